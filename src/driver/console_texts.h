@@ -1,0 +1,44 @@
+#ifndef PLOVIX_DRIVER_CONSOLE_TEXTS_H_
+#define PLOVIX_DRIVER_CONSOLE_TEXTS_H_
+
+#include <string_view>
+
+#include "output/output_line.h"
+
+namespace plovix {
+
+// The files the status block reports, in the order they are opened.
+enum class StatusFile { kInput, kControlFile, kMeccaList, kAsciiList };
+
+// Every text the program shows on the console; each line goes out as soon as
+// it is complete.
+namespace console {
+
+// The seven banner lines.
+void showBanner(OutputLine* out);
+// The three lines that say how to call the program.
+void showUsage(OutputLine* out);
+// The settings file `name` cannot be opened.
+void showSettingsError(OutputLine* out, std::string_view name);
+// The input `name` cannot be opened.
+void showInputError(OutputLine* out, std::string_view name);
+// The output `name` cannot be opened.
+void showOutputError(OutputLine* out, std::string_view name);
+// A read of the settings file `name` failed during the run.
+void showSettingsReadError(OutputLine* out, std::string_view name);
+// A read of the input `name` failed during the run.
+void showInputReadError(OutputLine* out, std::string_view name);
+// A write to, or the close of, the output `name` failed.
+void showOutputWriteError(OutputLine* out, std::string_view name);
+// The status block's top rule.
+void showStatusTop(OutputLine* out);
+// The status line of `file`, opened under `name`.
+void showStatusLine(OutputLine* out, StatusFile file, std::string_view name);
+// The status block's bottom rule and one empty line.
+void showStatusBottom(OutputLine* out);
+
+}  // namespace console
+
+}  // namespace plovix
+
+#endif  // PLOVIX_DRIVER_CONSOLE_TEXTS_H_

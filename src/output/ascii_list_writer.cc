@@ -1,0 +1,24 @@
+#include "output/ascii_list_writer.h"
+
+namespace plovix {
+
+void AsciiListWriter::writeHeader() {
+  for (int i = 0; i < table::kHeaderLines; ++i) {
+    table::headerLine(i, &line_);
+    out_->writeLine(line_.screen());
+  }
+}
+
+void AsciiListWriter::writeRow(const AreaDefinition& area) {
+  table::rowLine(area, &line_);
+  out_->writeLine(line_.screen());
+}
+
+void AsciiListWriter::writeFooter() {
+  for (int i = 0; i < table::kFooterLines; ++i) {
+    table::footerLine(i, &line_);
+    out_->writeLine(line_.screen());
+  }
+}
+
+}  // namespace plovix

@@ -1,0 +1,30 @@
+#ifndef PLOVIX_OUTPUT_ASCII_LIST_WRITER_H_
+#define PLOVIX_OUTPUT_ASCII_LIST_WRITER_H_
+
+#include "output/output_line.h"
+#include "output/table_layout.h"
+#include "ttick/area_definition.h"
+
+namespace plovix {
+
+// Writes the area table as plain code page 437 text.
+class AsciiListWriter {
+ public:
+  // Writes to `out`, which must outlive the writer.
+  explicit AsciiListWriter(OutputLine* out) : out_(out) {}
+
+  // Writes the five header lines.
+  void writeHeader();
+  // Writes the row of `area`.
+  void writeRow(const AreaDefinition& area);
+  // Writes the three footer lines.
+  void writeFooter();
+
+ private:
+  OutputLine* out_;
+  TableLine line_;
+};
+
+}  // namespace plovix
+
+#endif  // PLOVIX_OUTPUT_ASCII_LIST_WRITER_H_

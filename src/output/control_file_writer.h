@@ -1,0 +1,30 @@
+#ifndef PLOVIX_OUTPUT_CONTROL_FILE_WRITER_H_
+#define PLOVIX_OUTPUT_CONTROL_FILE_WRITER_H_
+
+#include <string>
+
+#include "output/output_line.h"
+#include "ttick/area_definition.h"
+
+namespace plovix {
+
+// Writes one FileArea block of the BBS's file area control file per area.
+class ControlFileWriter {
+ public:
+  // The upload directory every block names.
+  static constexpr const char* kUploadPath = "d:\\max\\file\\uncheck";
+
+  // Writes to `out`, which must outlive the writer.
+  explicit ControlFileWriter(OutputLine* out) : out_(out) { line_.reserve(256); }
+
+  // Appends the seven-line block of `area`, the last line empty.
+  void writeArea(const AreaDefinition& area);
+
+ private:
+  OutputLine* out_;
+  std::string line_;
+};
+
+}  // namespace plovix
+
+#endif  // PLOVIX_OUTPUT_CONTROL_FILE_WRITER_H_

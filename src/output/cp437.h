@@ -1,0 +1,24 @@
+#ifndef PLOVIX_OUTPUT_CP437_H_
+#define PLOVIX_OUTPUT_CP437_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace plovix {
+
+// The Unicode code point of the glyph a PC screen shows for `byte` in code
+// page 437 (control bytes included).
+uint16_t cp437CodePoint(unsigned char byte);
+
+// Appends `text` to `out` as UTF-8 glyphs; a tab stays a tab, so no byte of
+// `text` can act as a terminal control.
+void appendCp437AsUtf8(std::string_view text, std::string* out);
+
+// Appends `text` to `out` for a terminal that is not UTF-8: bytes from 0x80
+// up unchanged, control bytes other than the tab, and DEL, as "?".
+void appendCp437ForPlainTerminal(std::string_view text, std::string* out);
+
+}  // namespace plovix
+
+#endif  // PLOVIX_OUTPUT_CP437_H_

@@ -1,0 +1,50 @@
+#ifndef PLOVIX_OUTPUT_MECCA_LIST_WRITER_H_
+#define PLOVIX_OUTPUT_MECCA_LIST_WRITER_H_
+
+#include <string>
+#include <string_view>
+
+#include "output/colour_settings.h"
+#include "output/output_line.h"
+#include "output/table_layout.h"
+#include "ttick/area_definition.h"
+
+namespace plovix {
+
+// Appends `text` from the configuration so that the display file shows it
+// and never reads it as a token: "[" doubled, bytes below 0x20 as blanks.
+void appendMeccaText(std::string_view text, std::string* out);
+
+// The description's first 54 positions as the MECCA list writes them.
+std::string escapeDescription(std::string_view description);
+
+// Writes the area table as a MECCA display file: the ASCII list's lines with
+// colour tokens, a privilege guard on every row, [save] first, [load] last.
+class MeccaListWriter {
+ public:
+  // Writes to `out` with `colours`; both must outlive the writer.
+  MeccaListWriter(OutputLine* out, const ColourSettings* colours);
+
+  // Writes the five header lines, the first opened by [save].
+  void writeHeader();
+  // Writes the row of `area`, guarded by its access level.
+  void writeRow(const AreaDefinition& area);
+  // Writes the three footer lines, the last closed by [load].
+  void writeFooter();
+
+ private:
+  // Renders line_ with tokens between `prefix` and `suffix` and writes it.
+  void writeTableLine(std::string_view prefix, std::string_view suffix);
+  void appendToken(std::string_view inside);
+  const std::string& colourText(TableColour colour) const;
+
+  OutputLine* out_;
+  const ColourSettings* colours_;
+  TableLine line_;
+  std::string text_;
+  std::string guard_;
+};
+
+}  // namespace plovix
+
+#endif  // PLOVIX_OUTPUT_MECCA_LIST_WRITER_H_

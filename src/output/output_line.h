@@ -1,0 +1,49 @@
+#ifndef PLOVIX_OUTPUT_OUTPUT_LINE_H_
+#define PLOVIX_OUTPUT_OUTPUT_LINE_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace plovix {
+
+// Where finished lines go: one open file, device or pipe.
+class ByteSink {
+ public:
+  virtual ~ByteSink() = default;
+
+  // Hands `size` bytes to the operating system; false when they did not all
+  // go out.
+  virtual bool write(const char* data, size_t size) = 0;
+};
+
+// How the bytes of a line reach a screen.
+enum class Rendering {
+  kRaw,            // files, pipes: every byte exactly as given
+  kTerminalUtf8,   // a UTF-8 terminal: code page 437 shown as its glyphs
+  kTerminalPlain,  // another terminal: high bytes raw, control bytes as "?"
+};
+
+// One output of the program (a file, the console, standard error): takes
+// finished lines, ends each with CR LF and hands it on in one write.
+class OutputLine {
+ public:
+  // Writes to `sink`; a null sink discards every line without failing.
+  explicit OutputLine(ByteSink* sink, Rendering rendering = Rendering::kRaw);
+
+  // Writes `line` followed by CR LF.
+  void writeLine(std::string_view line);
+
+  // Some write since construction did not go out whole.
+  bool failed() const { return failed_; }
+
+ private:
+  ByteSink* sink_;
+  Rendering rendering_;
+  std::string buffer_;
+  bool failed_ = false;
+};
+
+}  // namespace plovix
+
+#endif  // PLOVIX_OUTPUT_OUTPUT_LINE_H_

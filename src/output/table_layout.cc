@@ -1,0 +1,170 @@
+#include "output/table_layout.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "output/box_chars.h"
+
+namespace plovix {
+
+void TableLine::clear() {
+  screen_.clear();
+  runCount_ = 0;
+}
+
+void TableLine::add(TableColour colour, std::string_view text, bool fromInput) {
+  if (runCount_ > 0) {
+    TableRun& last = runs_[runCount_ - 1];
+    if (last.colour == colour && last.fromInput == fromInput) {
+      screen_.append(text);
+      last.end = screen_.size();
+      return;
+    }
+  }
+  // The table's lines have at most seven runs; a longer one would be a bug.
+  if (runCount_ == kMaxRuns) return;
+  size_t begin = screen_.size();
+  screen_.append(text);
+  runs_[runCount_++] = TableRun{colour, fromInput, begin, screen_.size()};
+}
+
+std::string_view TableLine::runText(size_t index) const {
+  const TableRun& r = runs_[index];
+  return std::string_view(screen_).substr(r.begin, r.end - r.begin);
+}
+
+std::string* TableLine::scratch() {
+  scratch_.clear();
+  return &scratch_;
+}
+
+namespace table {
+
+namespace {
+
+// A rule across the table: left end, the three column stretches with the two
+// column marks between them, right end.
+void addRule(TableLine* line, char left, char fill, char mark, char right) {
+  std::string* text = line->scratch();
+  text->push_back(left);
+  repeat(text, fill, 5);
+  text->push_back(mark);
+  repeat(text, fill, 14);
+  text->push_back(mark);
+  repeat(text, fill, 56);
+  text->push_back(right);
+  line->add(TableColour::kBorder, *text);
+}
+
+void addFullRule(TableLine* line, char left, char right) {
+  std::string* text = line->scratch();
+  text->push_back(left);
+  repeat(text, box::kDoubleHorizontal, 77);
+  text->push_back(right);
+  line->add(TableColour::kBorder, *text);
+}
+
+void addBorder(TableLine* line, std::string_view before, size_t blanks, std::string_view after) {
+  std::string* text = line->scratch();
+  text->append(before);
+  repeat(text, ' ', blanks);
+  text->append(after);
+  line->add(TableColour::kBorder, *text);
+}
+
+constexpr char kVerticalBytes[] = {box::kDoubleVertical, 0};
+constexpr char kSeparatorBytes[] = {' ', box::kSingleVertical, ' ', 0};
+constexpr char kRightBorderBytes[] = {' ', box::kDoubleVertical, 0};
+constexpr std::string_view kVertical = kVerticalBytes;             // ║
+constexpr std::string_view kSeparator = kSeparatorBytes;           // " │ "
+constexpr std::string_view kSeparatorTail = kSeparator.substr(1);  // "│ "
+constexpr std::string_view kRightBorder = kRightBorderBytes;       // " ║"
+
+}  // namespace
+
+void headerLine(int index, TableLine* line) {
+  line->clear();
+  switch (index) {
+    case 0:
+      addFullRule(line, box::kTopLeft, box::kTopRight);
+      break;
+    case 1:
+      addBorder(line, kVertical, 34, "");
+      line->add(TableColour::kText, "Fileareas");
+      addBorder(line, "", 34, kVertical);
+      break;
+    case 2:
+      addRule(line, box::kTeeFromLeft, box::kDoubleHorizontal, box::kColumnStart,
+              box::kTeeFromRight);
+      break;
+    case 3:
+      addBorder(line, kVertical, 1, "");
+      line->add(TableColour::kText, "Nr.");
+      line->add(TableColour::kBorder, kSeparator);
+      line->add(TableColour::kText, "Areatag");
+      addBorder(line, "", 6, kSeparatorTail);
+      line->add(TableColour::kText, "Beschreibung");
+      addBorder(line, "", 43, kVertical);
+      break;
+    default:
+      addRule(line, box::kSingleRuleLeft, box::kSingleHorizontal, box::kSingleCross,
+              box::kSingleRuleRight);
+      break;
+  }
+}
+
+void footerLine(int index, TableLine* line) {
+  line->clear();
+  switch (index) {
+    case 0:
+      addRule(line, box::kTeeFromLeft, box::kDoubleHorizontal, box::kColumnEnd,
+              box::kTeeFromRight);
+      break;
+    case 1:
+      addBorder(line, kVertical, 41, "");
+      line->add(TableColour::kText, kCredit);
+      line->add(TableColour::kBorder, kRightBorder);
+      break;
+    default:
+      addFullRule(line, box::kBottomLeft, box::kBottomRight);
+      break;
+  }
+}
+
+void appendDescriptionField(std::string_view description, std::string* out) {
+  std::string_view shown = description.substr(0, std::min(description.size(), kDescriptionWidth));
+  out->append(shown);
+  repeat(out, ' ', kDescriptionWidth - shown.size());
+}
+
+void rowLine(const AreaDefinition& area, TableLine* line) {
+  line->clear();
+  line->add(TableColour::kBorder, kVertical);
+
+  char digits[16];
+  int length = std::snprintf(digits, sizeof digits, "%d", static_cast<int>(area.number));
+  std::string* number = line->scratch();
+  if (static_cast<size_t>(length) < kNumberWidth) repeat(number, ' ', kNumberWidth - length);
+  number->append(digits, static_cast<size_t>(length));
+  number->push_back(' ');
+  line->add(TableColour::kNumber, *number);
+
+  line->add(TableColour::kBorder, kSeparatorTail);
+
+  std::string* tag = line->scratch();
+  tag->append(area.tag);
+  padTo(tag, 0, kTagWidth);
+  line->add(TableColour::kTag, *tag, true);
+
+  line->add(TableColour::kBorder, kSeparator);
+
+  std::string* description = line->scratch();
+  appendDescriptionField(area.description, description);
+  line->add(TableColour::kDescription, *description, true);
+
+  line->add(TableColour::kBorder, kRightBorder);
+}
+
+}  // namespace table
+
+}  // namespace plovix

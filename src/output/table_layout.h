@@ -1,0 +1,81 @@
+#ifndef PLOVIX_OUTPUT_TABLE_LAYOUT_H_
+#define PLOVIX_OUTPUT_TABLE_LAYOUT_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "ttick/area_definition.h"
+
+namespace plovix {
+
+// The colour role of a stretch of a table line; the MECCA list maps each to
+// one of its colour settings, the ASCII list ignores them.
+enum class TableColour { kBorder, kText, kNumber, kTag, kDescription };
+
+// One stretch of a table line's screen text in one colour.
+struct TableRun {
+  TableColour colour;
+  bool fromInput;  // text taken from the configuration, not drawn by us
+  size_t begin;    // offset into the line's screen text
+  size_t end;
+};
+
+// One line of the area table as it shows on screen, cut into coloured runs.
+class TableLine {
+ public:
+  static constexpr size_t kMaxRuns = 8;
+
+  // Empties the line, keeping its storage.
+  void clear();
+
+  // Appends `text` as a new run, or to the last run when colour and origin
+  // are the same.
+  void add(TableColour colour, std::string_view text, bool fromInput = false);
+
+  // The whole screen text, as the ASCII list writes it.
+  const std::string& screen() const { return screen_; }
+  size_t runCount() const { return runCount_; }
+  const TableRun& run(size_t index) const { return runs_[index]; }
+  // The screen text of one run.
+  std::string_view runText(size_t index) const;
+
+  // The storage a run is built in before add(): cleared, ready to fill.
+  std::string* scratch();
+
+ private:
+  std::string screen_;
+  std::string scratch_;
+  TableRun runs_[kMaxRuns] = {};
+  size_t runCount_ = 0;
+};
+
+// The geometry of the 79-column area table, shared by both lists.
+namespace table {
+
+constexpr int kHeaderLines = 5;
+constexpr int kFooterLines = 3;
+constexpr size_t kNumberWidth = 4;
+constexpr size_t kTagWidth = 12;
+constexpr size_t kDescriptionWidth = 54;
+
+// The credit in the footer's second line.
+constexpr std::string_view kCredit = "Erstellt mit Plovix 1.3 - Freeware!";
+
+// Fills `line` with header line `index` (0 to 4).
+void headerLine(int index, TableLine* line);
+
+// Fills `line` with footer line `index` (0 to 2).
+void footerLine(int index, TableLine* line);
+
+// Fills `line` with the row of `area`: number, tag, first 54 description bytes.
+void rowLine(const AreaDefinition& area, TableLine* line);
+
+// Appends the description's first 54 positions to `out`, blanks past its end.
+void appendDescriptionField(std::string_view description, std::string* out);
+
+}  // namespace table
+
+}  // namespace plovix
+
+#endif  // PLOVIX_OUTPUT_TABLE_LAYOUT_H_

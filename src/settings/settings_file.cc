@@ -1,0 +1,86 @@
+#include "settings/settings_file.h"
+
+#include "settings/text_match.h"
+
+namespace plovix {
+
+SettingsFile::SettingsFile(ByteSource* source) : scanner_(source) {
+  word_.reserve(kKeyWordStore);
+  value_.reserve(kRestRoom);
+}
+
+// A lookup that met a failing read ends as at the end of the file: not found.
+int SettingsFile::answer(int found) const {
+  return scanner_.readFailedSinceRewind() ? 1 : found;
+}
+
+int SettingsFile::findValue(std::string_view key) {
+  scanner_.rewind();
+  scanner_.readWord(&word_, kKeyWordStore);
+  scanner_.skipWhitespace();
+  while (!scanner_.failed()) {
+    if (equalsFolded(word_, key)) {
+      // Read aside so that a failed lookup leaves the last good value intact.
+      scanner_.readRestOfLine(&word_, kRestRoom);
+      if (answer(0) != 0) return 1;
+      value_.assign(word_);
+      return 0;
+    }
+    scanner_.readRestOfLine(&word_, kRestRoom);
+    scanner_.readWord(&word_, kKeyWordStore);
+    scanner_.skipWhitespace();
+  }
+  return 1;
+}
+
+int SettingsFile::getValue(std::string* destination, std::string_view key,
+                           std::string_view fallback) {
+  int result = findValue(key);
+  if (result == 0) {
+    destination->assign(value_);
+  } else {
+    destination->assign(fallback);
+  }
+  return result;
+}
+
+int SettingsFile::findTagValue(std::string_view key, std::string_view tag) {
+  scanner_.rewind();
+  scanner_.readWord(&word_, kKeyWordStore);
+  while (!scanner_.failed()) {
+    if (equalsFolded(word_, key)) {
+      scanner_.skipWhitespace();
+      // The pattern must be held whole: it is compared with whole tags.
+      scanner_.readWord(&word_);
+      bool patternRead = !scanner_.failed();
+      scanner_.skipWhitespace();
+      if (patternRead && patternMatches(word_, tag)) {
+        scanner_.readRestOfLine(&word_, kRestRoom);
+        if (answer(0) != 0) return 1;
+        value_.assign(word_);
+        return 0;
+      }
+    }
+    scanner_.readRestOfLine(&word_, kRestRoom);
+    scanner_.readWord(&word_, kKeyWordStore);
+  }
+  return 1;
+}
+
+int SettingsFile::findTag(std::string_view key, std::string_view tag) {
+  scanner_.rewind();
+  scanner_.readWord(&word_, kKeyWordStore);
+  while (!scanner_.failed()) {
+    if (equalsFolded(word_, key)) {
+      scanner_.skipWhitespace();
+      scanner_.readRestOfLine(&word_, kRestRoom);
+      if (patternMatches(word_, tag)) return answer(0);
+    } else {
+      scanner_.readRestOfLine(&word_, kRestRoom);
+    }
+    scanner_.readWord(&word_, kKeyWordStore);
+  }
+  return 1;
+}
+
+}  // namespace plovix

@@ -1,0 +1,84 @@
+#ifndef PLOVIX_SETTINGS_TEXT_SCANNER_H_
+#define PLOVIX_SETTINGS_TEXT_SCANNER_H_
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "settings/byte_source.h"
+
+namespace plovix {
+
+// Reads a text file by words and rests of lines. It drops every CR byte and a
+// Ctrl-Z that is the file's very last byte, and keeps the two reading
+// conditions `ended` and `failed` that the settings lookups and the area
+// reader steer by.
+class TextScanner {
+ public:
+  // What peekChar reports when there is no character to look at.
+  static constexpr int kNoChar = -1;
+  // Stores every byte of a word, however long.
+  static constexpr size_t kWhole = static_cast<size_t>(-1);
+
+  // Scans `source`, which must outlive the scanner.
+  explicit TextScanner(ByteSource* source);
+  TextScanner(const TextScanner&) = delete;
+  TextScanner& operator=(const TextScanner&) = delete;
+
+  // Reads the first bytes ahead; false when that first read fails. Opening
+  // counts as done only when this succeeds (an empty file is fine).
+  bool prime();
+
+  // Clears both conditions and goes back to the first byte; sets `failed`
+  // when the source cannot be positioned there.
+  void rewind();
+
+  // Reads the next word into `holder` (whitespace before it passed over).
+  // Bytes past `storeLimit` and after a NUL are consumed but not stored.
+  void readWord(std::string* holder, size_t storeLimit = kWhole);
+
+  // Passes over whitespace, line ends included.
+  void skipWhitespace();
+
+  // Reports the next character without consuming it, or kNoChar.
+  int peekChar();
+
+  // Reads the rest of the line, at most `room` - 1 characters, into `holder`;
+  // the line end stays in the input.
+  void readRestOfLine(std::string* holder, size_t room);
+
+  // The end of the input has been met.
+  bool ended() const { return ended_; }
+  // A read step could not deliver what it was asked for.
+  bool failed() const { return failed_; }
+  // A read of the source failed at some point since construction.
+  bool readError() const { return readError_; }
+  // A read or the positioning failed since the last rewind.
+  bool readFailedSinceRewind() const { return readFailedSinceRewind_; }
+
+  // The bytes that separate words.
+  static bool isWhitespace(unsigned char byte);
+
+ private:
+  static constexpr int kEnd = -1;
+  static constexpr size_t kBufferSize = 64 * 1024;
+
+  int peekByte();
+  bool refill();
+  // Sets `failed` (the step may not run) when either condition is set.
+  bool refuseWhenStopped();
+
+  ByteSource* source_;
+  std::unique_ptr<unsigned char[]> buffer_;
+  size_t position_ = 0;
+  size_t length_ = 0;
+  bool sourceEnded_ = false;
+  bool ended_ = false;
+  bool failed_ = false;
+  bool readError_ = false;
+  bool readFailedSinceRewind_ = false;
+};
+
+}  // namespace plovix
+
+#endif  // PLOVIX_SETTINGS_TEXT_SCANNER_H_

@@ -1,0 +1,31 @@
+#ifndef PLOVIX_TTICK_AREA_DEFINITION_H_
+#define PLOVIX_TTICK_AREA_DEFINITION_H_
+
+#include <cstdint>
+#include <string>
+
+namespace plovix {
+
+// The file area being converted: one record that every area overwrites.
+struct AreaDefinition {
+  // Longest description kept; positions past its end read as blanks.
+  static constexpr size_t kDescriptionRoom = 97;
+
+  // Reserves the usual room once so that areas of ordinary size allocate nothing.
+  AreaDefinition() {
+    tag.reserve(100);
+    downloadPath.reserve(100);
+    description.reserve(kDescriptionRoom + 1);
+    accessLevel.reserve(28);
+  }
+
+  std::string tag;           // the word after the keyword Area
+  std::string downloadPath;  // the path word without its last character
+  std::string description;   // rest of the line after the option words, at most 97 bytes
+  std::string accessLevel;   // from the first matching Priv line, else defaultpriv
+  int32_t number = 0;        // AreaNumber while the area is written
+};
+
+}  // namespace plovix
+
+#endif  // PLOVIX_TTICK_AREA_DEFINITION_H_

@@ -1,0 +1,51 @@
+#include "ttick/ttick_reader.h"
+
+#include "settings/text_match.h"
+
+namespace plovix {
+
+TtickReader::TtickReader(ByteSource* source) : scanner_(source) {
+  word_.reserve(kFirstWordStore);
+}
+
+bool TtickReader::nextWord() {
+  scanner_.readWord(&word_, kFirstWordStore);
+  return !scanner_.failed();
+}
+
+bool TtickReader::isAreaKeyword() const { return equalsFolded(word_, "area"); }
+
+void TtickReader::readTag(AreaDefinition* area) {
+  // A definition cut short keeps no tag of an earlier area.
+  area->tag.clear();
+  scanner_.readWord(&area->tag);
+}
+
+void TtickReader::skipRestOfLine() { scanner_.readRestOfLine(&word_, kSkipRoom); }
+
+bool TtickReader::nextAreaTag(AreaDefinition* area) {
+  for (;;) {
+    if (!nextWord()) return false;
+    if (isAreaKeyword()) {
+      readTag(area);
+      return true;
+    }
+    skipRestOfLine();
+  }
+}
+
+void TtickReader::readRestOfArea(AreaDefinition* area) {
+  area->downloadPath.clear();
+  scanner_.readWord(&area->downloadPath);
+  // The path is written with a trailing directory separator; whatever its
+  // last character is, it goes.
+  if (!area->downloadPath.empty()) area->downloadPath.pop_back();
+  scanner_.skipWhitespace();
+  while (scanner_.peekChar() == '-') {
+    scanner_.readWord(&word_, kFirstWordStore);
+    scanner_.skipWhitespace();
+  }
+  scanner_.readRestOfLine(&area->description, AreaDefinition::kDescriptionRoom + 1);
+}
+
+}  // namespace plovix

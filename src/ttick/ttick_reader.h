@@ -1,0 +1,60 @@
+#ifndef PLOVIX_TTICK_TTICK_READER_H_
+#define PLOVIX_TTICK_TTICK_READER_H_
+
+#include <string>
+
+#include "settings/text_scanner.h"
+#include "ttick/area_definition.h"
+
+namespace plovix {
+
+// Picks the Area definitions out of a TTick configuration in one pass, front
+// to back, one area at a time, in constant memory.
+class TtickReader {
+ public:
+  // Longest rest of a passed-over line read in one piece.
+  static constexpr size_t kSkipRoom = 255;
+
+  // Reads `source`, which must outlive the reader.
+  explicit TtickReader(ByteSource* source);
+  TtickReader(const TtickReader&) = delete;
+  TtickReader& operator=(const TtickReader&) = delete;
+
+  // Reads the first bytes ahead; false when the very first read fails.
+  bool prime() { return scanner_.prime(); }
+
+  // Finds the next line that starts with Area and reads its tag into
+  // `area->tag`; false when the input has no further word.
+  bool nextAreaTag(AreaDefinition* area);
+
+  // Reads the next word into the word holder; false when there is none.
+  bool nextWord();
+
+  // Whether the word last read by nextWord is the keyword Area.
+  bool isAreaKeyword() const;
+
+  // Reads the next word into `area->tag` (empty when the input has ended).
+  void readTag(AreaDefinition* area);
+
+  // Passes over the rest of the current line (at most 254 characters).
+  void skipRestOfLine();
+
+  // Reads the download path, the option words and the description of the
+  // area whose tag was just read; fields the input lacks stay empty.
+  void readRestOfArea(AreaDefinition* area);
+
+  // A read of the input failed at some point.
+  bool readError() const { return scanner_.readError(); }
+
+ private:
+  // The first word of a line is only compared with the keyword Area, so a
+  // longer word need not be stored whole to compare unequal.
+  static constexpr size_t kFirstWordStore = 256;
+
+  std::string word_;
+  TextScanner scanner_;
+};
+
+}  // namespace plovix
+
+#endif  // PLOVIX_TTICK_TTICK_READER_H_
