@@ -122,8 +122,9 @@ bool Run::isOpenAlready(const OpenFile& file) const {
 bool Run::openOutput(OpenOutput* output, std::string_view key, std::string_view fallback,
                      StatusFile which) {
   output->name = nameFromSettings(key, fallback);
-  if (which == StatusFile::kAsciiList && equalsFolded(output->name, "con")) {
-    // The console; without a controlling terminal (cron) the list is dropped.
+  if (equalsFolded(output->name, "con")) {
+    // The console device; without a controlling terminal (cron) what would
+    // have gone there is dropped.
     output->file = opener_->openControllingTerminal();
   } else {
     std::unique_ptr<OpenFile> file = opener_->openForWriting(output->name);
