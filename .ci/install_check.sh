@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Installs a built Plovix into a scratch prefix and runs the installed program
+# on the installed examples, the way a sysop would after `cmake --install`.
+#
+# Usage: .ci/install_check.sh BUILD_DIR
+set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+root="$(cd "$here/.." && pwd)"
+
+if [ $# -ne 1 ]; then
+  echo "usage: $0 BUILD_DIR" >&2
+  exit 2
+fi
+build="$(cd "$1" && pwd)"
+
+prefix="$(mktemp -d)"
+work="$(mktemp -d)"
+trap 'rm -rf "$prefix" "$work"' EXIT
+
+passed=0
+failed=0
+pass() { passed=$((passed + 1)); echo "ok: $1"; }
+fail() { failed=$((failed + 1)); echo "FAILED: $1"; }
+check() {
+  local name="$1"
+  shift
+  if "$@"; then pass "$name"; else fail "$name"; fi
+}
+non_empty_file() { [ -f "$1" ] && [ -s "$1" ]; }
+
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || {
+  cat "$work/install.log"
+  fail "cmake --install into a scratch prefix"
+  echo "install_check: $passed passed, $failed failed"
+  exit 1
+}
+pass "cmake --install into a scratch prefix"
+
+bin="$prefix/bin/plovix"
+manpage="$prefix/share/man/man1/plovix.1"
+examples="$prefix/share/doc/plovix/examples"
+check "installed bin/plovix" test -x "$bin"
+check "installed share/man/man1/plovix.1" non_empty_file "$manpage"
+check "installed examples/plovix.cfg" non_empty_file "$examples/plovix.cfg"
+check "installed examples/ttick.cfg" non_empty_file "$examples/ttick.cfg"
+check "installed manual page is the one in man/" cmp -s "$manpage" "$root/man/plovix.1"
+
+# The run happens with no controlling terminal and no standard input, as from
+# cron: the list for the console is then dropped and nothing may wait on it.
+run="$work/run"
+mkdir "$run"
+cp "$examples/plovix.cfg" "$examples/ttick.cfg" "$run/" 2>/dev/null || true
+status=0
+(cd "$run" && setsid --wait "$bin" </dev/null >"$work/stdout" 2>"$work/stderr") || status=$?
+if [ "$status" -eq 0 ]; then
+  pass "installed plovix on the examples exits 0"
+else
+  fail "installed plovix on the examples exits 0 (got $status)"
+  cat -v "$work/stderr"
+fi
+check "netfile.ctl written" non_empty_file "$run/netfile.ctl"
+check "filearea.mec written" non_empty_file "$run/filearea.mec"
+check "nothing on standard output" test ! -s "$work/stdout"
+
+if command -v groff >/dev/null 2>&1; then
+  if groff -ww -mandoc -Tutf8 "$manpage" >/dev/null 2>"$work/groff.log" &&
+     [ ! -s "$work/groff.log" ]; then
+    pass "manual page renders without warnings"
+  else
+    fail "manual page renders without warnings"
+    cat "$work/groff.log"
+  fi
+else
+  echo "skip: groff is not installed, manual page not rendered"
+fi
+
+echo "install_check: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
