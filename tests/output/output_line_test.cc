@@ -1,0 +1,110 @@
+#include "output/output_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/capture_sink.h"
+
+namespace plovix {
+namespace {
+
+TEST(OutputLine, EachLineGoesOutInOneWriteWithCrLf) {
+  CaptureSink sink;
+  OutputLine out(&sink);
+  out.writeLine("first");
+  out.writeLine("");
+  out.writeLine(std::string("a\0b", 3));
+
+  std::vector<std::string> expected = {"first\r\n", "\r\n", std::string("a\0b\r\n", 5)};
+  EXPECT_EQ(sink.writes(), expected);
+  EXPECT_FALSE(out.failed());
+}
+
+TEST(OutputLine, RemembersAFailedWrite) {
+  CaptureSink sink;
+  OutputLine out(&sink);
+  out.writeLine("fine");
+  EXPECT_FALSE(out.failed());
+
+  sink.setFailing(true);
+  out.writeLine("refused");
+  EXPECT_TRUE(out.failed());
+
+  // Later writes go on, and the failure stays on record.
+  sink.setFailing(false);
+  out.writeLine("after");
+  EXPECT_TRUE(out.failed());
+  EXPECT_EQ(sink.writes().size(), 3u);
+}
+
+TEST(OutputLine, NullSinkDiscardsWithoutFailing) {
+  OutputLine out(nullptr, Rendering::kTerminalUtf8);
+  out.writeLine("\xC9\xCD\xBB");
+  out.writeLine("");
+  EXPECT_FALSE(out.failed());
+}
+
+struct RenderCase {
+  const char* name;
+  Rendering rendering;
+  std::string line;
+  std::string expected;  // without the line end
+};
+
+std::string allBytes() {
+  std::string bytes;
+  for (int b = 0; b < 256; ++b) bytes.push_back(static_cast<char>(b));
+  return bytes;
+}
+
+const RenderCase kRenderCases[] = {
+    {"raw passes every byte", Rendering::kRaw, allBytes(), allBytes()},
+    {"utf8: top left corner", Rendering::kTerminalUtf8, "\xC9", "\xE2\x95\x94"},
+    {"utf8: printable ASCII unchanged", Rendering::kTerminalUtf8, "Nr. [x] ~", "Nr. [x] ~"},
+    {"utf8: escape sequence made visible", Rendering::kTerminalUtf8, "\x1B[2J",
+     "\xE2\x86\x90[2J"},
+    {"utf8: tab kept", Rendering::kTerminalUtf8, "a\tb", "a\tb"},
+    {"utf8: CR and LF inside a line are glyphs", Rendering::kTerminalUtf8, "a\r\nb",
+     "a\xE2\x99\xAA\xE2\x97\x99" "b"},
+    {"utf8: NUL shows as a blank", Rendering::kTerminalUtf8, std::string("a\0b", 3), "a b"},
+    {"utf8: DEL is the house", Rendering::kTerminalUtf8, "\x7F", "\xE2\x8C\x82"},
+    {"utf8: two-byte forms", Rendering::kTerminalUtf8, "\x80\xE1\xFF",
+     "\xC3\x87\xC3\x9F\xC2\xA0"},
+    {"plain: high bytes raw", Rendering::kTerminalPlain, "\xC9\xCD\x80\xFF", "\xC9\xCD\x80\xFF"},
+    {"plain: escape sequence defused", Rendering::kTerminalPlain, "\x1B[2J", "?[2J"},
+    {"plain: control bytes and DEL as question marks", Rendering::kTerminalPlain,
+     std::string("\0\x01\r\n\x1F\x7F", 6), "??????"},
+    {"plain: tab kept", Rendering::kTerminalPlain, "a\tb", "a\tb"},
+};
+
+TEST(OutputLine, Renderings) {
+  for (const RenderCase& c : kRenderCases) {
+    CaptureSink sink;
+    OutputLine out(&sink, c.rendering);
+    out.writeLine(c.line);
+    ASSERT_EQ(sink.writes().size(), 1u) << c.name;
+    // The line end is never rendered: the terminal gets a real CR LF.
+    EXPECT_EQ(sink.writes()[0], c.expected + "\r\n") << c.name;
+  }
+}
+
+TEST(OutputLine, TerminalRenderingsLeaveNoControlByteButTab) {
+  const Rendering kTerminals[] = {Rendering::kTerminalUtf8, Rendering::kTerminalPlain};
+  for (Rendering rendering : kTerminals) {
+    CaptureSink sink;
+    OutputLine out(&sink, rendering);
+    out.writeLine(allBytes());
+    std::string body = sink.bytes().substr(0, sink.bytes().size() - 2);
+    for (char c : body) {
+      unsigned char byte = static_cast<unsigned char>(c);
+      EXPECT_TRUE(byte == '\t' || (byte >= 0x20 && byte != 0x7F))
+          << "rendering " << static_cast<int>(rendering) << " byte 0x" << std::hex
+          << static_cast<int>(byte);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace plovix
