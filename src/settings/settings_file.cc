@@ -16,7 +16,7 @@ int SettingsFile::answer(int found) const {
 
 int SettingsFile::findValue(std::string_view key) {
   scanner_.rewind();
-  scanner_.readWord(&word_, kKeyWordStore);
+  scanner_.readWord(&word_, keyWordStore(key));
   scanner_.skipWhitespace();
   while (!scanner_.failed()) {
     if (equalsFolded(word_, key)) {
@@ -27,7 +27,7 @@ int SettingsFile::findValue(std::string_view key) {
       return 0;
     }
     scanner_.readRestOfLine(&word_, kRestRoom);
-    scanner_.readWord(&word_, kKeyWordStore);
+    scanner_.readWord(&word_, keyWordStore(key));
     scanner_.skipWhitespace();
   }
   return 1;
@@ -46,7 +46,7 @@ int SettingsFile::getValue(std::string* destination, std::string_view key,
 
 int SettingsFile::findTagValue(std::string_view key, std::string_view tag) {
   scanner_.rewind();
-  scanner_.readWord(&word_, kKeyWordStore);
+  scanner_.readWord(&word_, keyWordStore(key));
   while (!scanner_.failed()) {
     if (equalsFolded(word_, key)) {
       scanner_.skipWhitespace();
@@ -62,14 +62,14 @@ int SettingsFile::findTagValue(std::string_view key, std::string_view tag) {
       }
     }
     scanner_.readRestOfLine(&word_, kRestRoom);
-    scanner_.readWord(&word_, kKeyWordStore);
+    scanner_.readWord(&word_, keyWordStore(key));
   }
   return 1;
 }
 
 int SettingsFile::findTag(std::string_view key, std::string_view tag) {
   scanner_.rewind();
-  scanner_.readWord(&word_, kKeyWordStore);
+  scanner_.readWord(&word_, keyWordStore(key));
   while (!scanner_.failed()) {
     if (equalsFolded(word_, key)) {
       scanner_.skipWhitespace();
@@ -78,7 +78,7 @@ int SettingsFile::findTag(std::string_view key, std::string_view tag) {
     } else {
       scanner_.readRestOfLine(&word_, kRestRoom);
     }
-    scanner_.readWord(&word_, kKeyWordStore);
+    scanner_.readWord(&word_, keyWordStore(key));
   }
   return 1;
 }

@@ -46,9 +46,12 @@ class SettingsFile {
   bool readError() const { return scanner_.readError(); }
 
  private:
-  // Key words are only compared with the program's short keys, so a longer
-  // word need not be stored whole to compare unequal.
+  // Room reserved for the word holder, enough for ordinary words and rests.
   static constexpr size_t kKeyWordStore = 256;
+
+  // A key word is only compared with `key`: one byte more than the key is
+  // enough to tell a longer word apart, without holding a huge word whole.
+  static size_t keyWordStore(std::string_view key) { return key.size() + 1; }
 
   int answer(int found) const;
 

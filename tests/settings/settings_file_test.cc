@@ -1,0 +1,284 @@
+#include "settings/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "settings/byte_source.h"
+
+namespace plovix {
+namespace {
+
+// 0 delivers the file in one read; 1 puts a read boundary between all bytes.
+constexpr size_t kChunkSizes[] = {0, 1};
+
+const std::string k254(254, 'v');
+
+struct ValueCase {
+  const char* name;
+  std::string file;
+  std::string key;
+  int result;
+  std::string value;  // checked only when result is 0
+};
+
+const ValueCase kValueCases[] = {
+    {"key word in capitals", "TTICKCFG my.cfg\n", "ttickcfg", 0, "my.cfg"},
+    {"key asked in mixed case", "ttickcfg my.cfg\n", "TtIcKcFg", 0, "my.cfg"},
+    {"blanks after the value kept", "ttickcfg   my.cfg  \n", "ttickcfg", 0, "my.cfg  "},
+    {"blanks and tab inside kept", "textcol  black on  gray\t\n", "textcol", 0, "black on  gray\t"},
+    {"blank lines and indent before the key", "\n\n   ttickcfg a\n", "ttickcfg", 0, "a"},
+    {"first of two lines wins", "ttickcfg a\nttickcfg b\n", "ttickcfg", 0, "a"},
+    {"comment line passed over", "; ttickcfg x\nttickcfg a\n", "ttickcfg", 0, "a"},
+    {"key alone takes the next line", "ttickcfg   \n   next line  \n", "ttickcfg", 0, "next line  "},
+    {"key alone crosses empty lines", "ttickcfg\n\n\n  x\n", "ttickcfg", 0, "x"},
+    {"one-word line swallows the next", "comment\nttickcfg a\n", "ttickcfg", 1, ""},
+    {"line after the swallowed one found", "comment\nttickcfg a\nttickcfg b\n", "ttickcfg", 0, "b"},
+    {"key ending the file after a line end", "x y\nttickcfg\n", "ttickcfg", 0, ""},
+    {"key ending the file after a blank", "x y\nttickcfg ", "ttickcfg", 0, ""},
+    {"key then only whitespace to the end", "ttickcfg  \n \t\n", "ttickcfg", 0, ""},
+    {"key as the very last bytes", "x y\nttickcfg", "ttickcfg", 1, ""},
+    {"longer key word", "ttickcfgx a\n", "ttickcfg", 1, ""},
+    {"shorter key word", "ttick a\n", "ttickcfg", 1, ""},
+    {"only A to Z folded", "\x8E" "bc a\n", "\x84" "bc", 1, ""},
+    {"CP437 letter equal", "\x84" "bc a\n", "\x84" "bc", 0, "a"},
+    {"vertical tab separates", "ttickcfg\x0Bv w\n", "ttickcfg", 0, "v w"},
+    {"CR LF lines", "ttickcfg a\r\nfileareactl b c\r\n", "fileareactl", 0, "b c"},
+    {"final Ctrl-Z dropped", "ttickcfg a\x1A", "ttickcfg", 0, "a"},
+    {"Ctrl-Z before the line end kept", "ttickcfg a\x1A\r\n", "ttickcfg", 0, "a\x1A"},
+    {"NUL ends the value", std::string("ttickcfg ab\0cd\nx", 16), "ttickcfg", 0, "ab"},
+    {"value of 254 whole", "ttickcfg " + k254 + "\nnext x\n", "ttickcfg", 0, k254},
+    {"value cut at 254", "ttickcfg " + k254 + "tail\n", "ttickcfg", 0, k254},
+    {"key after a cut value counts", "defaultpriv " + k254 + "ttickcfg rem\n", "ttickcfg", 0,
+     "rem"},
+    {"key one past the cut is not", "defaultpriv " + k254.substr(1) + "ttickcfg rem\n",
+     "ttickcfg", 1, ""},
+    {"key word of 300 found whole", std::string(300, 'k') + " v\n", std::string(300, 'k'), 0,
+     "v"},
+    {"prefix of a long key word", std::string(300, 'k') + " v\n", std::string(256, 'k'), 1, ""},
+    {"empty file", "", "ttickcfg", 1, ""},
+    {"whitespace only", "  \n\t\n", "ttickcfg", 1, ""},
+};
+
+TEST(SettingsFile, FindValue) {
+  for (const ValueCase& c : kValueCases) {
+    for (size_t chunk : kChunkSizes) {
+      StringByteSource source(c.file, chunk);
+      SettingsFile settings(&source);
+      ASSERT_TRUE(settings.prime()) << c.name;
+      int result = settings.findValue(c.key);
+      EXPECT_EQ(result, c.result) << c.name << ", chunk " << chunk;
+      if (result == 0 && c.result == 0) {
+        EXPECT_EQ(settings.value(), c.value) << c.name << ", chunk " << chunk;
+      }
+      EXPECT_FALSE(settings.readError()) << c.name;
+    }
+  }
+}
+
+struct TagCase {
+  const char* name;
+  std::string file;
+  std::string tag;
+  int result;
+  std::string value;  // findTagValue only, checked when result is 0
+};
+
+const TagCase kPrivCases[] = {
+    {"prefix pattern in other case", "Priv Games* Normal\n", "GAMES2", 0, "Normal"},
+    {"key word in capitals", "PRIV games Normal\n", "Games", 0, "Normal"},
+    {"level keeps its blanks", "Priv G  Extra  Level \t\n", "G", 0, "Extra  Level \t"},
+    {"pattern on the next line", "Priv\nGAMES Normal\n", "GAMES", 0, "Normal"},
+    {"level on the next line", "Priv GAMES\n   Normal\n", "GAMES", 0, "Normal"},
+    {"no level at the end of the file", "Priv GAMES\n", "GAMES", 0, ""},
+    {"pattern as the last bytes", "Priv GAMES", "GAMES", 0, ""},
+    {"first of two matching lines wins", "Priv GAMES* First\nPriv * Second\n", "GAMES1", 0,
+     "First"},
+    {"later line matches", "Priv FILES* A\nPriv GAMES* B\n", "GAMES1", 0, "B"},
+    {"one-word line swallows nothing", "comment\nPriv GAMES Normal\n", "GAMES", 0, "Normal"},
+    // The whitespace after a pattern that does not match crosses the line
+    // end, so a level-less line passes the next line over with it.
+    {"level-less line swallows the next", "Priv GAMES\nPriv FILES Normal\n", "FILES", 1, ""},
+    {"pattern not matching", "Priv GAMES Normal\n", "GAME", 1, ""},
+    {"other key word", "Privs GAMES Normal\n", "GAMES", 1, ""},
+    {"key then only whitespace", "Priv   \n \n", "GAMES", 1, ""},
+    {"CP437 letter not folded", "Priv \x84RGER Normal\n", "\x8ERGER", 1, ""},
+    {"ASCII letters folded beside CP437", "Priv \x84rger Normal\n", "\x84RGER", 0, "Normal"},
+    {"pattern of 300 matches", "Priv " + std::string(300, 'p') + " Level\n",
+     std::string(300, 'p'), 0, "Level"},
+    {"pattern of 300 with star", "Priv " + std::string(300, 'p') + "* Level\n",
+     std::string(301, 'p'), 0, "Level"},
+    {"pattern of 300 against a shorter tag", "Priv " + std::string(300, 'p') + " Level\n",
+     std::string(299, 'p'), 1, ""},
+    {"key after a cut level counts", "Priv G " + k254 + "Priv X Other\n", "X", 0, "Other"},
+    {"level cut at 254", "Priv G " + k254 + "more\n", "G", 0, k254},
+    {"empty file", "", "GAMES", 1, ""},
+};
+
+TEST(SettingsFile, FindTagValue) {
+  for (const TagCase& c : kPrivCases) {
+    for (size_t chunk : kChunkSizes) {
+      StringByteSource source(c.file, chunk);
+      SettingsFile settings(&source);
+      ASSERT_TRUE(settings.prime()) << c.name;
+      int result = settings.findTagValue("Priv", c.tag);
+      EXPECT_EQ(result, c.result) << c.name << ", chunk " << chunk;
+      if (result == 0 && c.result == 0) {
+        EXPECT_EQ(settings.value(), c.value) << c.name << ", chunk " << chunk;
+      }
+    }
+  }
+}
+
+const TagCase kSkipCases[] = {
+    {"star alone", "SKIP *\n", "GAMES", 0, ""},
+    {"star alone, any tag", "SKIP *\n", "x", 0, ""},
+    {"prefix, equal tag", "SKIP GAMES*\n", "GAMES", 0, ""},
+    {"prefix, longer tag in lower case", "SKIP GAMES*\n", "games2", 0, ""},
+    {"prefix, mixed case", "SKIP GAMES*\n", "GamesPC", 0, ""},
+    {"prefix, shorter tag", "SKIP GAMES*\n", "GAME", 1, ""},
+    {"whole, equal", "SKIP GAMES\n", "GAMES", 0, ""},
+    {"whole, other case", "SKIP GAMES\n", "games", 0, ""},
+    {"whole, longer tag", "SKIP GAMES\n", "GAMES2", 1, ""},
+    {"star inside stands for itself", "SKIP G*S\n", "GAMES", 1, ""},
+    {"blanks after the pattern", "SKIP GAMES  \n", "GAMES", 1, ""},
+    {"blank inside the pattern", "SKIP GAMES X\n", "GAMES", 1, ""},
+    {"key word in lower case", "skip games\n", "GAMES", 0, ""},
+    {"SKIP alone takes the next line", "SKIP\nGAMES*\n", "GAMES1", 0, ""},
+    {"next line from its first non-blank", "SKIP   \n   GAMES\n", "GAMES", 0, ""},
+    {"one-word line swallows nothing", "comment\nSKIP GAMES\n", "GAMES", 0, ""},
+    {"second SKIP line", "SKIP FILES\nSKIP GAMES\n", "GAMES", 0, ""},
+    {"CR LF lines", "SKIP FILES\r\nSKIP GAMES\r\n", "GAMES", 0, ""},
+    {"last line without line end", "x y\nSKIP *", "GAMES", 0, ""},
+    {"key then only whitespace", "SKIP  \n\n", "GAMES", 1, ""},
+    {"pattern cut at 254", "SKIP " + std::string(254, 'A') + "B\n", std::string(254, 'A'), 0,
+     ""},
+    {"key after a passed-over 254", "x " + std::string(253, 'y') + "SKIP GAMES\n", "GAMES", 0,
+     ""},
+    {"key one past the cut is not", "x " + std::string(254, 'y') + "SKIP GAMES\n", "GAMES", 1,
+     ""},
+    {"empty file", "", "GAMES", 1, ""},
+};
+
+TEST(SettingsFile, FindTag) {
+  for (const TagCase& c : kSkipCases) {
+    for (size_t chunk : kChunkSizes) {
+      StringByteSource source(c.file, chunk);
+      SettingsFile settings(&source);
+      ASSERT_TRUE(settings.prime()) << c.name;
+      EXPECT_EQ(settings.findTag("SKIP", c.tag), c.result) << c.name << ", chunk " << chunk;
+    }
+  }
+}
+
+// Key words are compared whole, however long: neither a long key nor a key
+// that is only the start of a long word may be taken for another.
+TEST(SettingsFile, LongKeyWordsInTagLookups) {
+  const std::string longKey(300, 'k');
+  StringByteSource source(longKey + " GAMES* Normal\n");
+  SettingsFile settings(&source);
+  ASSERT_TRUE(settings.prime());
+  EXPECT_EQ(settings.findTag(longKey, "GAMES*"), 1) << "pattern is the whole rest";
+  EXPECT_EQ(settings.findTag(longKey, "GAMES* Normal"), 0) << "whole key";
+  EXPECT_EQ(settings.findTag(longKey.substr(0, 256), "GAMES* Normal"), 1) << "prefix key";
+  EXPECT_EQ(settings.findTagValue(longKey, "GAMES1"), 0) << "whole key";
+  EXPECT_EQ(settings.value(), "Normal");
+  EXPECT_EQ(settings.findTagValue(longKey.substr(0, 256), "GAMES1"), 1) << "prefix key";
+}
+
+TEST(SettingsFile, GetValueCopiesValueOrFallback) {
+  const std::string longColour(100, 'c');
+  StringByteSource source("defaultpriv Normal\ntextcol\nnrcol " + longColour + "\n");
+  SettingsFile settings(&source);
+  ASSERT_TRUE(settings.prime());
+  std::string destination = "old";
+  EXPECT_EQ(settings.getValue(&destination, "defaultpriv", "Disgrace"), 0);
+  EXPECT_EQ(destination, "Normal");
+  EXPECT_EQ(settings.getValue(&destination, "bordercol", "black on gray"), 1);
+  EXPECT_EQ(destination, "black on gray");
+  // "textcol" alone takes the next line as its value, whole.
+  EXPECT_EQ(settings.getValue(&destination, "textcol", "fallback"), 0);
+  EXPECT_EQ(destination, "nrcol " + longColour);
+}
+
+// Each lookup starts from the first byte, so the answers cannot depend on
+// which lookups came before, nor on where the last one stopped.
+TEST(SettingsFile, LookupsInAnyOrderAgree) {
+  const std::string file =
+      "; plovix settings\r\nttickcfg in.cfg\r\nSKIP GAMES*\r\nPriv FILES* Normal\r\n"
+      "firstnr -3\r\nPriv * Guest\r\nmeccalist";
+  StringByteSource source(file, 7);
+  SettingsFile settings(&source);
+  ASSERT_TRUE(settings.prime());
+  const auto ask = [&settings](int which) -> std::string {
+    switch (which) {
+      case 0: return std::to_string(settings.findValue("ttickcfg")) + settings.value();
+      case 1: return std::to_string(settings.findValue("firstnr")) + settings.value();
+      case 2: return std::to_string(settings.findValue("meccalist"));
+      case 3: return std::to_string(settings.findTag("SKIP", "games1"));
+      case 4: return std::to_string(settings.findTag("SKIP", "FILES1"));
+      case 5: return std::to_string(settings.findTagValue("Priv", "FILES1")) + settings.value();
+      default: return std::to_string(settings.findTagValue("Priv", "OTHER")) + settings.value();
+    }
+  };
+  const std::string expected[] = {"0in.cfg", "0-3", "1", "0", "1", "0Normal", "0Guest"};
+  const int orders[][7] = {{0, 1, 2, 3, 4, 5, 6}, {6, 5, 4, 3, 2, 1, 0}, {2, 5, 0, 6, 3, 1, 4},
+                           {6, 6, 2, 2, 0, 0, 3}};
+  for (const auto& order : orders) {
+    for (int which : order) EXPECT_EQ(ask(which), expected[which]) << "lookup " << which;
+  }
+}
+
+// A failing read ends a lookup as the end of the file would, but the lookup
+// answers 1 even where the end of the file would have given a value.
+TEST(SettingsFile, ReadFailureAnswersNotFound) {
+  const std::string file = "ttickcfg abcdef\nSKIP GAMES\nPriv * Normal\nfileareactl b\n";
+  struct Lookup {
+    const char* name;
+    size_t failFrom;
+    char kind;  // V findValue, T findTag (SKIP), P findTagValue (Priv)
+    const char* keyOrTag;
+    int result;
+    const char* value;
+  };
+  const Lookup lookups[] = {
+      {"value before the failure", 30, 'V', "ttickcfg", 0, "abcdef"},
+      {"value cut by the failure", 12, 'V', "ttickcfg", 1, ""},
+      {"key behind the failure", 45, 'V', "fileareactl", 1, ""},
+      {"SKIP before the failure", 30, 'T', "GAMES", 0, ""},
+      {"SKIP pattern cut by the failure", 24, 'T', "GAM", 1, ""},
+      {"no SKIP match, failure reached", 45, 'T', "OTHER", 1, ""},
+      {"Priv level cut by the failure", 38, 'P', "X", 1, ""},
+      {"first read fails on rescan", 0, 'V', "ttickcfg", 1, ""},
+  };
+  for (const Lookup& c : lookups) {
+    StringByteSource source(file);
+    SettingsFile settings(&source);
+    ASSERT_TRUE(settings.prime());
+    ASSERT_EQ(settings.findTagValue("Priv", "GOOD"), 0) << c.name;
+    source.failFrom(c.failFrom);
+    int result = c.kind == 'V'   ? settings.findValue(c.keyOrTag)
+                 : c.kind == 'T' ? settings.findTag("SKIP", c.keyOrTag)
+                                 : settings.findTagValue("Priv", c.keyOrTag);
+    EXPECT_EQ(result, c.result) << c.name;
+    // A lookup that fails leaves the last value found alone.
+    EXPECT_EQ(settings.value(), c.result == 0 && *c.value ? c.value : "Normal") << c.name;
+    EXPECT_EQ(settings.readError(), c.result == 1) << c.name;
+  }
+}
+
+TEST(SettingsFile, EmptyFileAnswersNothing) {
+  StringByteSource source("");
+  SettingsFile settings(&source);
+  ASSERT_TRUE(settings.prime());
+  std::string destination;
+  EXPECT_EQ(settings.findValue("ttickcfg"), 1);
+  EXPECT_EQ(settings.getValue(&destination, "firstnr", "100"), 1);
+  EXPECT_EQ(destination, "100");
+  EXPECT_EQ(settings.findTag("SKIP", "GAMES"), 1);
+  EXPECT_EQ(settings.findTagValue("Priv", "GAMES"), 1);
+  EXPECT_FALSE(settings.readError());
+}
+
+}  // namespace
+}  // namespace plovix

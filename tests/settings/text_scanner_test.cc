@@ -1,0 +1,222 @@
+#include "settings/text_scanner.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "settings/byte_source.h"
+
+namespace plovix {
+namespace {
+
+using namespace std::string_literals;
+
+// Chunk sizes the scripts are replayed with: 0 delivers everything at once,
+// the small ones put a read boundary between every pair of bytes.
+constexpr size_t kChunkSizes[] = {0, 1, 2, 3};
+
+// The conditions after a step, as a suffix: "" when both are clear.
+std::string conditions(const TextScanner& scanner) {
+  std::string out;
+  if (scanner.ended() || scanner.failed()) out += '/';
+  if (scanner.ended()) out += 'e';
+  if (scanner.failed()) out += 'f';
+  return out;
+}
+
+// Runs a script of steps separated by blanks and returns one token per step:
+//   W     read a word        -> [holder]   (one holder for the whole script,
+//                                           starting as "?", so an untouched
+//                                           holder shows)
+//   Rn    rest of the line with room n -> <holder>  (a fresh "?" holder)
+//   S     skip whitespace    -> S
+//   P     peek               -> 'c' or none
+//   ~     rewind             -> ~
+// each followed by the conditions it left.
+std::string runScript(TextScanner* scanner, const std::string& script) {
+  std::istringstream steps(script);
+  std::string step;
+  std::string word = "?";
+  std::string trace;
+  while (steps >> step) {
+    std::string token;
+    if (step == "W") {
+      scanner->readWord(&word);
+      token = "[" + word + "]";
+    } else if (step[0] == 'R') {
+      std::string rest = "?";
+      scanner->readRestOfLine(&rest, std::stoul(step.substr(1)));
+      token = "<" + rest + ">";
+    } else if (step == "S") {
+      scanner->skipWhitespace();
+      token = "S";
+    } else if (step == "P") {
+      int c = scanner->peekChar();
+      token = c == TextScanner::kNoChar ? "none" : "'"s + static_cast<char>(c) + "'";
+    } else if (step == "~") {
+      scanner->rewind();
+      token = "~";
+    } else {
+      ADD_FAILURE() << "unknown step " << step;
+    }
+    if (!trace.empty()) trace += ' ';
+    trace += token + conditions(*scanner);
+  }
+  return trace;
+}
+
+struct ScriptCase {
+  const char* name;
+  std::string input;
+  const char* script;
+  std::string expected;
+};
+
+const ScriptCase kConditionCases[] = {
+    {"word ending the file", "abc", "W W", "[abc]/e [abc]/ef"},
+    {"word with blank before the end", "abc ", "W W", "[abc] [abc]/ef"},
+    {"only whitespace", "  \n\t ", "W", "[?]/ef"},
+    {"empty file", "", "P W", "none [?]/ef"},
+    {"whitespace after a word is left", "ab  cd", "W P S P W", "[ab] ' ' S 'c' [cd]/e"},
+    {"skip to the end sets ended only", "a  ", "W S P", "[a] S/e none/ef"},
+    {"skip after ended fails", "a", "W S", "[a]/e S/ef"},
+    {"rest after a word keeps its blank", "key value here\nnext", "W R255 W",
+     "[key] < value here> [next]/e"},
+    {"rest after skip", "key  value here  \nnext", "W S R255", "[key] S <value here  >"},
+    {"rest cut to room minus one", "abcdef\n", "R4 R4 R4 W", "<abc> <def> <> [?]/ef"},
+    {"rest exactly at room", "abcd", "R4 R4", "<abc> <d>/e"},
+    {"empty rest is no failure", "a\nb", "W R255 W", "[a] <> [b]/e"},
+    {"rest at the end of the file", "", "R255", "<>/ef"},
+    {"rest after ended", "a", "W R255", "[a]/e <>/ef"},
+    {"rest reaching the end", "a  ", "W R255", "[a] <  >/e"},
+    {"steps refused once failed", "a", "W W S P R9 W", "[a]/e [a]/ef S/ef none/ef <>/ef [a]/ef"},
+    {"rewind clears both conditions", "ab cd", "W W W ~ W", "[ab] [cd]/e [cd]/ef ~ [ab]"},
+    {"long word held whole", "x" + std::string(300, 'w') + " y", "W",
+     "[x" + std::string(300, 'w') + "]"},
+};
+
+const ScriptCase kByteCases[] = {
+    {"CR LF line ends", "a\r\nb\r\n", "W R255 W R255 W", "[a] <> [b] <> [b]/ef"},
+    {"CR inside a word and a rest", "b\rc d\re\r\n", "W R255", "[bc] < de>"},
+    {"CR takes no room", "ab\r\rcd\n", "R4", "<abc>"},
+    {"lone CR", "\r", "W", "[?]/ef"},
+    {"Ctrl-Z as the last byte dropped", "ab\x1A", "W", "[ab]/e"},
+    {"Ctrl-Z after a blank dropped", "ab \x1A", "W W", "[ab] [ab]/ef"},
+    {"Ctrl-Z alone", "\x1A", "W", "[?]/ef"},
+    {"Ctrl-Z before a final CR stays", "ab\x1A\r", "W", "[ab\x1A]/e"},
+    {"Ctrl-Z before a final LF stays", "ab\x1A\n", "W", "[ab\x1A]"},
+    {"Ctrl-Z in the middle stays", "a\x1A" "b", "W", "[a\x1A" "b]/e"},
+    {"only the last of two Ctrl-Z goes", "ab\x1A\x1A", "W", "[ab\x1A]/e"},
+    {"Ctrl-Z ending a rest dropped", "k desc\x1A", "W S R255", "[k] S <desc>/e"},
+    {"vertical tab and form feed separate", "a\x0B" "b\x0C" "c\td e", "W W W W W",
+     "[a] [b] [c] [d] [e]/e"},
+    {"bytes outside whitespace join words", "x\x1Ay\xFFz\xA0w\x08v\x0E\x1F", "W",
+     "[x\x1Ay\xFFz\xA0w\x08v\x0E\x1F]/e"},
+    {"only LF ends a rest", "k a\tb\x0B" "c\x0C" "d\ne", "W S R255",
+     "[k] S <a\tb\x0B" "c\x0C" "d>"},
+    {"NUL ends a word", "ab\0cd ef"s, "W W", "[ab] [ef]/e"},
+    {"NUL opening a word", "\0xy z"s, "W W", "[] [z]/e"},
+    {"NUL ends a rest", "ab\0cd\nef"s, "R255 W", "<ab> [ef]/e"},
+    // The bytes after a NUL still count toward the room, so the remainder
+    // starts where it would without the NUL.
+    {"NUL keeps the room", "ab\0cdefgh\n"s, "R4 R255", "<ab> <cdefgh>"},
+};
+
+void runCases(const ScriptCase* cases, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    const ScriptCase& c = cases[i];
+    for (size_t chunk : kChunkSizes) {
+      StringByteSource source(c.input, chunk);
+      TextScanner scanner(&source);
+      ASSERT_TRUE(scanner.prime()) << c.name;
+      EXPECT_EQ(runScript(&scanner, c.script), c.expected) << c.name << ", chunk " << chunk;
+      EXPECT_FALSE(scanner.readError()) << c.name << ", chunk " << chunk;
+    }
+  }
+}
+
+TEST(TextScanner, ConditionsFollowEachStep) {
+  runCases(kConditionCases, sizeof kConditionCases / sizeof kConditionCases[0]);
+}
+
+TEST(TextScanner, DropsCrAndFinalCtrlZAndSplitsOnWhitespaceOnly) {
+  runCases(kByteCases, sizeof kByteCases / sizeof kByteCases[0]);
+}
+
+TEST(TextScanner, WhitespaceIsExactlyBlankAndTabToCr) {
+  for (int b = 0; b < 256; ++b) {
+    bool expected = b == 0x20 || (b >= 0x09 && b <= 0x0D);
+    EXPECT_EQ(TextScanner::isWhitespace(static_cast<unsigned char>(b)), expected) << "byte " << b;
+  }
+}
+
+TEST(TextScanner, StoreLimitConsumesTheWholeWord) {
+  StringByteSource source("abcdefgh ij");
+  TextScanner scanner(&source);
+  std::string word;
+  scanner.readWord(&word, 5);
+  EXPECT_EQ(word, "abcde");
+  scanner.readWord(&word, 5);
+  EXPECT_EQ(word, "ij");
+}
+
+struct FailureCase {
+  const char* name;
+  const char* input;
+  size_t failFrom;
+  const char* script;
+  const char* expected;
+};
+
+// A failing read ends the scan as the end of the file would, and is
+// remembered as a read error.
+const FailureCase kFailureCases[] = {
+    {"before the next word", "abc def", 4, "W W", "[abc] [abc]/ef"},
+    {"before a rest", "k value\n", 2, "W S R255", "[k] S/ef <>/ef"},
+    {"inside whitespace", "abc    def", 5, "W S P", "[abc] S/ef none/ef"},
+    {"rewind reads again up to the failure", "ab cd", 3, "W W ~ W", "[ab] [ab]/ef ~ [ab]"},
+};
+
+TEST(TextScanner, ReadFailureEndsTheScan) {
+  for (const FailureCase& c : kFailureCases) {
+    for (size_t chunk : kChunkSizes) {
+      StringByteSource source(c.input, chunk);
+      source.failFrom(c.failFrom);
+      TextScanner scanner(&source);
+      ASSERT_TRUE(scanner.prime()) << c.name;
+      EXPECT_EQ(runScript(&scanner, c.script), c.expected) << c.name << ", chunk " << chunk;
+      EXPECT_TRUE(scanner.readError()) << c.name << ", chunk " << chunk;
+    }
+  }
+}
+
+TEST(TextScanner, FirstReadFailing) {
+  StringByteSource source("abc");
+  source.failFrom(0);
+  TextScanner scanner(&source);
+  EXPECT_FALSE(scanner.prime());
+  EXPECT_TRUE(scanner.readError());
+}
+
+// A source that cannot be positioned at its start again.
+class UnrewindableSource : public ByteSource {
+ public:
+  long read(unsigned char* buffer, size_t capacity) override { return inner_.read(buffer, capacity); }
+  bool rewind() override { return false; }
+
+ private:
+  StringByteSource inner_{"abc def"};
+};
+
+TEST(TextScanner, RewindThatCannotPositionFails) {
+  UnrewindableSource source;
+  TextScanner scanner(&source);
+  ASSERT_TRUE(scanner.prime());
+  EXPECT_EQ(runScript(&scanner, "W ~ W"), "[abc] ~/f [abc]/f");
+  EXPECT_TRUE(scanner.readError());
+  EXPECT_TRUE(scanner.readFailedSinceRewind());
+}
+
+}  // namespace
+}  // namespace plovix
