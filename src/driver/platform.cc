@@ -30,6 +30,8 @@ bool localeIsUtf8() {
 
 PlatformFile::PlatformFile(int fd, bool owned) : fd_(fd), owned_(owned) {
   seekable_ = ::lseek(fd_, 0, SEEK_CUR) >= 0;
+  struct stat info;
+  regular_ = ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode);
 }
 
 PlatformFile::~PlatformFile() {
@@ -59,12 +61,16 @@ std::unique_ptr<PlatformFile> PlatformFile::standardError() {
 }
 
 long PlatformFile::read(unsigned char* buffer, size_t capacity) {
+  // A regular file that gave fewer bytes than asked for has no more: the
+  // next read would only confirm the end, one system call per lookup.
+  if (drained_) return 0;
   for (;;) {
     ssize_t count = seekable_ ? ::pread(fd_, buffer, capacity, static_cast<off_t>(offset_))
                               : ::read(fd_, buffer, capacity);
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) return -1;
     offset_ += static_cast<uint64_t>(count);
+    if (regular_ && static_cast<size_t>(count) < capacity) drained_ = true;
     return static_cast<long>(count);
   }
 }
@@ -72,6 +78,7 @@ long PlatformFile::read(unsigned char* buffer, size_t capacity) {
 bool PlatformFile::rewind() {
   if (!seekable_) return false;
   offset_ = 0;
+  drained_ = false;
   return true;
 }
 

@@ -45,6 +45,8 @@ class PlatformFile : public OpenFile {
   int fd_;
   bool owned_;
   bool seekable_ = false;
+  bool regular_ = false;
+  bool drained_ = false;  // a short read of a regular file met its end
   uint64_t offset_ = 0;
 };
 

@@ -5,7 +5,7 @@
 namespace plovix {
 
 SettingsFile::SettingsFile(ByteSource* source) : scanner_(source) {
-  word_.reserve(kKeyWordStore);
+  word_.reserve(kWordRoom);
   value_.reserve(kRestRoom);
 }
 
@@ -16,18 +16,18 @@ int SettingsFile::answer(int found) const {
 
 int SettingsFile::findValue(std::string_view key) {
   scanner_.rewind();
-  scanner_.readWord(&word_, keyWordStore(key));
+  bool keyFound = scanner_.readWordMatching(key);
   scanner_.skipWhitespace();
   while (!scanner_.failed()) {
-    if (equalsFolded(word_, key)) {
+    if (keyFound) {
       // Read aside so that a failed lookup leaves the last good value intact.
       scanner_.readRestOfLine(&word_, kRestRoom);
       if (answer(0) != 0) return 1;
       value_.assign(word_);
       return 0;
     }
-    scanner_.readRestOfLine(&word_, kRestRoom);
-    scanner_.readWord(&word_, keyWordStore(key));
+    scanner_.skipRestOfLine(kRestRoom);
+    keyFound = scanner_.readWordMatching(key);
     scanner_.skipWhitespace();
   }
   return 1;
@@ -46,9 +46,9 @@ int SettingsFile::getValue(std::string* destination, std::string_view key,
 
 int SettingsFile::findTagValue(std::string_view key, std::string_view tag) {
   scanner_.rewind();
-  scanner_.readWord(&word_, keyWordStore(key));
+  bool keyFound = scanner_.readWordMatching(key);
   while (!scanner_.failed()) {
-    if (equalsFolded(word_, key)) {
+    if (keyFound) {
       scanner_.skipWhitespace();
       // The pattern must be held whole: it is compared with whole tags.
       scanner_.readWord(&word_);
@@ -61,24 +61,24 @@ int SettingsFile::findTagValue(std::string_view key, std::string_view tag) {
         return 0;
       }
     }
-    scanner_.readRestOfLine(&word_, kRestRoom);
-    scanner_.readWord(&word_, keyWordStore(key));
+    scanner_.skipRestOfLine(kRestRoom);
+    keyFound = scanner_.readWordMatching(key);
   }
   return 1;
 }
 
 int SettingsFile::findTag(std::string_view key, std::string_view tag) {
   scanner_.rewind();
-  scanner_.readWord(&word_, keyWordStore(key));
+  bool keyFound = scanner_.readWordMatching(key);
   while (!scanner_.failed()) {
-    if (equalsFolded(word_, key)) {
+    if (keyFound) {
       scanner_.skipWhitespace();
       scanner_.readRestOfLine(&word_, kRestRoom);
       if (patternMatches(word_, tag)) return answer(0);
     } else {
-      scanner_.readRestOfLine(&word_, kRestRoom);
+      scanner_.skipRestOfLine(kRestRoom);
     }
-    scanner_.readWord(&word_, keyWordStore(key));
+    keyFound = scanner_.readWordMatching(key);
   }
   return 1;
 }

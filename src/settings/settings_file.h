@@ -46,12 +46,8 @@ class SettingsFile {
   bool readError() const { return scanner_.readError(); }
 
  private:
-  // Room reserved for the word holder, enough for ordinary words and rests.
-  static constexpr size_t kKeyWordStore = 256;
-
-  // A key word is only compared with `key`: one byte more than the key is
-  // enough to tell a longer word apart, without holding a huge word whole.
-  static size_t keyWordStore(std::string_view key) { return key.size() + 1; }
+  // Room reserved for the word holder: patterns and rests of ordinary size.
+  static constexpr size_t kWordRoom = 256;
 
   int answer(int found) const;
 

@@ -1,6 +1,9 @@
 #include "settings/text_scanner.h"
 
+#include <algorithm>
 #include <cstring>
+
+#include "settings/text_match.h"
 
 namespace plovix {
 
@@ -9,6 +12,44 @@ namespace {
 constexpr unsigned char kCarriageReturn = 0x0D;
 constexpr unsigned char kCtrlZ = 0x1A;
 constexpr unsigned char kLineFeed = 0x0A;
+
+// How the fast loops treat each byte: most bytes are plain word or line
+// bytes; CR, NUL and Ctrl-Z need the careful one-byte path.
+enum ByteClass : unsigned char { kWordByte, kBlankByte, kLineEndByte, kCarefulByte };
+
+struct ByteClasses {
+  unsigned char of[256];
+  constexpr ByteClasses() : of() {
+    for (int b = 0; b < 256; ++b) of[b] = kWordByte;
+    for (int b : {0x20, 0x09, 0x0B, 0x0C}) of[b] = kBlankByte;
+    of[kLineFeed] = kLineEndByte;
+    for (int b : {0x00, 0x0D, 0x1A}) of[b] = kCarefulByte;
+  }
+};
+constexpr ByteClasses kClasses;
+
+unsigned char foldLetter(unsigned char byte) {
+  return (byte >= 'A' && byte <= 'Z') ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
+}
+
+// Compares word bytes one by one with a key, letters A to Z folded; the
+// state of a word read so far.
+struct KeyComparison {
+  std::string_view key;
+  size_t matched = 0;
+  bool equal = true;
+
+  void take(unsigned char byte) {
+    if (!equal) return;
+    if (matched == key.size() ||
+        foldLetter(byte) != foldLetter(static_cast<unsigned char>(key[matched]))) {
+      equal = false;
+      return;
+    }
+    ++matched;
+  }
+  bool result() const { return equal && matched == key.size(); }
+};
 
 }  // namespace
 
@@ -64,9 +105,18 @@ bool TextScanner::refill() {
   return true;
 }
 
+
 // The next byte after CR removal, not consumed; kEnd at the end of the input
-// or after a failed read.
-int TextScanner::peekByte() {
+// or after a failed read. Inline for the common case of a plain byte.
+inline int TextScanner::peekByte() {
+  if (position_ < length_) {
+    unsigned char byte = buffer_[position_];
+    if (kClasses.of[byte] != kCarefulByte || byte == 0) return byte;
+  }
+  return peekByteSlowly();
+}
+
+int TextScanner::peekByteSlowly() {
   for (;;) {
     if (position_ == length_ && !refill()) return kEnd;
     unsigned char byte = buffer_[position_];
@@ -92,37 +142,99 @@ bool TextScanner::refuseWhenStopped() {
   return false;
 }
 
+// Moves past the bytes of `byteClass` (and `alsoClass`) in the buffer, up to
+// `limit`; kept in locals so the loop runs in registers.
+void TextScanner::runOver(unsigned char byteClass, unsigned char alsoClass, size_t limit) {
+  const unsigned char* bytes = buffer_.get();
+  size_t position = position_;
+  while (position < limit) {
+    unsigned char found = kClasses.of[bytes[position]];
+    if (found != byteClass && found != alsoClass) break;
+    ++position;
+  }
+  position_ = position;
+}
+
+// Passes over whitespace; false when the end of the input came first.
+bool TextScanner::passBlanks() {
+  for (;;) {
+    runOver(kBlankByte, kLineEndByte, length_);
+    if (position_ < length_ && kClasses.of[buffer_[position_]] == kWordByte) return true;
+    int byte = peekByte();
+    if (byte == kEnd) return false;
+    if (!isWhitespace(static_cast<unsigned char>(byte))) return true;
+    ++position_;
+  }
+}
+
 void TextScanner::readWord(std::string* holder, size_t storeLimit) {
   if (refuseWhenStopped()) return;
-  int byte = peekByte();
-  while (byte != kEnd && isWhitespace(static_cast<unsigned char>(byte))) {
-    ++position_;
-    byte = peekByte();
-  }
-  if (byte == kEnd) {
+  if (!passBlanks()) {
     ended_ = true;
     failed_ = true;
     return;
   }
   holder->clear();
   bool storing = true;
-  while (byte != kEnd && !isWhitespace(static_cast<unsigned char>(byte))) {
+  for (;;) {
+    size_t start = position_;
+    runOver(kWordByte, kWordByte, length_);
+    if (storing && holder->size() < storeLimit) {
+      size_t count = std::min(position_ - start, storeLimit - holder->size());
+      holder->append(reinterpret_cast<const char*>(buffer_.get() + start), count);
+    }
+    int byte = peekByte();
+    if (byte == kEnd) {
+      ended_ = true;
+      return;
+    }
+    if (isWhitespace(static_cast<unsigned char>(byte))) return;
     if (byte == 0) storing = false;
     if (storing && holder->size() < storeLimit) holder->push_back(static_cast<char>(byte));
     ++position_;
-    byte = peekByte();
   }
-  if (byte == kEnd) ended_ = true;
+}
+
+bool TextScanner::readWordMatching(std::string_view key) {
+  if (refuseWhenStopped()) return false;
+  if (!passBlanks()) {
+    ended_ = true;
+    failed_ = true;
+    return false;
+  }
+  size_t start = position_;
+  runOver(kWordByte, kWordByte, length_);
+  // The usual case: the whole word lies in the buffer with nothing careful
+  // inside, so it is compared in place.
+  if (position_ < length_ && kClasses.of[buffer_[position_]] != kCarefulByte) {
+    return equalsFolded(
+        std::string_view(reinterpret_cast<const char*>(buffer_.get() + start), position_ - start),
+        key);
+  }
+  KeyComparison comparison{key};
+  for (size_t i = start; i < position_; ++i) comparison.take(buffer_[i]);
+  bool comparing = true;
+  for (;;) {
+    int byte = peekByte();
+    if (byte == kEnd) {
+      ended_ = true;
+      break;
+    }
+    if (isWhitespace(static_cast<unsigned char>(byte))) break;
+    // As in a stored word, a NUL ends the text that counts.
+    if (byte == 0) comparing = false;
+    if (comparing) comparison.take(static_cast<unsigned char>(byte));
+    ++position_;
+    start = position_;
+    runOver(kWordByte, kWordByte, length_);
+    for (size_t i = start; comparing && i < position_; ++i) comparison.take(buffer_[i]);
+  }
+  return comparison.result();
 }
 
 void TextScanner::skipWhitespace() {
   if (refuseWhenStopped()) return;
-  int byte = peekByte();
-  while (byte != kEnd && isWhitespace(static_cast<unsigned char>(byte))) {
-    ++position_;
-    byte = peekByte();
-  }
-  if (byte == kEnd) ended_ = true;
+  if (!passBlanks()) ended_ = true;
 }
 
 int TextScanner::peekChar() {
@@ -133,6 +245,26 @@ int TextScanner::peekChar() {
 
 void TextScanner::readRestOfLine(std::string* holder, size_t room) {
   holder->clear();
+  readRest(holder, room);
+}
+
+void TextScanner::skipRestOfLine(size_t room) { readRest(nullptr, room); }
+
+// Passes over a line end that lies within the next `budget` buffered bytes;
+// false when there is none, and the careful byte-by-byte path must decide.
+bool TextScanner::jumpToLineEnd(size_t budget) {
+  size_t window = std::min(budget, length_ - position_);
+  const void* lineEnd = std::memchr(buffer_.get() + position_, kLineFeed, window);
+  if (lineEnd == nullptr) return false;
+  // Whatever stands before the line end fits the budget, CRs included, and
+  // cannot be a final Ctrl-Z; a passed-over text needs no closer look.
+  position_ = static_cast<size_t>(static_cast<const unsigned char*>(lineEnd) - buffer_.get());
+  return true;
+}
+
+// Reads at most `room` - 1 characters up to the line end into `holder`, or
+// only passes over them when `holder` is null.
+void TextScanner::readRest(std::string* holder, size_t room) {
   if (refuseWhenStopped()) return;
   int byte = peekByte();
   if (byte == kEnd) {
@@ -140,12 +272,21 @@ void TextScanner::readRestOfLine(std::string* holder, size_t room) {
     failed_ = true;
     return;
   }
-  size_t taken = 0;
-  bool storing = true;
-  while (byte != kEnd && byte != kLineFeed && taken + 1 < room) {
+  size_t budget = room > 0 ? room - 1 : 0;
+  if (holder == nullptr && jumpToLineEnd(budget)) return;
+  bool storing = holder != nullptr;
+  while (budget > 0) {
+    size_t start = position_;
+    runOver(kWordByte, kBlankByte, position_ + std::min(budget, length_ - position_));
+    if (storing) {
+      holder->append(reinterpret_cast<const char*>(buffer_.get() + start), position_ - start);
+    }
+    budget -= position_ - start;
+    byte = peekByte();
+    if (byte == kEnd || byte == kLineFeed || budget == 0) break;
     if (byte == 0) storing = false;
     if (storing) holder->push_back(static_cast<char>(byte));
-    ++taken;
+    --budget;
     ++position_;
     byte = peekByte();
   }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "settings/byte_source.h"
 
@@ -37,6 +38,10 @@ class TextScanner {
   // Bytes past `storeLimit` and after a NUL are consumed but not stored.
   void readWord(std::string* holder, size_t storeLimit = kWhole);
 
+  // Reads the next word as readWord would, without storing it: true when it
+  // equals `key` with the letters A to Z folded.
+  bool readWordMatching(std::string_view key);
+
   // Passes over whitespace, line ends included.
   void skipWhitespace();
 
@@ -46,6 +51,10 @@ class TextScanner {
   // Reads the rest of the line, at most `room` - 1 characters, into `holder`;
   // the line end stays in the input.
   void readRestOfLine(std::string* holder, size_t room);
+
+  // Passes over the rest of the line as readRestOfLine would read it, for a
+  // caller that has no use for the text.
+  void skipRestOfLine(size_t room);
 
   // The end of the input has been met.
   bool ended() const { return ended_; }
@@ -64,7 +73,12 @@ class TextScanner {
   static constexpr size_t kBufferSize = 64 * 1024;
 
   int peekByte();
+  int peekByteSlowly();
   bool refill();
+  bool passBlanks();
+  void runOver(unsigned char byteClass, unsigned char alsoClass, size_t limit);
+  bool jumpToLineEnd(size_t budget);
+  void readRest(std::string* holder, size_t room);
   // Sets `failed` (the step may not run) when either condition is set.
   bool refuseWhenStopped();
 

@@ -21,7 +21,7 @@ void TtickReader::readTag(AreaDefinition* area) {
   scanner_.readWord(&area->tag);
 }
 
-void TtickReader::skipRestOfLine() { scanner_.readRestOfLine(&word_, kSkipRoom); }
+void TtickReader::skipRestOfLine() { scanner_.skipRestOfLine(kSkipRoom); }
 
 bool TtickReader::nextAreaTag(AreaDefinition* area) {
   for (;;) {
