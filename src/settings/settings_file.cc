@@ -26,9 +26,7 @@ int SettingsFile::findValue(std::string_view key) {
       value_.assign(word_);
       return 0;
     }
-    scanner_.skipRestOfLine(kRestRoom);
-    keyFound = scanner_.readWordMatching(key);
-    scanner_.skipWhitespace();
+    keyFound = scanner_.nextLineKeyMatches(key, kRestRoom, true);
   }
   return 1;
 }
@@ -50,19 +48,17 @@ int SettingsFile::findTagValue(std::string_view key, std::string_view tag) {
   while (!scanner_.failed()) {
     if (keyFound) {
       scanner_.skipWhitespace();
-      // The pattern must be held whole: it is compared with whole tags.
-      scanner_.readWord(&word_);
+      bool matches = scanner_.readPatternMatching(tag);
       bool patternRead = !scanner_.failed();
       scanner_.skipWhitespace();
-      if (patternRead && patternMatches(word_, tag)) {
+      if (patternRead && matches) {
         scanner_.readRestOfLine(&word_, kRestRoom);
         if (answer(0) != 0) return 1;
         value_.assign(word_);
         return 0;
       }
     }
-    scanner_.skipRestOfLine(kRestRoom);
-    keyFound = scanner_.readWordMatching(key);
+    keyFound = scanner_.nextLineKeyMatches(key, kRestRoom, false);
   }
   return 1;
 }
@@ -75,10 +71,10 @@ int SettingsFile::findTag(std::string_view key, std::string_view tag) {
       scanner_.skipWhitespace();
       scanner_.readRestOfLine(&word_, kRestRoom);
       if (patternMatches(word_, tag)) return answer(0);
+      keyFound = scanner_.readWordMatching(key);
     } else {
-      scanner_.skipRestOfLine(kRestRoom);
+      keyFound = scanner_.nextLineKeyMatches(key, kRestRoom, false);
     }
-    keyFound = scanner_.readWordMatching(key);
   }
   return 1;
 }

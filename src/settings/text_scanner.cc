@@ -28,29 +28,6 @@ struct ByteClasses {
 };
 constexpr ByteClasses kClasses;
 
-unsigned char foldLetter(unsigned char byte) {
-  return (byte >= 'A' && byte <= 'Z') ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
-}
-
-// Compares word bytes one by one with a key, letters A to Z folded; the
-// state of a word read so far.
-struct KeyComparison {
-  std::string_view key;
-  size_t matched = 0;
-  bool equal = true;
-
-  void take(unsigned char byte) {
-    if (!equal) return;
-    if (matched == key.size() ||
-        foldLetter(byte) != foldLetter(static_cast<unsigned char>(key[matched]))) {
-      equal = false;
-      return;
-    }
-    ++matched;
-  }
-  bool result() const { return equal && matched == key.size(); }
-};
-
 }  // namespace
 
 TextScanner::TextScanner(ByteSource* source)
@@ -175,6 +152,12 @@ void TextScanner::readWord(std::string* holder, size_t storeLimit) {
     return;
   }
   holder->clear();
+  storeWord(holder, storeLimit);
+}
+
+// Reads the word that starts at the current byte into `holder`, at most
+// `storeLimit` bytes of it and nothing after a NUL.
+void TextScanner::storeWord(std::string* holder, size_t storeLimit) {
   bool storing = true;
   for (;;) {
     size_t start = position_;
@@ -195,7 +178,10 @@ void TextScanner::readWord(std::string* holder, size_t storeLimit) {
   }
 }
 
-bool TextScanner::readWordMatching(std::string_view key) {
+// Reads the next word as readWord would and returns what `test` says of it;
+// a plain word that lies wholly in the buffer is tested in place.
+template <typename Test>
+bool TextScanner::readWordTested(size_t storeLimit, Test test) {
   if (refuseWhenStopped()) return false;
   if (!passBlanks()) {
     ended_ = true;
@@ -204,32 +190,85 @@ bool TextScanner::readWordMatching(std::string_view key) {
   }
   size_t start = position_;
   runOver(kWordByte, kWordByte, length_);
-  // The usual case: the whole word lies in the buffer with nothing careful
-  // inside, so it is compared in place.
   if (position_ < length_ && kClasses.of[buffer_[position_]] != kCarefulByte) {
-    return equalsFolded(
-        std::string_view(reinterpret_cast<const char*>(buffer_.get() + start), position_ - start),
-        key);
+    return test(std::string_view(reinterpret_cast<const char*>(buffer_.get() + start),
+                                 position_ - start));
   }
-  KeyComparison comparison{key};
-  for (size_t i = start; i < position_; ++i) comparison.take(buffer_[i]);
-  bool comparing = true;
-  for (;;) {
-    int byte = peekByte();
-    if (byte == kEnd) {
-      ended_ = true;
-      break;
+  position_ = start;
+  spare_.clear();
+  storeWord(&spare_, storeLimit);
+  return test(spare_);
+}
+
+bool TextScanner::readWordMatching(std::string_view key) {
+  // One byte more than the key tells a longer word apart without holding it.
+  return readWordTested(key.size() + 1,
+                        [key](std::string_view word) { return equalsFolded(word, key); });
+}
+
+bool TextScanner::readPatternMatching(std::string_view tag) {
+  return readWordTested(kWhole,
+                        [tag](std::string_view pattern) { return patternMatches(pattern, tag); });
+}
+
+bool TextScanner::nextLineKeyMatches(std::string_view key, size_t room, bool skipAfterWord) {
+  bool found = false;
+  do {
+    if (!quickLineStep(key, room, skipAfterWord, &found)) {
+      skipRestOfLine(room);
+      found = readWordMatching(key);
+      if (skipAfterWord) skipWhitespace();
     }
-    if (isWhitespace(static_cast<unsigned char>(byte))) break;
-    // As in a stored word, a NUL ends the text that counts.
-    if (byte == 0) comparing = false;
-    if (comparing) comparison.take(static_cast<unsigned char>(byte));
-    ++position_;
-    start = position_;
-    runOver(kWordByte, kWordByte, length_);
-    for (size_t i = start; comparing && i < position_; ++i) comparison.take(buffer_[i]);
+  } while (!found && !failed_);
+  return found;
+}
+
+// One line step for a plain line that lies wholly in the buffer: the rest of
+// the line passed over, the next word compared in place and, if asked, the
+// whitespace after it passed over. False, with nothing consumed, for any
+// line that needs a closer look (a careful byte, the buffer's end).
+bool TextScanner::quickLineStep(std::string_view key, size_t room, bool skipAfterWord,
+                                bool* found) {
+  if (ended_ || failed_ || room == 0) return false;
+  const unsigned char* bytes = buffer_.get();
+  size_t position = position_;
+  const void* lineEnd = std::memchr(bytes + position, kLineFeed,
+                                    std::min(room - 1, length_ - position));
+  if (lineEnd == nullptr) return false;
+  position = static_cast<size_t>(static_cast<const unsigned char*>(lineEnd) - bytes);
+  position = passQuickBlanks(position);
+  if (position == length_ || kClasses.of[bytes[position]] != kWordByte) return false;
+  size_t start = position;
+  while (position < length_ && kClasses.of[bytes[position]] == kWordByte) ++position;
+  if (position == length_) return false;
+  // A CR right before the line end only ends the word; any other careful
+  // byte could join the word or end the input.
+  if (kClasses.of[bytes[position]] == kCarefulByte &&
+      !(bytes[position] == kCarriageReturn && position + 1 < length_ &&
+        bytes[position + 1] == kLineFeed)) {
+    return false;
   }
-  return comparison.result();
+  size_t wordEnd = position;
+  if (skipAfterWord) {
+    position = passQuickBlanks(position);
+    if (position == length_ || kClasses.of[bytes[position]] != kWordByte) return false;
+  }
+  *found = equalsFolded(
+      std::string_view(reinterpret_cast<const char*>(bytes + start), wordEnd - start), key);
+  position_ = position;
+  return true;
+}
+
+// The end of the run of whitespace and CRs that starts at `position`; CRs are
+// dropped anyway, so inside whitespace they change nothing.
+size_t TextScanner::passQuickBlanks(size_t position) const {
+  const unsigned char* bytes = buffer_.get();
+  while (position < length_) {
+    unsigned char found = kClasses.of[bytes[position]];
+    if (found != kBlankByte && found != kLineEndByte && bytes[position] != kCarriageReturn) break;
+    ++position;
+  }
+  return position;
 }
 
 void TextScanner::skipWhitespace() {

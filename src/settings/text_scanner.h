@@ -42,6 +42,15 @@ class TextScanner {
   // equals `key` with the letters A to Z folded.
   bool readWordMatching(std::string_view key);
 
+  // Reads the next word as readWord would, without keeping it: true when it
+  // is a tag pattern that matches `tag`.
+  bool readPatternMatching(std::string_view tag);
+
+  // Passes over the rest of the line (at most `room` - 1 characters), reads
+  // the next word and, with `skipAfterWord`, the whitespace after it; again
+  // and again until that word equals `key` (true) or a step fails (false).
+  bool nextLineKeyMatches(std::string_view key, size_t room, bool skipAfterWord);
+
   // Passes over whitespace, line ends included.
   void skipWhitespace();
 
@@ -76,8 +85,13 @@ class TextScanner {
   int peekByteSlowly();
   bool refill();
   bool passBlanks();
+  void storeWord(std::string* holder, size_t storeLimit);
+  template <typename Test>
+  bool readWordTested(size_t storeLimit, Test test);
   void runOver(unsigned char byteClass, unsigned char alsoClass, size_t limit);
   bool jumpToLineEnd(size_t budget);
+  bool quickLineStep(std::string_view key, size_t room, bool skipAfterWord, bool* found);
+  size_t passQuickBlanks(size_t position) const;
   void readRest(std::string* holder, size_t room);
   // Sets `failed` (the step may not run) when either condition is set.
   bool refuseWhenStopped();
@@ -91,6 +105,7 @@ class TextScanner {
   bool failed_ = false;
   bool readError_ = false;
   bool readFailedSinceRewind_ = false;
+  std::string spare_;  // a word that had to be read byte by byte
 };
 
 }  // namespace plovix
