@@ -47,10 +47,8 @@ int SettingsFile::findTagValue(std::string_view key, std::string_view tag) {
   bool keyFound = scanner_.readWordMatching(key);
   while (!scanner_.failed()) {
     if (keyFound) {
-      scanner_.skipWhitespace();
-      bool matches = scanner_.readPatternMatching(tag);
-      bool patternRead = !scanner_.failed();
-      scanner_.skipWhitespace();
+      bool patternRead = false;
+      bool matches = scanner_.passPatternMatching(tag, &patternRead);
       if (patternRead && matches) {
         scanner_.readRestOfLine(&word_, kRestRoom);
         if (answer(0) != 0) return 1;

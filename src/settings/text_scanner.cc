@@ -259,6 +259,39 @@ bool TextScanner::quickLineStep(std::string_view key, size_t room, bool skipAfte
   return true;
 }
 
+bool TextScanner::passPatternMatching(std::string_view tag, bool* patternRead) {
+  if (!ended_ && !failed_) {
+    const unsigned char* bytes = buffer_.get();
+    size_t start = passQuickBlanks(position_);
+    size_t end = start;
+    while (end < length_ && kClasses.of[bytes[end]] == kWordByte) ++end;
+    size_t after = passQuickBlanks(end);
+    // Plain case: a pattern, then whitespace, then the next word's first
+    // byte, all in the buffer; the same steps would find nothing else.
+    if (end > start && after < length_ && after > end &&
+        kClasses.of[bytes[after]] == kWordByte && hasWhitespace(end, after)) {
+      position_ = after;
+      *patternRead = true;
+      return patternMatches(
+          std::string_view(reinterpret_cast<const char*>(bytes + start), end - start), tag);
+    }
+  }
+  skipWhitespace();
+  bool matches = readPatternMatching(tag);
+  *patternRead = !failed_;
+  skipWhitespace();
+  return matches;
+}
+
+// Whether [from, to) holds whitespace besides CRs: CRs alone are dropped and
+// would join the words on either side.
+bool TextScanner::hasWhitespace(size_t from, size_t to) const {
+  for (size_t i = from; i < to; ++i) {
+    if (buffer_[i] != kCarriageReturn) return true;
+  }
+  return false;
+}
+
 // The end of the run of whitespace and CRs that starts at `position`; CRs are
 // dropped anyway, so inside whitespace they change nothing.
 size_t TextScanner::passQuickBlanks(size_t position) const {

@@ -51,6 +51,11 @@ class TextScanner {
   // and again until that word equals `key` (true) or a step fails (false).
   bool nextLineKeyMatches(std::string_view key, size_t room, bool skipAfterWord);
 
+  // Passes over whitespace, reads a tag pattern as readPatternMatching and
+  // passes over the whitespace after it; true when the pattern matches
+  // `tag`, `patternRead` false when the pattern could not be read.
+  bool passPatternMatching(std::string_view tag, bool* patternRead);
+
   // Passes over whitespace, line ends included.
   void skipWhitespace();
 
@@ -92,6 +97,7 @@ class TextScanner {
   bool jumpToLineEnd(size_t budget);
   bool quickLineStep(std::string_view key, size_t room, bool skipAfterWord, bool* found);
   size_t passQuickBlanks(size_t position) const;
+  bool hasWhitespace(size_t from, size_t to) const;
   void readRest(std::string* holder, size_t room);
   // Sets `failed` (the step may not run) when either condition is set.
   bool refuseWhenStopped();
