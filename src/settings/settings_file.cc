@@ -66,9 +66,7 @@ int SettingsFile::findTag(std::string_view key, std::string_view tag) {
   bool keyFound = scanner_.readWordMatching(key);
   while (!scanner_.failed()) {
     if (keyFound) {
-      scanner_.skipWhitespace();
-      scanner_.readRestOfLine(&word_, kRestRoom);
-      if (patternMatches(word_, tag)) return answer(0);
+      if (scanner_.passRestMatching(tag, kRestRoom)) return answer(0);
       keyFound = scanner_.readWordMatching(key);
     } else {
       keyFound = scanner_.nextLineKeyMatches(key, kRestRoom, false);

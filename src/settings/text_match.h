@@ -1,13 +1,25 @@
 #ifndef PLOVIX_SETTINGS_TEXT_MATCH_H_
 #define PLOVIX_SETTINGS_TEXT_MATCH_H_
 
+#include <cstddef>
 #include <string_view>
 
 namespace plovix {
 
 // True when `a` and `b` are equal with the letters A to Z taken as a to z;
-// every other byte, code page 437 letters included, must be equal.
-bool equalsFolded(std::string_view a, std::string_view b);
+// every other byte, code page 437 letters included, must be equal. Inline:
+// every settings line's first word goes through it.
+inline bool equalsFolded(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]);
+    unsigned char y = static_cast<unsigned char>(b[i]);
+    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
 
 // True when `pattern` matches `tag`: a trailing "*" matches any tag that
 // begins with the rest of the pattern, any other pattern the whole tag, both

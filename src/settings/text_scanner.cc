@@ -283,6 +283,39 @@ bool TextScanner::passPatternMatching(std::string_view tag, bool* patternRead) {
   return matches;
 }
 
+bool TextScanner::passRestMatching(std::string_view tag, size_t room) {
+  if (!ended_ && !failed_ && room > 0) {
+    const unsigned char* bytes = buffer_.get();
+    size_t start = passQuickBlanks(position_);
+    const void* found =
+        start < length_ ? std::memchr(bytes + start, kLineFeed, std::min(room - 1, length_ - start))
+                        : nullptr;
+    if (found != nullptr) {
+      size_t lineEnd = static_cast<size_t>(static_cast<const unsigned char*>(found) - bytes);
+      size_t end = lineEnd;
+      if (end > start && bytes[end - 1] == kCarriageReturn) --end;
+      // Plain case: a rest without CR, NUL or Ctrl-Z before its line end,
+      // tested where it lies.
+      if (end > start && !hasCarefulByte(start, end)) {
+        position_ = lineEnd;
+        return patternMatches(
+            std::string_view(reinterpret_cast<const char*>(bytes + start), end - start), tag);
+      }
+    }
+  }
+  skipWhitespace();
+  readRestOfLine(&spare_, room);
+  return patternMatches(spare_, tag);
+}
+
+// Whether a byte among [from, to) needs the careful path.
+bool TextScanner::hasCarefulByte(size_t from, size_t to) const {
+  for (size_t i = from; i < to; ++i) {
+    if (kClasses.of[buffer_[i]] == kCarefulByte) return true;
+  }
+  return false;
+}
+
 // Whether [from, to) holds whitespace besides CRs: CRs alone are dropped and
 // would join the words on either side.
 bool TextScanner::hasWhitespace(size_t from, size_t to) const {

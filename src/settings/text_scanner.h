@@ -56,6 +56,10 @@ class TextScanner {
   // `tag`, `patternRead` false when the pattern could not be read.
   bool passPatternMatching(std::string_view tag, bool* patternRead);
 
+  // Passes over whitespace and reads the rest of the line (at most `room` - 1
+  // characters) as a tag pattern; true when it matches `tag`.
+  bool passRestMatching(std::string_view tag, size_t room);
+
   // Passes over whitespace, line ends included.
   void skipWhitespace();
 
@@ -98,6 +102,7 @@ class TextScanner {
   bool quickLineStep(std::string_view key, size_t room, bool skipAfterWord, bool* found);
   size_t passQuickBlanks(size_t position) const;
   bool hasWhitespace(size_t from, size_t to) const;
+  bool hasCarefulByte(size_t from, size_t to) const;
   void readRest(std::string* holder, size_t room);
   // Sets `failed` (the step may not run) when either condition is set.
   bool refuseWhenStopped();
