@@ -1,8 +1,7 @@
 #include "output/control_file_writer.h"
 
-#include <cstdio>
-
 #include "output/box_chars.h"
+#include "output/decimal.h"
 
 namespace plovix {
 
@@ -18,10 +17,8 @@ constexpr size_t kTagWidth = 15;
 }  // namespace
 
 void ControlFileWriter::writeArea(const AreaDefinition& area) {
-  char digits[16];
-  int length = std::snprintf(digits, sizeof digits, "%d", static_cast<int>(area.number));
   line_.assign("FileArea ");
-  line_.append(digits, static_cast<size_t>(length));
+  appendDecimal(&line_, area.number);
   out_->writeLine(line_);
 
   line_.assign(kAcsLabel);

@@ -3,18 +3,21 @@
 namespace plovix {
 
 void appendMeccaText(std::string_view text, std::string* out) {
-  for (char c : text) {
-    unsigned char byte = static_cast<unsigned char>(c);
-    if (c == '[') {
+  size_t plain = 0;  // start of the stretch that goes out unchanged
+  for (size_t i = 0; i < text.size(); ++i) {
+    unsigned char byte = static_cast<unsigned char>(text[i]);
+    if (byte != '[' && byte >= 0x20) continue;
+    out->append(text.data() + plain, i - plain);
+    plain = i + 1;
+    if (byte == '[') {
       out->append("[[");
-    } else if (byte < 0x20) {
+    } else {
       // The display compiler copies control bytes into the compiled file,
       // where the BBS reads them as its own codes (commands, guards, colours).
       out->push_back(' ');
-    } else {
-      out->push_back(c);
     }
   }
+  out->append(text.data() + plain, text.size() - plain);
 }
 
 std::string escapeDescription(std::string_view description) {

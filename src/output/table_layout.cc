@@ -1,9 +1,9 @@
 #include "output/table_layout.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "output/box_chars.h"
+#include "output/decimal.h"
 
 namespace plovix {
 
@@ -141,11 +141,10 @@ void rowLine(const AreaDefinition& area, TableLine* line) {
   line->clear();
   line->add(TableColour::kBorder, kVertical);
 
-  char digits[16];
-  int length = std::snprintf(digits, sizeof digits, "%d", static_cast<int>(area.number));
   std::string* number = line->scratch();
-  if (static_cast<size_t>(length) < kNumberWidth) repeat(number, ' ', kNumberWidth - length);
-  number->append(digits, static_cast<size_t>(length));
+  appendDecimal(number, area.number);
+  // Right-aligned: the blanks go in front of the digits.
+  if (number->size() < kNumberWidth) number->insert(0, kNumberWidth - number->size(), ' ');
   number->push_back(' ');
   line->add(TableColour::kNumber, *number);
 

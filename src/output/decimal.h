@@ -1,0 +1,20 @@
+#ifndef PLOVIX_OUTPUT_DECIMAL_H_
+#define PLOVIX_OUTPUT_DECIMAL_H_
+
+#include <charconv>
+#include <cstdint>
+#include <string>
+
+namespace plovix {
+
+// Appends `number` in decimal, a minus sign straight before the digits of a
+// negative one, no blanks or leading zeros; independent of any locale.
+inline void appendDecimal(std::string* out, int32_t number) {
+  char digits[16];
+  std::to_chars_result result = std::to_chars(digits, digits + sizeof digits, number);
+  out->append(digits, static_cast<size_t>(result.ptr - digits));
+}
+
+}  // namespace plovix
+
+#endif  // PLOVIX_OUTPUT_DECIMAL_H_
