@@ -1,0 +1,91 @@
+// The lookups take a fast path over lines that lie whole in the read buffer
+// and a careful byte-by-byte path otherwise. A source that hands out one byte
+// per read never has a whole line buffered, so comparing the two sources over
+// the same bytes checks that both paths give the same answers.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "settings/byte_source.h"
+#include "settings/settings_file.h"
+
+namespace plovix {
+namespace {
+
+// Bytes that steer the scanner: every kind of whitespace, CR, NUL, Ctrl-Z,
+// the pattern star, and the letters of the keys in both cases.
+const char kAlphabet[] = {' ', ' ', ' ', '\t', '\n', '\n', '\n', '\r', '\r', '\0', '\x1a', '\x0b',
+                          '*', 'S', 'K', 'I', 'P', 's', 'k', 'i', 'p', 'r', 'v', 'V', 'x', 'A'};
+
+// A small deterministic generator, so that a failure can be replayed.
+class Generator {
+ public:
+  explicit Generator(uint32_t seed) : state_(seed) {}
+  uint32_t next() {
+    state_ = state_ * 1664525u + 1013904223u;
+    return state_ >> 8;
+  }
+
+ private:
+  uint32_t state_;
+};
+
+// Settings text made of key-like lines with noise, so that keys, patterns
+// and rests meet every steering byte at every place.
+std::string makeSettings(Generator* random) {
+  static const char* const kPieces[] = {"SKIP ", "Priv ", "skip\t", "PRIV  ", "firstnr ",
+                                        "SKIP\r\n", "Priv\n", "; c ", "P*", "SK*", "*",
+                                        "x ", " ", "\r\n", "\n", "SKIPx ", "Prive "};
+  std::string text;
+  size_t parts = random->next() % 40;
+  for (size_t i = 0; i < parts; ++i) {
+    if (random->next() % 3 == 0) {
+      text.push_back(kAlphabet[random->next() % sizeof kAlphabet]);
+    } else {
+      text.append(kPieces[random->next() % (sizeof kPieces / sizeof kPieces[0])]);
+    }
+  }
+  return text;
+}
+
+struct Answers {
+  int skip;
+  int priv;
+  std::string privValue;
+  int first;
+  std::string firstValue;
+};
+
+Answers lookUp(const std::string& text, size_t chunk, const std::string& tag) {
+  StringByteSource source(text, chunk);
+  SettingsFile settings(&source);
+  Answers answers;
+  answers.skip = settings.findTag("SKIP", tag);
+  answers.priv = settings.findTagValue("Priv", tag);
+  answers.privValue = answers.priv == 0 ? settings.value() : "";
+  answers.first = settings.findValue("firstnr");
+  answers.firstValue = answers.first == 0 ? settings.value() : "";
+  return answers;
+}
+
+TEST(SettingsFilePaths, FastAndCarefulPathsAgree) {
+  static const char* const kTags[] = {"", "x", "SKIP", "Priv", "PRIVATE", "sk", "ki"};
+  for (uint32_t seed = 1; seed <= 4000; ++seed) {
+    Generator random(seed);
+    std::string text = makeSettings(&random);
+    for (const char* tag : kTags) {
+      Answers fast = lookUp(text, 0, tag);
+      Answers careful = lookUp(text, 1, tag);
+      EXPECT_EQ(fast.skip, careful.skip) << "seed " << seed << " tag " << tag;
+      EXPECT_EQ(fast.priv, careful.priv) << "seed " << seed << " tag " << tag;
+      EXPECT_EQ(fast.privValue, careful.privValue) << "seed " << seed << " tag " << tag;
+      EXPECT_EQ(fast.first, careful.first) << "seed " << seed;
+      EXPECT_EQ(fast.firstValue, careful.firstValue) << "seed " << seed;
+      if (HasFailure()) return;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace plovix
