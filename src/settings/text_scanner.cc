@@ -214,6 +214,7 @@ bool TextScanner::readPatternMatching(std::string_view tag) {
 bool TextScanner::nextLineKeyMatches(std::string_view key, size_t room, bool skipAfterWord) {
   bool found = false;
   do {
+    if (!skipAfterWord) passLinesNotStartingLike(key, room);
     if (!quickLineStep(key, room, skipAfterWord, &found)) {
       skipRestOfLine(room);
       found = readWordMatching(key);
@@ -221,6 +222,36 @@ bool TextScanner::nextLineKeyMatches(std::string_view key, size_t room, bool ski
     }
   } while (!found && !failed_);
   return found;
+}
+
+// Passes over whole lines whose first byte is a word byte other than the
+// key's first letter: their first word cannot be the key, and when the line
+// ends within the room its rest is passed over whole. Stops on the line end
+// before the first line it cannot rule out; that state is the one after
+// passing the rest of the line before it.
+void TextScanner::passLinesNotStartingLike(std::string_view key, size_t room) {
+  if (ended_ || failed_ || room == 0 || key.empty()) return;
+  const unsigned char* bytes = buffer_.get();
+  unsigned char first = static_cast<unsigned char>(key[0]);
+  unsigned char firstOther = first;
+  if (first >= 'a' && first <= 'z') firstOther = static_cast<unsigned char>(first - 'a' + 'A');
+  if (first >= 'A' && first <= 'Z') firstOther = static_cast<unsigned char>(first - 'A' + 'a');
+  size_t position = position_;
+  for (;;) {
+    const void* found = std::memchr(bytes + position, kLineFeed,
+                                    std::min(room - 1, length_ - position));
+    if (found == nullptr) return;
+    size_t lineEnd = static_cast<size_t>(static_cast<const unsigned char*>(found) - bytes);
+    size_t next = lineEnd + 1;
+    if (next >= length_ || kClasses.of[bytes[next]] != kWordByte || bytes[next] == first ||
+        bytes[next] == firstOther) {
+      position_ = lineEnd;
+      return;
+    }
+    // The rest after that line's first word starts past `next`, so a line
+    // end within the room from `next` is within the room from there too.
+    position = next;
+  }
 }
 
 // One line step for a plain line that lies wholly in the buffer: the rest of

@@ -99,6 +99,7 @@ class TextScanner {
   bool readWordTested(size_t storeLimit, Test test);
   void runOver(unsigned char byteClass, unsigned char alsoClass, size_t limit);
   bool jumpToLineEnd(size_t budget);
+  void passLinesNotStartingLike(std::string_view key, size_t room);
   bool quickLineStep(std::string_view key, size_t room, bool skipAfterWord, bool* found);
   size_t passQuickBlanks(size_t position) const;
   bool hasWhitespace(size_t from, size_t to) const;

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each for a bounded time.
+#   .ci/fuzz.sh [SECONDS]   (default 60 seconds per target)
+# The corpora are seeded from tests/data and examples/ into a temporary
+# folder, so nothing tracked is written. Exits non-zero on any finding; exits
+# 0 with a message when clang++ or libFuzzer is not available.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+seconds=${1:-60}
+build=${PLOVIX_FUZZ_BUILD:-$root/build/fuzz}
+
+if ! command -v clang++ >/dev/null 2>&1 || ! command -v clang >/dev/null 2>&1; then
+  echo "fuzz: clang/clang++ not found, fuzzing skipped"
+  exit 0
+fi
+probe=$(mktemp -d)
+trap 'rm -rf "$probe"' EXIT
+printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }\n' \
+  >"$probe/probe.cc"
+if ! clang++ -fsanitize=fuzzer,address,undefined "$probe/probe.cc" -o "$probe/probe" \
+  >/dev/null 2>&1; then
+  echo "fuzz: clang++ has no libFuzzer runtime, fuzzing skipped"
+  exit 0
+fi
+
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DPLOVIX_FUZZ=ON -DBUILD_TESTING=OFF \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" --target fuzzers -j2
+
+work=$(mktemp -d)
+trap 'rm -rf "$probe" "$work"' EXIT
+separator=$'\n====\n'
+seed_files=()
+while IFS= read -r -d '' file; do seed_files+=("$file"); done \
+  < <(find "$root/tests/data" "$root/examples" -type f -size -64k -print0 2>/dev/null | sort -z)
+
+# The settings target reads a whole file as settings and asks the program's
+# own lookups; the conversion target reads settings, the separator line and a
+# TTick configuration, so every file serves once in each role beside the
+# bundled example.
+mkdir -p "$work/settings_lookup_fuzzer" "$work/conversion_fuzzer"
+n=0
+for file in "${seed_files[@]}"; do
+  n=$((n + 1))
+  cp "$file" "$work/settings_lookup_fuzzer/seed$n"
+  { cat "$root/examples/plovix.cfg"; printf '%s' "$separator"; cat "$file"; } \
+    >"$work/conversion_fuzzer/ttick$n"
+  { cat "$file"; printf '%s' "$separator"; cat "$root/examples/ttick.cfg"; } \
+    >"$work/conversion_fuzzer/settings$n"
+done
+
+status=0
+# Settings files are short; long enough inputs cross the 254-byte cut of a
+# rest of a line several times over.
+declare -A max_len=([settings_lookup_fuzzer]=2048 [conversion_fuzzer]=4096)
+for fuzzer in settings_lookup_fuzzer conversion_fuzzer; do
+  echo "fuzz: $fuzzer for $seconds seconds"
+  mkdir -p "$work/artifacts/$fuzzer"
+  if ! (cd "$work" && timeout $((seconds + 120)) "$build/$fuzzer" \
+    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=${max_len[$fuzzer]} \
+    -print_final_stats=1 -artifact_prefix="$work/artifacts/$fuzzer/" \
+    "$work/$fuzzer" >"$work/$fuzzer.log" 2>&1); then
+    status=1
+    echo "fuzz: $fuzzer found a fault:"
+    tail -n 60 "$work/$fuzzer.log"
+    for artifact in "$work/artifacts/$fuzzer"/*; do
+      [ -e "$artifact" ] || continue
+      echo "fuzz: reproducer $(basename "$artifact") as hex:"
+      od -An -tx1 -v "$artifact" | head -n 40
+    done
+  else
+    grep -E '^Done [0-9]+ runs' "$work/$fuzzer.log" || tail -n 3 "$work/$fuzzer.log"
+  fi
+done
+exit $status

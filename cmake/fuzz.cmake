@@ -1,0 +1,36 @@
+# libFuzzer targets for the settings lookups and the whole conversion.
+# Configure a build directory of its own with clang, e.g.
+#   CC=clang CXX=clang++ cmake -S . -B build/fuzz -DPLOVIX_FUZZ=ON -DBUILD_TESTING=OFF
+# .ci/fuzz.sh does that, seeds the corpora and runs each target for a while.
+if(PLOVIX_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "PLOVIX_FUZZ needs clang: configure with CC=clang CXX=clang++")
+  endif()
+
+  set(plovix_fuzz_sanitizers -fsanitize=address,undefined -fno-sanitize-recover=all)
+
+  # The program's code gets the fuzzer's coverage instrumentation so that the
+  # fuzzer can steer by it; everything linking it needs the sanitizer runtime.
+  target_compile_options(plovix_lib PRIVATE
+    -fsanitize=fuzzer-no-link ${plovix_fuzz_sanitizers} -fno-omit-frame-pointer)
+  target_link_options(plovix_lib INTERFACE ${plovix_fuzz_sanitizers})
+
+  # The property checks are the oracle, not the code under test: sanitized,
+  # but without coverage, so that the fuzzer does not steer by them.
+  add_library(plovix_fuzz_checks STATIC
+    ${PROJECT_SOURCE_DIR}/fuzz/output_checks.cc
+    ${PROJECT_SOURCE_DIR}/fuzz/reference_model.cc)
+  target_include_directories(plovix_fuzz_checks PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(plovix_fuzz_checks PUBLIC plovix_lib)
+  target_compile_options(plovix_fuzz_checks PRIVATE
+    ${plovix_fuzz_sanitizers} -fno-omit-frame-pointer)
+
+  foreach(fuzzer settings_lookup_fuzzer conversion_fuzzer)
+    add_executable(${fuzzer} ${PROJECT_SOURCE_DIR}/fuzz/${fuzzer}.cc)
+    target_link_libraries(${fuzzer} PRIVATE plovix_fuzz_checks)
+    target_compile_options(${fuzzer} PRIVATE
+      -fsanitize=fuzzer ${plovix_fuzz_sanitizers} -fno-omit-frame-pointer)
+    target_link_options(${fuzzer} PRIVATE -fsanitize=fuzzer ${plovix_fuzz_sanitizers})
+  endforeach()
+  add_custom_target(fuzzers DEPENDS settings_lookup_fuzzer conversion_fuzzer)
+endif()

@@ -1,0 +1,199 @@
+#include "fuzz/reference_model.h"
+
+#include <limits>
+
+namespace plovix {
+
+namespace {
+
+bool isBlank(char c) {
+  unsigned char byte = static_cast<unsigned char>(c);
+  return byte == 0x20 || byte == 0x09 || byte == 0x0A || byte == 0x0B || byte == 0x0C ||
+         byte == 0x0D;
+}
+
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool sameFolded(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+bool matches(std::string_view pattern, std::string_view tag) {
+  if (pattern.empty()) return false;
+  if (pattern.back() != '*') return sameFolded(pattern, tag);
+  size_t prefix = pattern.size() - 1;
+  return tag.size() >= prefix && sameFolded(pattern.substr(0, prefix), tag.substr(0, prefix));
+}
+
+// A text ends at its first NUL byte.
+std::string upToNul(std::string_view text) { return std::string(text.substr(0, text.find('\0'))); }
+
+int32_t firstNumber(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && isBlank(text[i])) ++i;
+  bool negative = i < text.size() && text[i] == '-';
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+  int64_t value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    if (value <= std::numeric_limits<int32_t>::max()) value = value * 10 + (text[i] - '0');
+  }
+  if (negative) value = -value;
+  if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(value);
+}
+
+}  // namespace
+
+ReferenceScanner::ReferenceScanner(std::string_view fileBytes) {
+  // Only the file's very last raw byte counts as the old end-of-file mark.
+  if (!fileBytes.empty() && fileBytes.back() == '\x1A') fileBytes.remove_suffix(1);
+  for (char c : fileBytes) {
+    if (c != '\r') text_.push_back(c);
+  }
+}
+
+void ReferenceScanner::rewind() {
+  at_ = 0;
+  ended_ = false;
+  failed_ = false;
+}
+
+bool ReferenceScanner::stopped() {
+  if (ended_ || failed_) failed_ = true;
+  return failed_;
+}
+
+void ReferenceScanner::readWord(std::string* holder) {
+  if (stopped()) return;
+  while (at_ < text_.size() && isBlank(text_[at_])) ++at_;
+  if (at_ == text_.size()) {
+    ended_ = failed_ = true;
+    return;
+  }
+  size_t start = at_;
+  while (at_ < text_.size() && !isBlank(text_[at_])) ++at_;
+  *holder = upToNul(std::string_view(text_).substr(start, at_ - start));
+  if (at_ == text_.size()) ended_ = true;
+}
+
+void ReferenceScanner::skipWhitespace() {
+  if (stopped()) return;
+  while (at_ < text_.size() && isBlank(text_[at_])) ++at_;
+  if (at_ == text_.size()) ended_ = true;
+}
+
+int ReferenceScanner::peekChar() {
+  if (stopped() || at_ == text_.size()) return kNoChar;
+  return static_cast<unsigned char>(text_[at_]);
+}
+
+void ReferenceScanner::readRest(std::string* holder, size_t room) {
+  holder->clear();
+  if (stopped()) return;
+  if (at_ == text_.size()) {
+    ended_ = failed_ = true;
+    return;
+  }
+  size_t start = at_;
+  while (at_ < text_.size() && text_[at_] != '\n' && at_ - start + 1 < room) ++at_;
+  *holder = upToNul(std::string_view(text_).substr(start, at_ - start));
+  if (at_ == text_.size()) ended_ = true;
+}
+
+int ReferenceSettings::findValue(std::string_view key) {
+  scanner_.rewind();
+  scanner_.readWord(&word_);
+  scanner_.skipWhitespace();
+  while (!scanner_.failed()) {
+    if (sameFolded(word_, key)) {
+      // A key whose line end is the file's last byte has an empty value.
+      scanner_.readRest(&value_, 255);
+      return 0;
+    }
+    scanner_.readRest(&word_, 255);
+    scanner_.readWord(&word_);
+    scanner_.skipWhitespace();
+  }
+  return 1;
+}
+
+int ReferenceSettings::findTagValue(std::string_view key, std::string_view tag) {
+  scanner_.rewind();
+  scanner_.readWord(&word_);
+  while (!scanner_.failed()) {
+    if (sameFolded(word_, key)) {
+      scanner_.skipWhitespace();
+      scanner_.readWord(&word_);
+      bool patternRead = !scanner_.failed();
+      scanner_.skipWhitespace();
+      if (patternRead && matches(word_, tag)) {
+        scanner_.readRest(&value_, 255);
+        return 0;
+      }
+    }
+    scanner_.readRest(&word_, 255);
+    scanner_.readWord(&word_);
+  }
+  return 1;
+}
+
+int ReferenceSettings::findTag(std::string_view key, std::string_view tag) {
+  scanner_.rewind();
+  scanner_.readWord(&word_);
+  while (!scanner_.failed()) {
+    if (sameFolded(word_, key)) {
+      scanner_.skipWhitespace();
+      scanner_.readRest(&word_, 255);
+      if (matches(word_, tag)) return 0;
+    } else {
+      scanner_.readRest(&word_, 255);
+    }
+    scanner_.readWord(&word_);
+  }
+  return 1;
+}
+
+std::vector<ReferenceArea> referenceAreas(std::string_view settingsBytes,
+                                          std::string_view ttickBytes) {
+  ReferenceSettings settings(settingsBytes);
+  std::string defaultLevel =
+      settings.findValue("defaultpriv") == 0 ? settings.value() : std::string("Disgrace");
+  int32_t number = firstNumber(settings.findValue("firstnr") == 0 ? settings.value() : "100");
+
+  std::vector<ReferenceArea> areas;
+  ReferenceScanner input(ttickBytes);
+  std::string word;
+  for (;;) {
+    input.readWord(&word);
+    if (input.failed()) break;
+    if (!sameFolded(word, "area")) {
+      input.readRest(&word, 255);
+      continue;
+    }
+    ReferenceArea area{number, defaultLevel, {}, {}, {}};
+    input.readWord(&area.tag);
+    if (settings.findTag("SKIP", area.tag) == 0) {
+      input.readRest(&word, 255);
+      continue;
+    }
+    if (settings.findTagValue("Priv", area.tag) == 0) area.accessLevel = settings.value();
+    input.readWord(&area.downloadPath);
+    if (!area.downloadPath.empty()) area.downloadPath.pop_back();
+    input.skipWhitespace();
+    while (input.peekChar() == '-') {
+      input.readWord(&word);
+      input.skipWhitespace();
+    }
+    input.readRest(&area.description, 98);
+    areas.push_back(area);
+    if (number < std::numeric_limits<int32_t>::max()) ++number;
+  }
+  return areas;
+}
+
+}  // namespace plovix

@@ -1,0 +1,186 @@
+// Fuzzes the settings lookups: arbitrary settings bytes, then, after the
+// separator line, one lookup per line: a kind letter (v findValue, g
+// getValue, t findTagValue, s findTag), the key, a blank and the tag. Without
+// a separator the whole input is the settings file and the program's own
+// lookups run over it.
+//
+// Every lookup is checked against a plain reference implementation, against
+// itself when repeated at once (each lookup rescans from the first byte),
+// against a second object that asks in reverse order over a source handing
+// out its bytes a few at a time, and against an object whose source fails
+// part way.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz/output_checks.h"
+#include "fuzz/reference_model.h"
+#include "settings/byte_source.h"
+#include "settings/settings_file.h"
+
+namespace plovix {
+namespace {
+
+// The lookups store key words of up to 256 bytes, enough for any key the
+// program asks; a longer key could equal a longer word cut to that length.
+constexpr size_t kLongestKey = 255;
+constexpr size_t kLongestValue = 254;
+
+enum class Lookup { kFindValue, kFindTagValue, kFindTag, kGetValue };
+
+// The kind letters, and for any other byte one of the four all the same.
+Lookup lookupFor(unsigned char letter) {
+  switch (letter) {
+    case 'v':
+      return Lookup::kFindValue;
+    case 't':
+      return Lookup::kFindTagValue;
+    case 's':
+      return Lookup::kFindTag;
+    case 'g':
+      return Lookup::kGetValue;
+    default:
+      return static_cast<Lookup>(letter % 4);
+  }
+}
+
+struct Query {
+  Lookup kind;
+  std::string key;
+  std::string tag;
+};
+
+std::vector<Query> programQueries(std::string_view settings) {
+  std::vector<Query> queries;
+  for (const char* key : {"ttickcfg", "fileareactl", "meccalist", "asciilist", "defaultpriv",
+                          "bordercol", "textcol", "nrcol", "tagcol", "desccol", "firstnr"}) {
+    queries.push_back(Query{Lookup::kGetValue, key, {}});
+  }
+  // Words of the file itself make likely tags: they meet its patterns.
+  std::vector<std::string> tags = {"OS2UTIL", "games2", ""};
+  size_t at = 0;
+  while (tags.size() < 10 && at < settings.size()) {
+    size_t start = settings.find_first_not_of(" \t\n\v\f\r", at);
+    if (start == std::string_view::npos) break;
+    size_t end = settings.find_first_of(" \t\n\v\f\r", start);
+    if (end == std::string_view::npos) end = settings.size();
+    tags.emplace_back(settings.substr(start, end - start));
+    at = end;
+  }
+  for (const std::string& tag : tags) {
+    queries.push_back(Query{Lookup::kFindTag, "SKIP", tag});
+    queries.push_back(Query{Lookup::kFindTagValue, "Priv", tag});
+  }
+  return queries;
+}
+
+std::vector<Query> parseQueries(std::string_view text) {
+  std::vector<Query> queries;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    if (line.empty()) continue;
+    std::string_view rest = line.substr(1);
+    size_t blank = rest.find(' ');
+    std::string_view key = rest.substr(0, blank);
+    std::string_view tag = blank == std::string_view::npos ? "" : rest.substr(blank + 1);
+    queries.push_back(Query{lookupFor(static_cast<unsigned char>(line[0])), std::string(key.substr(0, kLongestKey)), std::string(tag)});
+  }
+  return queries;
+}
+
+// One lookup's answer: the result and, when found, the value.
+struct Answer {
+  int result;
+  std::string value;
+  bool operator==(const Answer& other) const {
+    return result == other.result && (result != 0 || value == other.value);
+  }
+};
+
+template <typename Settings>
+Answer ask(Settings* settings, const Query& query) {
+  switch (query.kind) {
+    case Lookup::kFindValue:
+      return Answer{settings->findValue(query.key), settings->value()};
+    case Lookup::kFindTagValue:
+      return Answer{settings->findTagValue(query.key, query.tag), settings->value()};
+    case Lookup::kFindTag:
+      return Answer{settings->findTag(query.key, query.tag), {}};
+    case Lookup::kGetValue:
+      break;
+  }
+  // getValue: the destination holds the value or the fallback.
+  std::string destination = "stale";
+  int result = settings->getValue(&destination, query.key, query.tag);
+  PLOVIX_REQUIRE(destination == (result == 0 ? settings->value() : query.tag));
+  return Answer{result, destination};
+}
+
+Answer askReference(ReferenceSettings* reference, const Query& query) {
+  switch (query.kind) {
+    case Lookup::kFindTagValue:
+      return Answer{reference->findTagValue(query.key, query.tag), reference->value()};
+    case Lookup::kFindTag:
+      return Answer{reference->findTag(query.key, query.tag), {}};
+    case Lookup::kFindValue:
+    case Lookup::kGetValue:
+      break;
+  }
+  return Answer{reference->findValue(query.key), reference->value()};
+}
+
+// Asks `query` of the object that answers every lookup in input order and
+// checks the answer; returns it for the later passes.
+Answer checkQuery(const Query& query, SettingsFile* settings, ReferenceSettings* reference) {
+  Answer answer = ask(settings, query);
+  PLOVIX_REQUIRE(answer.result == 0 || answer.result == 1);
+  if (answer.result == 0) PLOVIX_REQUIRE(answer.value.size() <= kLongestValue);
+  PLOVIX_REQUIRE(ask(settings, query) == answer);
+  PLOVIX_REQUIRE(askReference(reference, query) == answer);
+  return answer;
+}
+
+}  // namespace
+}  // namespace plovix
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace plovix;
+  std::string_view input(reinterpret_cast<const char*>(data), size);
+  FuzzParts parts = splitFuzzInput(input);
+  std::string_view bytes = parts.first;
+  std::vector<Query> queries = parts.separated ? parseQueries(parts.second) : programQueries(bytes);
+
+  StringByteSource source{std::string(bytes)};
+  SettingsFile settings(&source);
+  PLOVIX_REQUIRE(settings.prime());
+
+  ReferenceSettings reference(bytes);
+  std::vector<Answer> answers;
+  for (const Query& query : queries) answers.push_back(checkQuery(query, &settings, &reference));
+  PLOVIX_REQUIRE(!settings.readError());
+
+  // No answer depends on the lookups before it or on how the file's bytes
+  // arrive: a second object asks in reverse order over reads of a few bytes.
+  StringByteSource pieces{std::string(bytes), 1 + size % 7};
+  SettingsFile reverse(&pieces);
+  PLOVIX_REQUIRE(reverse.prime());
+  for (size_t i = queries.size(); i-- > 0;) PLOVIX_REQUIRE(ask(&reverse, queries[i]) == answers[i]);
+
+  // A failing read may cost an answer, never change it.
+  StringByteSource broken{std::string(bytes)};
+  broken.failFrom(bytes.empty() ? 0 : (size * 2654435761u) % bytes.size());
+  SettingsFile failing(&broken);
+  failing.prime();
+  for (size_t i = 0; i < queries.size(); ++i) {
+    Answer degraded = ask(&failing, queries[i]);
+    PLOVIX_REQUIRE(degraded.result == 1 || degraded == answers[i]);
+  }
+  return 0;
+}
