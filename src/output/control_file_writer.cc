@@ -40,6 +40,7 @@ void ControlFileWriter::writeArea(const AreaDefinition& area) {
   line_.append(kUploadPath);
   out_->writeLine(line_);
 
+  releaseHugeRoom(&line_);
   out_->writeLine("End FileArea");
   out_->writeLine("");
 }

@@ -75,6 +75,8 @@ void MeccaListWriter::writeTableLine(std::string_view prefix, std::string_view s
   }
   text_.append(suffix);
   out_->writeLine(text_);
+  releaseHugeRoom(&text_);
+  releaseHugeRoom(&guard_);
 }
 
 void MeccaListWriter::writeHeader() {

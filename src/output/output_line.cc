@@ -12,6 +12,7 @@ OutputLine::OutputLine(ByteSink* sink, Rendering rendering)
 void OutputLine::writeLine(std::string_view line) {
   if (sink_ == nullptr) return;
   buffer_.clear();
+  buffer_.reserve(line.size() + 2);
   switch (rendering_) {
     case Rendering::kRaw:
       buffer_.append(line);
@@ -25,6 +26,7 @@ void OutputLine::writeLine(std::string_view line) {
   }
   buffer_.append("\r\n");
   if (!sink_->write(buffer_.data(), buffer_.size())) failed_ = true;
+  releaseHugeRoom(&buffer_);
 }
 
 }  // namespace plovix

@@ -24,6 +24,15 @@ enum class Rendering {
   kTerminalPlain,  // another terminal: high bytes raw, control bytes as "?"
 };
 
+// Storage kept between lines; a line built from a multi-megabyte word gives
+// its room back afterwards instead of holding it for the rest of the run.
+constexpr size_t kKeptLineRoom = 64 * 1024;
+
+// Frees the room of `text` when a huge line left it larger than kKeptLineRoom.
+inline void releaseHugeRoom(std::string* text) {
+  if (text->capacity() > kKeptLineRoom) std::string().swap(*text);
+}
+
 // One output of the program (a file, the console, standard error): takes
 // finished lines, ends each with CR LF and hands it on in one write.
 class OutputLine {

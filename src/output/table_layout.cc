@@ -4,11 +4,14 @@
 
 #include "output/box_chars.h"
 #include "output/decimal.h"
+#include "output/output_line.h"
 
 namespace plovix {
 
 void TableLine::clear() {
   screen_.clear();
+  releaseHugeRoom(&screen_);
+  releaseHugeRoom(&scratch_);
   runCount_ = 0;
 }
 
@@ -72,6 +75,8 @@ void addBorder(TableLine* line, std::string_view before, size_t blanks, std::str
   line->add(TableColour::kBorder, *text);
 }
 
+constexpr char kBlanks[] = "            ";  // enough to fill the tag field
+static_assert(sizeof kBlanks - 1 >= kTagWidth, "tag field blanks");
 constexpr char kVerticalBytes[] = {box::kDoubleVertical, 0};
 constexpr char kSeparatorBytes[] = {' ', box::kSingleVertical, ' ', 0};
 constexpr char kRightBorderBytes[] = {' ', box::kDoubleVertical, 0};
@@ -150,10 +155,10 @@ void rowLine(const AreaDefinition& area, TableLine* line) {
 
   line->add(TableColour::kBorder, kSeparatorTail);
 
-  std::string* tag = line->scratch();
-  tag->append(area.tag);
-  padTo(tag, 0, kTagWidth);
-  line->add(TableColour::kTag, *tag, true);
+  line->add(TableColour::kTag, area.tag, true);
+  if (area.tag.size() < kTagWidth) {
+    line->add(TableColour::kTag, std::string_view(kBlanks, kTagWidth - area.tag.size()), true);
+  }
 
   line->add(TableColour::kBorder, kSeparator);
 
