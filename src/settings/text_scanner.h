@@ -90,20 +90,34 @@ class TextScanner {
   static constexpr int kEnd = -1;
   static constexpr size_t kBufferSize = 64 * 1024;
 
+  // The next byte after CR removal, not consumed; kEnd at the end.
   int peekByte();
+  // peekByte for the bytes that need care: CR, a final Ctrl-Z, a refill.
   int peekByteSlowly();
+  // Appends the source's next bytes behind the unread ones.
   bool refill();
+  // Passes over whitespace; false when the end came first.
   bool passBlanks();
+  // Reads the word at the current byte into `holder`, at most `storeLimit`.
   void storeWord(std::string* holder, size_t storeLimit);
+  // Reads the next word and returns `test` of it, in place when plain.
   template <typename Test>
   bool readWordTested(size_t storeLimit, Test test);
+  // Moves past buffered bytes of the two classes, up to `limit`.
   void runOver(unsigned char byteClass, unsigned char alsoClass, size_t limit);
+  // Moves to a line end within `budget` buffered bytes; false when none.
   bool jumpToLineEnd(size_t budget);
+  // Passes whole lines whose first byte rules out `key`.
   void passLinesNotStartingLike(std::string_view key, size_t room);
+  // One line step over a plain buffered line; false, consuming nothing, else.
   bool quickLineStep(std::string_view key, size_t room, bool skipAfterWord, bool* found);
+  // The end of the run of whitespace and CRs from `position`.
   size_t passQuickBlanks(size_t position) const;
+  // Whether [from, to) holds whitespace other than CRs.
   bool hasWhitespace(size_t from, size_t to) const;
+  // Whether [from, to) holds a CR, NUL or Ctrl-Z.
   bool hasCarefulByte(size_t from, size_t to) const;
+  // Reads (or, with a null holder, passes) the rest of the line.
   void readRest(std::string* holder, size_t room);
   // Sets `failed` (the step may not run) when either condition is set.
   bool refuseWhenStopped();

@@ -1,0 +1,28 @@
+#ifndef PLOVIX_SETTINGS_BYTE_CLASSES_H_
+#define PLOVIX_SETTINGS_BYTE_CLASSES_H_
+
+namespace plovix {
+
+constexpr unsigned char kCarriageReturn = 0x0D;
+constexpr unsigned char kCtrlZ = 0x1A;
+constexpr unsigned char kLineFeed = 0x0A;
+
+// How the scanner's fast loops treat each byte: most bytes are plain word or
+// line bytes; CR, NUL and Ctrl-Z need the careful one-byte path.
+enum ByteClass : unsigned char { kWordByte, kBlankByte, kLineEndByte, kCarefulByte };
+
+// The class of every byte value.
+struct ByteClasses {
+  unsigned char of[256];
+  constexpr ByteClasses() : of() {
+    for (int b = 0; b < 256; ++b) of[b] = kWordByte;
+    for (int b : {0x20, 0x09, 0x0B, 0x0C}) of[b] = kBlankByte;
+    of[kLineFeed] = kLineEndByte;
+    for (int b : {0x00, 0x0D, 0x1A}) of[b] = kCarefulByte;
+  }
+};
+inline constexpr ByteClasses kClasses;
+
+}  // namespace plovix
+
+#endif  // PLOVIX_SETTINGS_BYTE_CLASSES_H_
