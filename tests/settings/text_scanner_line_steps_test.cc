@@ -69,7 +69,7 @@ Answers lookUp(const std::string& text, size_t chunk, const std::string& tag) {
   return answers;
 }
 
-TEST(SettingsFilePaths, FastAndCarefulPathsAgree) {
+TEST(TextScannerLineSteps, FastAndCarefulPathsAgree) {
   static const char* const kTags[] = {"", "x", "SKIP", "Priv", "PRIVATE", "sk", "ki"};
   for (uint32_t seed = 1; seed <= 4000; ++seed) {
     Generator random(seed);
