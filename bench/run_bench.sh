@@ -24,6 +24,10 @@ set -euo pipefail
 
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${1:-$source_dir/build/bench}
+# The runs happen in the inputs' folder, so a relative build folder is made
+# absolute first.
+mkdir -p "$build_dir"
+build_dir=$(cd "$build_dir" && pwd)
 sizes=${PLOVIX_BENCH_SIZES:-1000 100000 1000000}
 analyse=${PLOVIX_BENCH_ANALYSE:-1}
 micro=${PLOVIX_BENCH_MICRO:-1}
