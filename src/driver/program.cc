@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "driver/console_texts.h"
 #include "driver/conversion.h"

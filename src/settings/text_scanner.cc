@@ -60,7 +60,6 @@ bool TextScanner::refill() {
   return true;
 }
 
-
 // The next byte after CR removal, not consumed; kEnd at the end of the input
 // or after a failed read. Inline for the common case of a plain byte.
 inline int TextScanner::peekByte() {
