@@ -23,6 +23,17 @@ struct ByteClasses {
 };
 inline constexpr ByteClasses kClasses;
 
+// The bytes a run of whitespace between two words may hold in the fast
+// loops: blanks, line ends and CRs (CRs are dropped, so inside whitespace
+// they change nothing).
+struct PassableBytes {
+  bool of[256];
+  constexpr PassableBytes() : of() {
+    for (int b : {0x20, 0x09, 0x0A, 0x0B, 0x0C, 0x0D}) of[b] = true;
+  }
+};
+inline constexpr PassableBytes kPassable;
+
 }  // namespace plovix
 
 #endif  // PLOVIX_SETTINGS_BYTE_CLASSES_H_

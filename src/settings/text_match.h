@@ -14,9 +14,11 @@ inline bool equalsFolded(std::string_view a, std::string_view b) {
   for (size_t i = 0; i < a.size(); ++i) {
     unsigned char x = static_cast<unsigned char>(a[i]);
     unsigned char y = static_cast<unsigned char>(b[i]);
-    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
-    if (x != y) return false;
+    if (x == y) continue;
+    // Two different bytes fold together only when they differ in the case
+    // bit alone and that makes them a letter pair.
+    unsigned char lower = static_cast<unsigned char>(x | 0x20);
+    if (lower != (y | 0x20) || lower < 'a' || lower > 'z') return false;
   }
   return true;
 }
@@ -24,7 +26,18 @@ inline bool equalsFolded(std::string_view a, std::string_view b) {
 // True when `pattern` matches `tag`: a trailing "*" matches any tag that
 // begins with the rest of the pattern, any other pattern the whole tag, both
 // folded as equalsFolded; an empty pattern matches nothing.
-bool patternMatches(std::string_view pattern, std::string_view tag);
+// Inline: every SKIP and Priv line of the settings file goes through it.
+inline bool patternMatches(std::string_view pattern, std::string_view tag) {
+  if (pattern.empty()) return false;
+  size_t compared = pattern.size();
+  if (pattern.back() == '*') {
+    --compared;
+    if (tag.size() < compared) return false;
+  } else if (tag.size() != compared) {
+    return false;
+  }
+  return equalsFolded(pattern.substr(0, compared), tag.substr(0, compared));
+}
 
 }  // namespace plovix
 

@@ -9,7 +9,7 @@
 namespace plovix {
 
 TextScanner::TextScanner(ByteSource* source)
-    : source_(source), buffer_(new unsigned char[kBufferSize]) {}
+    : source_(source), buffer_(new unsigned char[kBufferSize + kPadding]()) {}
 
 bool TextScanner::isWhitespace(unsigned char byte) {
   return byte == 0x20 || (byte >= 0x09 && byte <= 0x0D);
@@ -27,6 +27,7 @@ void TextScanner::rewind() {
   readFailedSinceRewind_ = false;
   position_ = 0;
   length_ = 0;
+  markBufferEnd();
   sourceEnded_ = false;
   if (!source_->rewind()) {
     readError_ = true;
@@ -43,9 +44,11 @@ bool TextScanner::refill() {
   if (kept != 0) std::memmove(buffer_.get(), buffer_.get() + position_, kept);
   position_ = 0;
   length_ = kept;
+  markBufferEnd();
   if (sourceEnded_) return false;
   long count = source_->read(buffer_.get() + length_, kBufferSize - length_);
   if (count <= 0) {
+    markBufferEnd();  // a failed read may have left bytes there
     if (count < 0) {
       // A failed read ends the scan as the end of the input would.
       readError_ = true;
@@ -57,6 +60,7 @@ bool TextScanner::refill() {
     return false;
   }
   length_ += static_cast<size_t>(count);
+  markBufferEnd();
   return true;
 }
 

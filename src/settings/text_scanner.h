@@ -89,6 +89,10 @@ class TextScanner {
  private:
   static constexpr int kEnd = -1;
   static constexpr size_t kBufferSize = 64 * 1024;
+  // Bytes kept behind the buffered ones: a NUL right after the last buffered
+  // byte stops every fast loop there, and eight-byte loads never leave the
+  // allocation.
+  static constexpr size_t kPadding = 8;
 
   // The next byte after CR removal, not consumed; kEnd at the end.
   int peekByte();
@@ -107,16 +111,17 @@ class TextScanner {
   void runOver(unsigned char byteClass, unsigned char alsoClass, size_t limit);
   // Moves to a line end within `budget` buffered bytes; false when none.
   bool jumpToLineEnd(size_t budget);
-  // Passes whole lines whose first byte rules out `key`.
-  void passLinesNotStartingLike(std::string_view key, size_t room);
-  // One line step over a plain buffered line; false, consuming nothing, else.
-  bool quickLineStep(std::string_view key, size_t room, bool skipAfterWord, bool* found);
+  // Line steps over plain buffered lines until one finds `key` (true) or
+  // the next needs the careful steps (false, nothing of it consumed).
+  bool quickLineSteps(std::string_view key, size_t room, bool skipAfterWord);
   // The end of the run of whitespace and CRs from `position`.
   size_t passQuickBlanks(size_t position) const;
   // Whether [from, to) holds whitespace other than CRs.
   bool hasWhitespace(size_t from, size_t to) const;
   // Whether [from, to) holds a CR, NUL or Ctrl-Z.
   bool hasCarefulByte(size_t from, size_t to) const;
+  // Puts the NUL that stops the fast loops right after the buffered bytes.
+  void markBufferEnd() { buffer_[length_] = 0; }
   // Reads (or, with a null holder, passes) the rest of the line.
   void readRest(std::string* holder, size_t room);
   // Sets `failed` (the step may not run) when either condition is set.

@@ -1,6 +1,7 @@
 #include "settings/text_scanner.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "settings/byte_classes.h"
@@ -13,92 +14,109 @@
 // which give the same result.
 
 namespace plovix {
+namespace {
+
+constexpr uint64_t kEveryByte = 0x0101010101010101u;
+constexpr uint64_t kEightBlanks = 0x20 * kEveryByte;
+
+// The eight bytes from `at`; the buffer's padding keeps them inside it.
+inline uint64_t loadEight(const unsigned char* at) {
+  uint64_t eight;
+  std::memcpy(&eight, at, sizeof eight);
+  return eight;
+}
+
+// Whether one of the eight bytes is below 0x21: every byte that ends a word
+// or needs care is.
+inline bool hasByteBelow21(uint64_t eight) {
+  return ((eight - 0x21 * kEveryByte) & ~eight & (0x80 * kEveryByte)) != 0;
+}
+
+// The end of the run of word bytes from `position`; the NUL behind the
+// buffered bytes ends it at the latest.
+inline size_t passWordBytes(const unsigned char* bytes, size_t position) {
+  while (!hasByteBelow21(loadEight(bytes + position))) position += 8;
+  while (kClasses.of[bytes[position]] == kWordByte) ++position;
+  return position;
+}
+
+}  // namespace
 
 bool TextScanner::nextLineKeyMatches(std::string_view key, size_t room, bool skipAfterWord) {
   bool found = false;
   do {
-    if (!skipAfterWord) passLinesNotStartingLike(key, room);
-    if (!quickLineStep(key, room, skipAfterWord, &found)) {
-      skipRestOfLine(room);
-      found = readWordMatching(key);
-      if (skipAfterWord) skipWhitespace();
-    }
+    if (quickLineSteps(key, room, skipAfterWord)) return true;
+    skipRestOfLine(room);
+    found = readWordMatching(key);
+    if (skipAfterWord) skipWhitespace();
   } while (!found && !failed_);
   return found;
 }
 
-// Passes over whole lines whose first byte is a word byte other than the
-// key's first letter: their first word cannot be the key, and when the line
-// ends within the room its rest is passed over whole. Stops on the line end
-// before the first line it cannot rule out; that state is the one after
-// passing the rest of the line before it.
-void TextScanner::passLinesNotStartingLike(std::string_view key, size_t room) {
-  if (ended_ || failed_ || room == 0 || key.empty()) return;
+// Line steps over plain lines that lie wholly in the buffer: the rest of the
+// line passed over, the next word compared in place and, if asked, the
+// whitespace after it passed over. Without that whitespace step, a line whose
+// first byte is a word byte other than the key's first letter cannot start
+// with the key and is passed at once: the rest after its first word begins
+// past the line's start, so a line end within the room from there is within
+// the room from the word's end too. Returns true when a step found the key;
+// false, in the state after the last whole step, when the next line needs
+// the careful byte-by-byte steps (a careful byte, the buffer's end).
+bool TextScanner::quickLineSteps(std::string_view key, size_t room, bool skipAfterWord) {
+  if (ended_ || failed_ || room == 0) return false;
   const unsigned char* bytes = buffer_.get();
-  unsigned char first = static_cast<unsigned char>(key[0]);
+  // Only a word byte can rule a line out; 0 and the key's own first byte
+  // never do.
+  unsigned char first = key.empty() ? 0 : static_cast<unsigned char>(key[0]);
   unsigned char firstOther = first;
   if (first >= 'a' && first <= 'z') firstOther = static_cast<unsigned char>(first - 'a' + 'A');
   if (first >= 'A' && first <= 'Z') firstOther = static_cast<unsigned char>(first - 'A' + 'a');
-  size_t position = position_;
+  bool ruleOut = !skipAfterWord && !key.empty();
+  size_t settled = position_;  // where the last whole step left off
+  size_t position = settled;
   for (;;) {
     const void* found = std::memchr(bytes + position, kLineFeed,
                                     std::min(room - 1, length_ - position));
-    if (found == nullptr) return;
-    size_t lineEnd = static_cast<size_t>(static_cast<const unsigned char*>(found) - bytes);
-    size_t next = lineEnd + 1;
-    if (next >= length_ || kClasses.of[bytes[next]] != kWordByte || bytes[next] == first ||
-        bytes[next] == firstOther) {
-      position_ = lineEnd;
-      return;
+    if (found == nullptr) break;
+    size_t lineFeed = static_cast<size_t>(static_cast<const unsigned char*>(found) - bytes);
+    unsigned char lead = bytes[lineFeed + 1];  // the NUL behind the buffer at the latest
+    if (ruleOut && lead != first && lead != firstOther && kClasses.of[lead] == kWordByte) {
+      settled = lineFeed;
+      position = lineFeed + 1;
+      continue;
     }
-    // The rest after that line's first word starts past `next`, so a line
-    // end within the room from `next` is within the room from there too.
-    position = next;
+    size_t start = passQuickBlanks(lineFeed);
+    if (kClasses.of[bytes[start]] != kWordByte) break;
+    size_t end = passWordBytes(bytes, start);
+    if (end == length_) break;
+    // A CR right before the line end only ends the word; any other careful
+    // byte could join the word or end the input.
+    if (kClasses.of[bytes[end]] == kCarefulByte &&
+        !(bytes[end] == kCarriageReturn && bytes[end + 1] == kLineFeed)) {
+      break;
+    }
+    size_t after = end;
+    if (skipAfterWord) {
+      after = passQuickBlanks(end);
+      if (kClasses.of[bytes[after]] != kWordByte) break;
+    }
+    if (equalsFolded(std::string_view(reinterpret_cast<const char*>(bytes + start), end - start),
+                     key)) {
+      position_ = after;
+      return true;
+    }
+    settled = after;
+    position = after;
   }
-}
-
-// One line step for a plain line that lies wholly in the buffer: the rest of
-// the line passed over, the next word compared in place and, if asked, the
-// whitespace after it passed over. False, with nothing consumed, for any
-// line that needs a closer look (a careful byte, the buffer's end).
-bool TextScanner::quickLineStep(std::string_view key, size_t room, bool skipAfterWord,
-                                bool* found) {
-  if (ended_ || failed_ || room == 0) return false;
-  const unsigned char* bytes = buffer_.get();
-  size_t position = position_;
-  const void* lineEnd = std::memchr(bytes + position, kLineFeed,
-                                    std::min(room - 1, length_ - position));
-  if (lineEnd == nullptr) return false;
-  position = static_cast<size_t>(static_cast<const unsigned char*>(lineEnd) - bytes);
-  position = passQuickBlanks(position);
-  if (position == length_ || kClasses.of[bytes[position]] != kWordByte) return false;
-  size_t start = position;
-  while (position < length_ && kClasses.of[bytes[position]] == kWordByte) ++position;
-  if (position == length_) return false;
-  // A CR right before the line end only ends the word; any other careful
-  // byte could join the word or end the input.
-  if (kClasses.of[bytes[position]] == kCarefulByte &&
-      !(bytes[position] == kCarriageReturn && position + 1 < length_ &&
-        bytes[position + 1] == kLineFeed)) {
-    return false;
-  }
-  size_t wordEnd = position;
-  if (skipAfterWord) {
-    position = passQuickBlanks(position);
-    if (position == length_ || kClasses.of[bytes[position]] != kWordByte) return false;
-  }
-  *found = equalsFolded(
-      std::string_view(reinterpret_cast<const char*>(bytes + start), wordEnd - start), key);
-  position_ = position;
-  return true;
+  position_ = settled;
+  return false;
 }
 
 bool TextScanner::passPatternMatching(std::string_view tag, bool* patternRead) {
   if (!ended_ && !failed_) {
     const unsigned char* bytes = buffer_.get();
     size_t start = passQuickBlanks(position_);
-    size_t end = start;
-    while (end < length_ && kClasses.of[bytes[end]] == kWordByte) ++end;
+    size_t end = passWordBytes(bytes, start);
     size_t after = passQuickBlanks(end);
     // Plain case: a pattern, then whitespace, then the next word's first
     // byte, all in the buffer; the same steps would find nothing else.
@@ -160,14 +178,12 @@ bool TextScanner::hasWhitespace(size_t from, size_t to) const {
 }
 
 // The end of the run of whitespace and CRs that starts at `position`; CRs are
-// dropped anyway, so inside whitespace they change nothing.
+// dropped anyway, so inside whitespace they change nothing. Settings files
+// line their columns up with long runs of blanks, passed eight at a time.
 size_t TextScanner::passQuickBlanks(size_t position) const {
   const unsigned char* bytes = buffer_.get();
-  while (position < length_) {
-    unsigned char found = kClasses.of[bytes[position]];
-    if (found != kBlankByte && found != kLineEndByte && bytes[position] != kCarriageReturn) break;
-    ++position;
-  }
+  while (loadEight(bytes + position) == kEightBlanks) position += 8;
+  while (kPassable.of[bytes[position]]) ++position;
   return position;
 }
 
