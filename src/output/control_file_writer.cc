@@ -16,31 +16,36 @@ constexpr size_t kTagWidth = 15;
 
 }  // namespace
 
+// Each line is rendered straight into the output's line holder.
 void ControlFileWriter::writeArea(const AreaDefinition& area) {
-  line_.assign("FileArea ");
-  appendDecimal(&line_, area.number);
-  out_->writeLine(line_);
+  std::string* line = out_->startLine();
+  line->append("FileArea ");
+  appendDecimal(line, area.number);
+  out_->endLine();
 
-  line_.assign(kAcsLabel);
-  line_.append(area.accessLevel);
-  out_->writeLine(line_);
+  line = out_->startLine();
+  line->append(kAcsLabel);
+  line->append(area.accessLevel);
+  out_->endLine();
 
-  line_.assign(kDescLabel);
-  size_t tagStart = line_.size();
-  line_.append(area.tag);
-  padTo(&line_, tagStart, kTagWidth);
-  line_.append(area.description);
-  out_->writeLine(line_);
+  line = out_->startLine();
+  line->append(kDescLabel);
+  size_t tagStart = line->size();
+  line->append(area.tag);
+  padTo(line, tagStart, kTagWidth);
+  line->append(area.description);
+  out_->endLine();
 
-  line_.assign(kDownloadLabel);
-  line_.append(area.downloadPath);
-  out_->writeLine(line_);
+  line = out_->startLine();
+  line->append(kDownloadLabel);
+  line->append(area.downloadPath);
+  out_->endLine();
 
-  line_.assign(kUploadLabel);
-  line_.append(kUploadPath);
-  out_->writeLine(line_);
+  line = out_->startLine();
+  line->append(kUploadLabel);
+  line->append(kUploadPath);
+  out_->endLine();
 
-  releaseHugeRoom(&line_);
   out_->writeLine("End FileArea");
   out_->writeLine("");
 }

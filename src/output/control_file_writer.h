@@ -1,8 +1,6 @@
 #ifndef PLOVIX_OUTPUT_CONTROL_FILE_WRITER_H_
 #define PLOVIX_OUTPUT_CONTROL_FILE_WRITER_H_
 
-#include <string>
-
 #include "output/output_line.h"
 #include "ttick/area_definition.h"
 
@@ -15,14 +13,13 @@ class ControlFileWriter {
   static constexpr const char* kUploadPath = "d:\\max\\file\\uncheck";
 
   // Writes to `out`, which must outlive the writer.
-  explicit ControlFileWriter(OutputLine* out) : out_(out) { line_.reserve(256); }
+  explicit ControlFileWriter(OutputLine* out) : out_(out) {}
 
   // Appends the seven-line block of `area`, the last line empty.
   void writeArea(const AreaDefinition& area);
 
  private:
   OutputLine* out_;
-  std::string line_;
 };
 
 }  // namespace plovix

@@ -15,6 +15,16 @@ inline void appendDecimal(std::string* out, int32_t number) {
   out->append(digits, static_cast<size_t>(result.ptr - digits));
 }
 
+// Appends `number` as appendDecimal does, with blanks in front up to `width`
+// characters.
+inline void appendDecimalRightAligned(std::string* out, int32_t number, size_t width) {
+  char digits[16];
+  std::to_chars_result result = std::to_chars(digits, digits + sizeof digits, number);
+  size_t count = static_cast<size_t>(result.ptr - digits);
+  if (count < width) out->append(width - count, ' ');
+  out->append(digits, count);
+}
+
 }  // namespace plovix
 
 #endif  // PLOVIX_OUTPUT_DECIMAL_H_

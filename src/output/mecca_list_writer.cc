@@ -29,9 +29,7 @@ std::string escapeDescription(std::string_view description) {
 }
 
 MeccaListWriter::MeccaListWriter(OutputLine* out, const ColourSettings* colours)
-    : out_(out), colours_(colours) {
-  text_.reserve(512);
-}
+    : out_(out), colours_(colours) {}
 
 const std::string& MeccaListWriter::colourText(TableColour colour) const {
   switch (colour) {
@@ -49,55 +47,54 @@ const std::string& MeccaListWriter::colourText(TableColour colour) const {
   return colours_->bordercol;
 }
 
-void MeccaListWriter::appendToken(std::string_view inside) {
-  text_.push_back('[');
-  text_.append(inside);
-  text_.push_back(']');
+void MeccaListWriter::appendToken(std::string_view inside, std::string* text) {
+  text->push_back('[');
+  text->append(inside);
+  text->push_back(']');
 }
 
-void MeccaListWriter::writeTableLine(std::string_view prefix, std::string_view suffix) {
-  text_.clear();
-  text_.append(prefix);
-  appendToken(colours_->bordercol);
-  text_.append("[cleol]");
+void MeccaListWriter::endTableLine(std::string* text, std::string_view suffix) {
+  appendToken(colours_->bordercol, text);
+  text->append("[cleol]");
   TableColour current = TableColour::kBorder;
   for (size_t i = 0; i < line_.runCount(); ++i) {
-    const TableRun& run = line_.run(i);
+    TableRun run = line_.run(i);
     if (run.colour != current) {
-      appendToken(colourText(run.colour));
+      appendToken(colourText(run.colour), text);
       current = run.colour;
     }
     if (run.fromInput) {
-      appendMeccaText(line_.runText(i), &text_);
+      appendMeccaText(line_.runText(i), text);
     } else {
-      text_.append(line_.runText(i));
+      text->append(line_.runText(i));
     }
   }
-  text_.append(suffix);
-  out_->writeLine(text_);
-  releaseHugeRoom(&text_);
-  releaseHugeRoom(&guard_);
+  text->append(suffix);
+  out_->endLine();
 }
 
 void MeccaListWriter::writeHeader() {
   for (int i = 0; i < table::kHeaderLines; ++i) {
     table::headerLine(i, &line_);
-    writeTableLine(i == 0 ? "[save]" : "", "");
+    std::string* text = out_->startLine();
+    if (i == 0) text->append("[save]");
+    endTableLine(text, "");
   }
 }
 
 void MeccaListWriter::writeRow(const AreaDefinition& area) {
   table::rowLine(area, &line_);
-  guard_.assign("[GE ");
-  guard_.append(area.accessLevel);
-  guard_.push_back(']');
-  writeTableLine(guard_, "");
+  std::string* text = out_->startLine();
+  text->append("[GE ");
+  text->append(area.accessLevel);
+  text->push_back(']');
+  endTableLine(text, "");
 }
 
 void MeccaListWriter::writeFooter() {
   for (int i = 0; i < table::kFooterLines; ++i) {
     table::footerLine(i, &line_);
-    writeTableLine("", i == table::kFooterLines - 1 ? "[load]" : "");
+    endTableLine(out_->startLine(), i == table::kFooterLines - 1 ? "[load]" : "");
   }
 }
 

@@ -33,16 +33,16 @@ class MeccaListWriter {
   void writeFooter();
 
  private:
-  // Renders line_ with tokens between `prefix` and `suffix` and writes it.
-  void writeTableLine(std::string_view prefix, std::string_view suffix);
-  void appendToken(std::string_view inside);
+  // Renders line_ with its tokens behind what `text` (the output's line
+  // holder) already has, appends `suffix` and writes the line.
+  void endTableLine(std::string* text, std::string_view suffix);
+  // Appends the token [`inside`] to `text`.
+  static void appendToken(std::string_view inside, std::string* text);
   const std::string& colourText(TableColour colour) const;
 
   OutputLine* out_;
   const ColourSettings* colours_;
   TableLine line_;
-  std::string text_;
-  std::string guard_;
 };
 
 }  // namespace plovix

@@ -6,27 +6,39 @@ namespace plovix {
 
 OutputLine::OutputLine(ByteSink* sink, Rendering rendering)
     : sink_(sink), rendering_(rendering) {
-  buffer_.reserve(512);
+  line_.reserve(512);
 }
 
 void OutputLine::writeLine(std::string_view line) {
-  if (sink_ == nullptr) return;
-  buffer_.clear();
-  buffer_.reserve(line.size() + 2);
-  switch (rendering_) {
-    case Rendering::kRaw:
-      buffer_.append(line);
-      break;
-    case Rendering::kTerminalUtf8:
-      appendCp437AsUtf8(line, &buffer_);
-      break;
-    case Rendering::kTerminalPlain:
-      appendCp437ForPlainTerminal(line, &buffer_);
-      break;
+  startLine()->append(line);
+  endLine();
+}
+
+std::string* OutputLine::startLine() {
+  line_.clear();
+  return &line_;
+}
+
+void OutputLine::endLine() {
+  if (sink_ != nullptr) {
+    const std::string* bytes = &line_;
+    if (rendering_ == Rendering::kRaw) {
+      line_.push_back('\r');
+      line_.push_back('\n');
+    } else {
+      rendered_.clear();
+      if (rendering_ == Rendering::kTerminalUtf8) {
+        appendCp437AsUtf8(line_, &rendered_);
+      } else {
+        appendCp437ForPlainTerminal(line_, &rendered_);
+      }
+      rendered_.append("\r\n");
+      bytes = &rendered_;
+    }
+    if (!sink_->write(bytes->data(), bytes->size())) failed_ = true;
   }
-  buffer_.append("\r\n");
-  if (!sink_->write(buffer_.data(), buffer_.size())) failed_ = true;
-  releaseHugeRoom(&buffer_);
+  releaseHugeRoom(&line_);
+  releaseHugeRoom(&rendered_);
 }
 
 }  // namespace plovix

@@ -43,13 +43,21 @@ class OutputLine {
   // Writes `line` followed by CR LF.
   void writeLine(std::string_view line);
 
+  // The emptied holder of the next line, for a writer that renders the line
+  // in place instead of handing over a copy; endLine writes it.
+  std::string* startLine();
+
+  // Writes the line rendered into startLine's holder, followed by CR LF.
+  void endLine();
+
   // Some write since construction did not go out whole.
   bool failed() const { return failed_; }
 
  private:
   ByteSink* sink_;
   Rendering rendering_;
-  std::string buffer_;
+  std::string line_;      // the line as the writers render it
+  std::string rendered_;  // a terminal's rendering of line_
   bool failed_ = false;
 };
 

@@ -15,24 +15,27 @@ void TableLine::clear() {
   runCount_ = 0;
 }
 
-void TableLine::add(TableColour colour, std::string_view text, bool fromInput) {
+std::string* TableLine::extend(TableColour colour, bool fromInput) {
   if (runCount_ > 0) {
     TableRun& last = runs_[runCount_ - 1];
-    if (last.colour == colour && last.fromInput == fromInput) {
-      screen_.append(text);
-      last.end = screen_.size();
-      return;
-    }
+    if (last.colour == colour && last.fromInput == fromInput) return &screen_;
+    // The table's lines have at most seven runs; more would be a bug, and
+    // their text joins the last run rather than go missing.
+    if (runCount_ == kMaxRuns) return &screen_;
+    last.end = screen_.size();
   }
-  // The table's lines have at most seven runs; a longer one would be a bug.
-  if (runCount_ == kMaxRuns) return;
-  size_t begin = screen_.size();
-  screen_.append(text);
-  runs_[runCount_++] = TableRun{colour, fromInput, begin, screen_.size()};
+  runs_[runCount_++] = TableRun{colour, fromInput, screen_.size(), 0};
+  return &screen_;
+}
+
+TableRun TableLine::run(size_t index) const {
+  TableRun found = runs_[index];
+  if (index + 1 == runCount_) found.end = screen_.size();
+  return found;
 }
 
 std::string_view TableLine::runText(size_t index) const {
-  const TableRun& r = runs_[index];
+  TableRun r = run(index);
   return std::string_view(screen_).substr(r.begin, r.end - r.begin);
 }
 
@@ -142,30 +145,24 @@ void appendDescriptionField(std::string_view description, std::string* out) {
   repeat(out, ' ', kDescriptionWidth - shown.size());
 }
 
+// The row is rendered in place, run after run, as it is written for every
+// area twice.
 void rowLine(const AreaDefinition& area, TableLine* line) {
   line->clear();
   line->add(TableColour::kBorder, kVertical);
 
-  std::string* number = line->scratch();
-  appendDecimal(number, area.number);
-  // Right-aligned: the blanks go in front of the digits.
-  if (number->size() < kNumberWidth) number->insert(0, kNumberWidth - number->size(), ' ');
-  number->push_back(' ');
-  line->add(TableColour::kNumber, *number);
+  std::string* text = line->extend(TableColour::kNumber);
+  appendDecimalRightAligned(text, area.number, kNumberWidth);
+  text->push_back(' ');
 
   line->add(TableColour::kBorder, kSeparatorTail);
 
-  line->add(TableColour::kTag, area.tag, true);
-  if (area.tag.size() < kTagWidth) {
-    line->add(TableColour::kTag, std::string_view(kBlanks, kTagWidth - area.tag.size()), true);
-  }
+  text = line->extend(TableColour::kTag, true);
+  text->append(area.tag);
+  if (area.tag.size() < kTagWidth) text->append(kBlanks, kTagWidth - area.tag.size());
 
   line->add(TableColour::kBorder, kSeparator);
-
-  std::string* description = line->scratch();
-  appendDescriptionField(area.description, description);
-  line->add(TableColour::kDescription, *description, true);
-
+  appendDescriptionField(area.description, line->extend(TableColour::kDescription, true));
   line->add(TableColour::kBorder, kRightBorder);
 }
 

@@ -31,12 +31,20 @@ class TableLine {
 
   // Appends `text` as a new run, or to the last run when colour and origin
   // are the same.
-  void add(TableColour colour, std::string_view text, bool fromInput = false);
+  void add(TableColour colour, std::string_view text, bool fromInput = false) {
+    extend(colour, fromInput)->append(text);
+  }
+
+  // The screen text, for the caller to append the text of a run in place:
+  // a new run, or the last run when colour and origin are the same. A run
+  // ends where the next one begins.
+  std::string* extend(TableColour colour, bool fromInput = false);
 
   // The whole screen text, as the ASCII list writes it.
   const std::string& screen() const { return screen_; }
   size_t runCount() const { return runCount_; }
-  const TableRun& run(size_t index) const { return runs_[index]; }
+  // Run `index`, its end included.
+  TableRun run(size_t index) const;
   // The screen text of one run.
   std::string_view runText(size_t index) const;
 

@@ -56,7 +56,7 @@ int SettingsFile::findTagValue(std::string_view key, std::string_view tag) {
         return 0;
       }
     }
-    keyFound = scanner_.nextLineKeyMatches(key, kRestRoom, false);
+    keyFound = scanner_.nextKeyLineFor(key, tag, TextScanner::PatternKind::kWord, kRestRoom);
   }
   return 1;
 }
@@ -69,7 +69,7 @@ int SettingsFile::findTag(std::string_view key, std::string_view tag) {
       if (scanner_.passRestMatching(tag, kRestRoom)) return answer(0);
       keyFound = scanner_.readWordMatching(key);
     } else {
-      keyFound = scanner_.nextLineKeyMatches(key, kRestRoom, false);
+      keyFound = scanner_.nextKeyLineFor(key, tag, TextScanner::PatternKind::kRest, kRestRoom);
     }
   }
   return 1;

@@ -51,6 +51,18 @@ class TextScanner {
   // and again until that word equals `key` (true) or a step fails (false).
   bool nextLineKeyMatches(std::string_view key, size_t room, bool skipAfterWord);
 
+  // Which part of a key line holds its tag pattern.
+  enum class PatternKind {
+    kWord,  // the word after the key, as passPatternMatching reads it
+    kRest,  // the rest of the line, as passRestMatching reads it
+  };
+
+  // nextLineKeyMatches without the whitespace step that also passes, as
+  // the caller's pattern step would, key lines whose pattern (`kind`) does
+  // not match `tag`. True right after the key word of a line whose pattern
+  // may match: the caller's pattern step decides.
+  bool nextKeyLineFor(std::string_view key, std::string_view tag, PatternKind kind, size_t room);
+
   // Passes over whitespace, reads a tag pattern as readPatternMatching and
   // passes over the whitespace after it; true when the pattern matches
   // `tag`, `patternRead` false when the pattern could not be read.
@@ -111,9 +123,31 @@ class TextScanner {
   void runOver(unsigned char byteClass, unsigned char alsoClass, size_t limit);
   // Moves to a line end within `budget` buffered bytes; false when none.
   bool jumpToLineEnd(size_t budget);
+  // A tag test for key lines that quickLineSteps may pass over.
+  struct TagTest {
+    std::string_view tag;
+    PatternKind kind;
+  };
   // Line steps over plain buffered lines until one finds `key` (true) or
-  // the next needs the careful steps (false, nothing of it consumed).
-  bool quickLineSteps(std::string_view key, size_t room, bool skipAfterWord);
+  // the next needs the careful steps (false, nothing of it consumed). With
+  // `passUnlike`, key lines whose plain pattern misses its tag are passed.
+  bool quickLineSteps(std::string_view key, size_t room, bool skipAfterWord,
+                      const TagTest* passUnlike);
+  // A pattern found where it lies in the buffer: its bytes [begin, end) and
+  // where the pattern step leaves off.
+  struct PlainPattern {
+    size_t begin;
+    size_t end;
+    size_t next;
+  };
+  // The pattern word from `position` as passPatternMatching reads it; false
+  // when it needs the careful steps.
+  bool findPlainWord(size_t position, PlainPattern* pattern) const;
+  // The rest of the line from `position` as passRestMatching reads it; false
+  // when it needs the careful steps.
+  bool findPlainRest(size_t position, size_t room, PlainPattern* pattern) const;
+  // Whether the plain `pattern` matches `tag`.
+  bool plainMatches(const PlainPattern& pattern, std::string_view tag) const;
   // The end of the run of whitespace and CRs from `position`.
   size_t passQuickBlanks(size_t position) const;
   // Whether [from, to) holds whitespace other than CRs.

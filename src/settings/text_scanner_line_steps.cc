@@ -1,10 +1,10 @@
 #include "settings/text_scanner.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 
 #include "settings/byte_classes.h"
+#include "settings/byte_runs.h"
 #include "settings/text_match.h"
 
 // The settings lookups pass every line of the file for every area. Plain
@@ -14,41 +14,29 @@
 // which give the same result.
 
 namespace plovix {
-namespace {
 
-constexpr uint64_t kEveryByte = 0x0101010101010101u;
-constexpr uint64_t kEightBlanks = 0x20 * kEveryByte;
-
-// The eight bytes from `at`; the buffer's padding keeps them inside it.
-inline uint64_t loadEight(const unsigned char* at) {
-  uint64_t eight;
-  std::memcpy(&eight, at, sizeof eight);
-  return eight;
-}
-
-// Whether one of the eight bytes is below 0x21: every byte that ends a word
-// or needs care is.
-inline bool hasByteBelow21(uint64_t eight) {
-  return ((eight - 0x21 * kEveryByte) & ~eight & (0x80 * kEveryByte)) != 0;
-}
-
-// The end of the run of word bytes from `position`; the NUL behind the
-// buffered bytes ends it at the latest.
-inline size_t passWordBytes(const unsigned char* bytes, size_t position) {
-  while (!hasByteBelow21(loadEight(bytes + position))) position += 8;
-  while (kClasses.of[bytes[position]] == kWordByte) ++position;
-  return position;
-}
-
-}  // namespace
+using byte_runs::findLineFeed;
+using byte_runs::passWordBytes;
 
 bool TextScanner::nextLineKeyMatches(std::string_view key, size_t room, bool skipAfterWord) {
   bool found = false;
   do {
-    if (quickLineSteps(key, room, skipAfterWord)) return true;
+    if (quickLineSteps(key, room, skipAfterWord, nullptr)) return true;
     skipRestOfLine(room);
     found = readWordMatching(key);
     if (skipAfterWord) skipWhitespace();
+  } while (!found && !failed_);
+  return found;
+}
+
+bool TextScanner::nextKeyLineFor(std::string_view key, std::string_view tag, PatternKind kind,
+                                 size_t room) {
+  const TagTest test{tag, kind};
+  bool found = false;
+  do {
+    if (quickLineSteps(key, room, false, &test)) return true;
+    skipRestOfLine(room);
+    found = readWordMatching(key);
   } while (!found && !failed_);
   return found;
 }
@@ -59,10 +47,13 @@ bool TextScanner::nextLineKeyMatches(std::string_view key, size_t room, bool ski
 // first byte is a word byte other than the key's first letter cannot start
 // with the key and is passed at once: the rest after its first word begins
 // past the line's start, so a line end within the room from there is within
-// the room from the word's end too. Returns true when a step found the key;
-// false, in the state after the last whole step, when the next line needs
-// the careful byte-by-byte steps (a careful byte, the buffer's end).
-bool TextScanner::quickLineSteps(std::string_view key, size_t room, bool skipAfterWord) {
+// the room from the word's end too. A key line whose plain pattern misses the
+// tag of `passUnlike` is passed as the caller's pattern step would pass it.
+// Returns true when a step found the key (a line to stop at); false, in the
+// state after the last whole step, when the next line needs the careful
+// byte-by-byte steps (a careful byte, the buffer's end).
+bool TextScanner::quickLineSteps(std::string_view key, size_t room, bool skipAfterWord,
+                                 const TagTest* passUnlike) {
   if (ended_ || failed_ || room == 0) return false;
   const unsigned char* bytes = buffer_.get();
   // Only a word byte can rule a line out; 0 and the key's own first byte
@@ -74,18 +65,19 @@ bool TextScanner::quickLineSteps(std::string_view key, size_t room, bool skipAft
   bool ruleOut = !skipAfterWord && !key.empty();
   size_t settled = position_;  // where the last whole step left off
   size_t position = settled;
+  byte_runs::LineFeedCursor lineFeeds(bytes, position, length_);
   for (;;) {
-    const void* found = std::memchr(bytes + position, kLineFeed,
-                                    std::min(room - 1, length_ - position));
-    if (found == nullptr) break;
-    size_t lineFeed = static_cast<size_t>(static_cast<const unsigned char*>(found) - bytes);
+    // The rest of the line passed over: its line end must lie within the room.
+    size_t lineFeed = lineFeeds.next();
+    if (lineFeed == length_ || lineFeed - position >= room - 1) break;
     unsigned char lead = bytes[lineFeed + 1];  // the NUL behind the buffer at the latest
     if (ruleOut && lead != first && lead != firstOther && kClasses.of[lead] == kWordByte) {
       settled = lineFeed;
       position = lineFeed + 1;
       continue;
     }
-    size_t start = passQuickBlanks(lineFeed);
+    // Most lines start right with their first word.
+    size_t start = kClasses.of[lead] == kWordByte ? lineFeed + 1 : passQuickBlanks(lineFeed);
     if (kClasses.of[bytes[start]] != kWordByte) break;
     size_t end = passWordBytes(bytes, start);
     if (end == length_) break;
@@ -102,31 +94,68 @@ bool TextScanner::quickLineSteps(std::string_view key, size_t room, bool skipAft
     }
     if (equalsFolded(std::string_view(reinterpret_cast<const char*>(bytes + start), end - start),
                      key)) {
-      position_ = after;
-      return true;
+      PlainPattern pattern;
+      if (passUnlike == nullptr ||
+          !(passUnlike->kind == PatternKind::kWord ? findPlainWord(after, &pattern)
+                                                   : findPlainRest(after, room, &pattern)) ||
+          plainMatches(pattern, passUnlike->tag)) {
+        position_ = after;
+        return true;
+      }
+      after = pattern.next;
     }
     settled = after;
     position = after;
+    lineFeeds = byte_runs::LineFeedCursor(bytes, position, length_);
   }
   position_ = settled;
   return false;
 }
 
+// Plain case: a pattern, then whitespace, then the next word's first byte,
+// all in the buffer; the careful steps would find nothing else.
+bool TextScanner::findPlainWord(size_t position, PlainPattern* pattern) const {
+  const unsigned char* bytes = buffer_.get();
+  size_t begin = passQuickBlanks(position);
+  size_t end = passWordBytes(bytes, begin);
+  size_t next = passQuickBlanks(end);
+  if (end == begin || next == length_ || next == end || kClasses.of[bytes[next]] != kWordByte ||
+      !hasWhitespace(end, next)) {
+    return false;
+  }
+  *pattern = PlainPattern{begin, end, next};
+  return true;
+}
+
+// Plain case: a rest without CR, NUL or Ctrl-Z before its line end, which
+// lies within the room.
+bool TextScanner::findPlainRest(size_t position, size_t room, PlainPattern* pattern) const {
+  const unsigned char* bytes = buffer_.get();
+  size_t begin = passQuickBlanks(position);
+  if (begin == length_ || room == 0) return false;
+  size_t limit = begin + std::min(room - 1, length_ - begin);
+  size_t lineEnd = findLineFeed(bytes, begin, limit);
+  if (lineEnd == limit) return false;
+  size_t end = lineEnd;
+  if (end > begin && bytes[end - 1] == kCarriageReturn) --end;
+  if (end == begin || hasCarefulByte(begin, end)) return false;
+  *pattern = PlainPattern{begin, end, lineEnd};
+  return true;
+}
+
+bool TextScanner::plainMatches(const PlainPattern& pattern, std::string_view tag) const {
+  return patternMatches(
+      std::string_view(reinterpret_cast<const char*>(buffer_.get() + pattern.begin),
+                       pattern.end - pattern.begin),
+      tag);
+}
+
 bool TextScanner::passPatternMatching(std::string_view tag, bool* patternRead) {
-  if (!ended_ && !failed_) {
-    const unsigned char* bytes = buffer_.get();
-    size_t start = passQuickBlanks(position_);
-    size_t end = passWordBytes(bytes, start);
-    size_t after = passQuickBlanks(end);
-    // Plain case: a pattern, then whitespace, then the next word's first
-    // byte, all in the buffer; the same steps would find nothing else.
-    if (end > start && after < length_ && after > end &&
-        kClasses.of[bytes[after]] == kWordByte && hasWhitespace(end, after)) {
-      position_ = after;
-      *patternRead = true;
-      return patternMatches(
-          std::string_view(reinterpret_cast<const char*>(bytes + start), end - start), tag);
-    }
+  PlainPattern pattern;
+  if (!ended_ && !failed_ && findPlainWord(position_, &pattern)) {
+    position_ = pattern.next;
+    *patternRead = true;
+    return plainMatches(pattern, tag);
   }
   skipWhitespace();
   bool matches = readPatternMatching(tag);
@@ -136,24 +165,10 @@ bool TextScanner::passPatternMatching(std::string_view tag, bool* patternRead) {
 }
 
 bool TextScanner::passRestMatching(std::string_view tag, size_t room) {
-  if (!ended_ && !failed_ && room > 0) {
-    const unsigned char* bytes = buffer_.get();
-    size_t start = passQuickBlanks(position_);
-    const void* found =
-        start < length_ ? std::memchr(bytes + start, kLineFeed, std::min(room - 1, length_ - start))
-                        : nullptr;
-    if (found != nullptr) {
-      size_t lineEnd = static_cast<size_t>(static_cast<const unsigned char*>(found) - bytes);
-      size_t end = lineEnd;
-      if (end > start && bytes[end - 1] == kCarriageReturn) --end;
-      // Plain case: a rest without CR, NUL or Ctrl-Z before its line end,
-      // tested where it lies.
-      if (end > start && !hasCarefulByte(start, end)) {
-        position_ = lineEnd;
-        return patternMatches(
-            std::string_view(reinterpret_cast<const char*>(bytes + start), end - start), tag);
-      }
-    }
+  PlainPattern pattern;
+  if (!ended_ && !failed_ && findPlainRest(position_, room, &pattern)) {
+    position_ = pattern.next;
+    return plainMatches(pattern, tag);
   }
   skipWhitespace();
   readRestOfLine(&spare_, room);
@@ -178,13 +193,9 @@ bool TextScanner::hasWhitespace(size_t from, size_t to) const {
 }
 
 // The end of the run of whitespace and CRs that starts at `position`; CRs are
-// dropped anyway, so inside whitespace they change nothing. Settings files
-// line their columns up with long runs of blanks, passed eight at a time.
+// dropped anyway, so inside whitespace they change nothing.
 size_t TextScanner::passQuickBlanks(size_t position) const {
-  const unsigned char* bytes = buffer_.get();
-  while (loadEight(bytes + position) == kEightBlanks) position += 8;
-  while (kPassable.of[bytes[position]]) ++position;
-  return position;
+  return byte_runs::passPassableBytes(buffer_.get(), position);
 }
 
 }  // namespace plovix
