@@ -5,22 +5,52 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "settings/byte_classes.h"
 
-// Runs of bytes in the scanner's buffer, looked at eight bytes at a time.
+// Runs of bytes in the scanner's buffer, looked at sixteen bytes at a time.
 // The settings lookups pass every line of the file for every area, so these
-// loops carry most of a lookup's work. Every function here may load up to
-// seven bytes past the byte that stops it: the buffer keeps a NUL right
-// after its last byte and padding behind that.
+// loops carry most of a lookup's work; a whole short field or line end is
+// found with one test instead of a test per byte. Every function here may
+// load up to fifteen bytes past the byte that stops it: the buffer keeps a
+// NUL right after its last byte and padding behind that.
 
 namespace plovix {
 namespace byte_runs {
 
+// How many bytes one look takes in.
+constexpr size_t kWindow = 16;
+
+#if defined(__SSE2__)
+
+inline __m128i loadWindow(const unsigned char* at) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
+// Bit i set when byte i of the window at `at` is `value`.
+inline uint32_t bitsEqual(const unsigned char* at, unsigned char value) {
+  __m128i same = _mm_cmpeq_epi8(loadWindow(at), _mm_set1_epi8(static_cast<char>(value)));
+  return static_cast<uint32_t>(_mm_movemask_epi8(same));
+}
+
+// Bit i set when byte i of the window at `at` is below 0x21 (a blank, a
+// line end or a control byte).
+inline uint32_t bitsBelow21(const unsigned char* at) {
+  // Unsigned order as signed order: flip the top bit of both sides.
+  const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
+  __m128i below = _mm_cmplt_epi8(_mm_xor_si128(loadWindow(at), flip),
+                                 _mm_set1_epi8(static_cast<char>(0x21 ^ 0x80)));
+  return static_cast<uint32_t>(_mm_movemask_epi8(below));
+}
+
+#else
+
 constexpr uint64_t kEveryByte = 0x0101010101010101u;
-constexpr uint64_t kHighBits = 0x80 * kEveryByte;
 constexpr uint64_t kLowBits = 0x7F * kEveryByte;
 
-// The eight bytes from `at`, the first in the lowest bits.
 inline uint64_t loadEight(const unsigned char* at) {
   uint64_t eight;
   std::memcpy(&eight, at, sizeof eight);
@@ -31,25 +61,39 @@ inline uint64_t loadEight(const unsigned char* at) {
   return eight;
 }
 
-// The high bit of every byte of `eight` that is zero, and of no other byte.
+// One bit per byte from the top bit of each byte of `marks`.
+inline uint32_t packTopBits(uint64_t marks) {
+  return static_cast<uint32_t>(((marks >> 7) * 0x0102040810204080u) >> 56);
+}
+
+// The top bit of every zero byte of `eight`, and of no other byte.
 inline uint64_t zeroBytes(uint64_t eight) {
   return ~(((eight & kLowBits) + kLowBits) | eight | kLowBits);
 }
 
-// The high bit of every byte of `eight` below 0x21 (blank, line end,
-// control byte), and of no other byte.
-inline uint64_t bytesBelow21(uint64_t eight) {
-  return ~(((eight & kLowBits) + (0x80 - 0x21) * kEveryByte) | eight) & kHighBits;
+inline uint32_t bitsEqual(const unsigned char* at, unsigned char value) {
+  uint64_t pattern = value * kEveryByte;
+  return packTopBits(zeroBytes(loadEight(at) ^ pattern)) |
+         packTopBits(zeroBytes(loadEight(at + 8) ^ pattern)) << 8;
 }
 
-// The index of the first byte of `marks` that is not zero (marks != 0).
-inline size_t firstMarked(uint64_t marks) {
+inline uint32_t bitsBelow21(const unsigned char* at) {
+  auto below = [](uint64_t eight) {
+    return ~(((eight & kLowBits) + (0x80 - 0x21) * kEveryByte) | eight) & ~kLowBits;
+  };
+  return packTopBits(below(loadEight(at))) | packTopBits(below(loadEight(at + 8))) << 8;
+}
+
+#endif
+
+// The index of the lowest set bit of `bits` (bits != 0).
+inline size_t lowestBit(uint32_t bits) {
 #if defined(__GNUC__) || defined(__clang__)
-  return static_cast<size_t>(__builtin_ctzll(marks)) / 8;
+  return static_cast<size_t>(__builtin_ctz(bits));
 #else
   size_t index = 0;
-  while ((marks & 0xFF) == 0) {
-    marks >>= 8;
+  while ((bits & 1) == 0) {
+    bits >>= 1;
     ++index;
   }
   return index;
@@ -60,29 +104,28 @@ inline size_t firstMarked(uint64_t marks) {
 // buffered bytes ends it at the latest.
 inline size_t passWordBytes(const unsigned char* bytes, size_t position) {
   for (;;) {
-    uint64_t marks = bytesBelow21(loadEight(bytes + position));
-    if (marks == 0) {
-      position += 8;
+    uint32_t stops = bitsBelow21(bytes + position);
+    if (stops == 0) {
+      position += kWindow;
       continue;
     }
-    position += firstMarked(marks);
+    position += lowestBit(stops);
     // A few control bytes below 0x21 are word bytes all the same.
     if (kClasses.of[bytes[position]] != kWordByte) return position;
     ++position;
   }
 }
 
-// The end of the run of whitespace and CRs from `position`; blanks are
-// passed eight at a time, as settings files line their columns up with them.
+// The end of the run of whitespace and CRs from `position`; settings files
+// line their columns up with runs of blanks.
 inline size_t passPassableBytes(const unsigned char* bytes, size_t position) {
-  constexpr uint64_t kEightBlanks = 0x20 * kEveryByte;
   for (;;) {
-    uint64_t others = loadEight(bytes + position) ^ kEightBlanks;
+    uint32_t others = ~bitsEqual(bytes + position, ' ') & 0xFFFFu;
     if (others == 0) {
-      position += 8;
+      position += kWindow;
       continue;
     }
-    position += firstMarked(others);
+    position += lowestBit(others);
     if (!kPassable.of[bytes[position]]) return position;
     ++position;
   }
@@ -97,36 +140,31 @@ inline size_t findLineFeed(const unsigned char* bytes, size_t position, size_t l
 }
 
 // The line feeds from a position on, one after the other. Their positions
-// come out of whole eight-byte loads, so passing a run of short lines does
-// not wait for one search to end before the next begins.
+// come out of whole windows, so passing a run of short lines does not wait
+// for one search to end before the next begins.
 class LineFeedCursor {
  public:
   // Starts at `from`; `end` (at most the buffered length) ends the search.
   LineFeedCursor(const unsigned char* bytes, size_t from, size_t end)
-      : bytes_(bytes), base_(from), end_(end), marks_(marksAt(from)) {}
+      : bytes_(bytes), base_(from), end_(end), marks_(bitsEqual(bytes + from, kLineFeed)) {}
 
   // The next line feed, or `end` when there is none before it.
   size_t next() {
     while (marks_ == 0) {
-      base_ += 8;
+      base_ += kWindow;
       if (base_ >= end_) return end_;
-      marks_ = marksAt(base_);
+      marks_ = bitsEqual(bytes_ + base_, kLineFeed);
     }
-    size_t found = base_ + firstMarked(marks_);
+    size_t found = base_ + lowestBit(marks_);
     marks_ &= marks_ - 1;
     return found < end_ ? found : end_;
   }
 
  private:
-  uint64_t marksAt(size_t at) const {
-    constexpr uint64_t kEightLineFeeds = kLineFeed * kEveryByte;
-    return zeroBytes(loadEight(bytes_ + at) ^ kEightLineFeeds);
-  }
-
   const unsigned char* bytes_;
   size_t base_;
   size_t end_;
-  uint64_t marks_;
+  uint32_t marks_;
 };
 
 }  // namespace byte_runs

@@ -2,6 +2,8 @@
 #define PLOVIX_SETTINGS_TEXT_MATCH_H_
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace plovix {
@@ -38,6 +40,54 @@ inline bool patternMatches(std::string_view pattern, std::string_view tag) {
   }
   return equalsFolded(pattern.substr(0, compared), tag.substr(0, compared));
 }
+
+// One tag, made ready to be tested against many patterns in a row: the
+// first eight bytes of every pattern are compared with one operation.
+class TagMatcher {
+ public:
+  // Tests against `tag`, which must outlive the matcher.
+  explicit TagMatcher(std::string_view tag) : tag_(tag) {
+    unsigned char folded[8] = {};
+    unsigned char letters[8] = {};
+    for (size_t i = 0; i < tag.size() && i < 8; ++i) {
+      unsigned char byte = static_cast<unsigned char>(tag[i]);
+      unsigned char lower = static_cast<unsigned char>(byte | 0x20);
+      // A byte folds together with a letter only when both differ in the
+      // case bit alone, so setting that bit on both sides compares folded.
+      letters[i] = lower >= 'a' && lower <= 'z' ? 0x20 : 0;
+      folded[i] = static_cast<unsigned char>(byte | letters[i]);
+    }
+    std::memcpy(&folded_, folded, sizeof folded_);
+    std::memcpy(&letters_, letters, sizeof letters_);
+  }
+
+  // patternMatches(pattern, tag) for the `size` bytes at `pattern`, of which
+  // at least eight may be read.
+  bool matchesPadded(const unsigned char* pattern, size_t size) const {
+    if (size == 0) return false;
+    bool star = pattern[size - 1] == '*';
+    size_t compared = size - (star ? 1 : 0);
+    bool sizeFits = star ? tag_.size() >= compared : tag_.size() == compared;
+    if (compared > 8) {
+      return sizeFits && equalsFolded(std::string_view(reinterpret_cast<const char*>(pattern),
+                                                       compared),
+                                      tag_.substr(0, compared));
+    }
+    // `compared` bytes of 0xFF, then zeros, in memory order.
+    static constexpr unsigned char kMaskBytes[16] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                     0xFF, 0xFF};
+    uint64_t mask;
+    std::memcpy(&mask, kMaskBytes + 8 - compared, sizeof mask);
+    uint64_t eight;
+    std::memcpy(&eight, pattern, sizeof eight);
+    return sizeFits && (((eight | letters_) ^ folded_) & mask) == 0;
+  }
+
+ private:
+  std::string_view tag_;
+  uint64_t folded_ = 0;   // the tag's first eight bytes, letters with the case bit set
+  uint64_t letters_ = 0;  // the case bit at each of those bytes that is a letter
+};
 
 }  // namespace plovix
 

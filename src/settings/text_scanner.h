@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "settings/byte_source.h"
+#include "settings/text_match.h"
 
 namespace plovix {
 
@@ -102,9 +103,9 @@ class TextScanner {
   static constexpr int kEnd = -1;
   static constexpr size_t kBufferSize = 64 * 1024;
   // Bytes kept behind the buffered ones: a NUL right after the last buffered
-  // byte stops every fast loop there, and eight-byte loads never leave the
+  // byte stops every fast loop there, and sixteen-byte loads never leave the
   // allocation.
-  static constexpr size_t kPadding = 8;
+  static constexpr size_t kPadding = 16;
 
   // The next byte after CR removal, not consumed; kEnd at the end.
   int peekByte();
@@ -125,7 +126,7 @@ class TextScanner {
   bool jumpToLineEnd(size_t budget);
   // A tag test for key lines that quickLineSteps may pass over.
   struct TagTest {
-    std::string_view tag;
+    TagMatcher tag;
     PatternKind kind;
   };
   // Line steps over plain buffered lines until one finds `key` (true) or

@@ -31,7 +31,7 @@ bool TextScanner::nextLineKeyMatches(std::string_view key, size_t room, bool ski
 
 bool TextScanner::nextKeyLineFor(std::string_view key, std::string_view tag, PatternKind kind,
                                  size_t room) {
-  const TagTest test{tag, kind};
+  const TagTest test{TagMatcher(tag), kind};
   bool found = false;
   do {
     if (quickLineSteps(key, room, false, &test)) return true;
@@ -98,7 +98,7 @@ bool TextScanner::quickLineSteps(std::string_view key, size_t room, bool skipAft
       if (passUnlike == nullptr ||
           !(passUnlike->kind == PatternKind::kWord ? findPlainWord(after, &pattern)
                                                    : findPlainRest(after, room, &pattern)) ||
-          plainMatches(pattern, passUnlike->tag)) {
+          passUnlike->tag.matchesPadded(bytes + pattern.begin, pattern.end - pattern.begin)) {
         position_ = after;
         return true;
       }
@@ -116,9 +116,24 @@ bool TextScanner::quickLineSteps(std::string_view key, size_t room, bool skipAft
 // all in the buffer; the careful steps would find nothing else.
 bool TextScanner::findPlainWord(size_t position, PlainPattern* pattern) const {
   const unsigned char* bytes = buffer_.get();
-  size_t begin = passQuickBlanks(position);
-  size_t end = passWordBytes(bytes, begin);
-  size_t next = passQuickBlanks(end);
+  // The usual settings line, each part within one window: blanks, the
+  // pattern, blanks, the first byte of the next word.
+  using byte_runs::bitsBelow21;
+  using byte_runs::bitsEqual;
+  using byte_runs::lowestBit;
+  constexpr uint32_t kNone = 1u << byte_runs::kWindow;
+  size_t begin = position + lowestBit((~bitsEqual(bytes + position, ' ') & (kNone - 1)) | kNone);
+  size_t end = begin + lowestBit(bitsBelow21(bytes + begin) | kNone);
+  size_t next = end + lowestBit((~bitsEqual(bytes + end, ' ') & (kNone - 1)) | kNone);
+  if (begin - position < byte_runs::kWindow && end - begin < byte_runs::kWindow &&
+      next - end < byte_runs::kWindow && end > begin && bytes[end] == ' ' &&
+      kClasses.of[bytes[next]] == kWordByte) {
+    *pattern = PlainPattern{begin, end, next};
+    return true;
+  }
+  begin = passQuickBlanks(position);
+  end = passWordBytes(bytes, begin);
+  next = passQuickBlanks(end);
   if (end == begin || next == length_ || next == end || kClasses.of[bytes[next]] != kWordByte ||
       !hasWhitespace(end, next)) {
     return false;
