@@ -46,6 +46,18 @@ inline uint32_t bitsBelow21(const unsigned char* at) {
   return static_cast<uint32_t>(_mm_movemask_epi8(below));
 }
 
+// Bit i set when byte i of the window at `at` is below 0x21 or equals
+// `folded` (which has the case bit 0x20 set) once its own case bit is set.
+inline uint32_t bitsBelow21OrFolded(const unsigned char* at, unsigned char folded) {
+  __m128i bytes = loadWindow(at);
+  const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
+  __m128i below = _mm_cmplt_epi8(_mm_xor_si128(bytes, flip),
+                                 _mm_set1_epi8(static_cast<char>(0x21 ^ 0x80)));
+  __m128i same = _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(0x20)),
+                                _mm_set1_epi8(static_cast<char>(folded)));
+  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(below, same)));
+}
+
 #else
 
 constexpr uint64_t kEveryByte = 0x0101010101010101u;
@@ -84,6 +96,11 @@ inline uint32_t bitsBelow21(const unsigned char* at) {
   return packTopBits(below(loadEight(at))) | packTopBits(below(loadEight(at + 8))) << 8;
 }
 
+inline uint32_t bitsBelow21OrFolded(const unsigned char* at, unsigned char folded) {
+  return bitsBelow21(at) | bitsEqual(at, folded) |
+         bitsEqual(at, static_cast<unsigned char>(folded & ~0x20));
+}
+
 #endif
 
 // The index of the lowest set bit of `bits` (bits != 0).
@@ -96,6 +113,31 @@ inline size_t lowestBit(uint32_t bits) {
     bits >>= 1;
     ++index;
   }
+  return index;
+#endif
+}
+
+// The index of the lowest set bit of `bits` (bits != 0).
+inline size_t lowestBit64(uint64_t bits) {
+#if defined(__GNUC__) || defined(__clang__)
+  return static_cast<size_t>(__builtin_ctzll(bits));
+#else
+  size_t index = 0;
+  while ((bits & 1) == 0) {
+    bits >>= 1;
+    ++index;
+  }
+  return index;
+#endif
+}
+
+// The index of the highest set bit of `bits` (bits != 0).
+inline size_t highestBit64(uint64_t bits) {
+#if defined(__GNUC__) || defined(__clang__)
+  return static_cast<size_t>(63 - __builtin_clzll(bits));
+#else
+  size_t index = 63;
+  while ((bits >> index) == 0) --index;
   return index;
 #endif
 }
@@ -134,38 +176,17 @@ inline size_t passPassableBytes(const unsigned char* bytes, size_t position) {
 // The position of the first line feed in [position, limit), or `limit` when
 // there is none.
 inline size_t findLineFeed(const unsigned char* bytes, size_t position, size_t limit) {
-  const void* found = std::memchr(bytes + position, kLineFeed, limit - position);
+  // Most rests end within a window.
+  uint32_t marks = bitsEqual(bytes + position, kLineFeed);
+  if (marks != 0) {
+    size_t first = position + lowestBit(marks);
+    return first < limit ? first : limit;
+  }
+  if (limit - position <= kWindow) return limit;
+  const void* found = std::memchr(bytes + position + kWindow, kLineFeed, limit - position - kWindow);
   return found == nullptr ? limit
                           : static_cast<size_t>(static_cast<const unsigned char*>(found) - bytes);
 }
-
-// The line feeds from a position on, one after the other. Their positions
-// come out of whole windows, so passing a run of short lines does not wait
-// for one search to end before the next begins.
-class LineFeedCursor {
- public:
-  // Starts at `from`; `end` (at most the buffered length) ends the search.
-  LineFeedCursor(const unsigned char* bytes, size_t from, size_t end)
-      : bytes_(bytes), base_(from), end_(end), marks_(bitsEqual(bytes + from, kLineFeed)) {}
-
-  // The next line feed, or `end` when there is none before it.
-  size_t next() {
-    while (marks_ == 0) {
-      base_ += kWindow;
-      if (base_ >= end_) return end_;
-      marks_ = bitsEqual(bytes_ + base_, kLineFeed);
-    }
-    size_t found = base_ + lowestBit(marks_);
-    marks_ &= marks_ - 1;
-    return found < end_ ? found : end_;
-  }
-
- private:
-  const unsigned char* bytes_;
-  size_t base_;
-  size_t end_;
-  uint32_t marks_;
-};
 
 }  // namespace byte_runs
 }  // namespace plovix

@@ -103,9 +103,9 @@ class TextScanner {
   static constexpr int kEnd = -1;
   static constexpr size_t kBufferSize = 64 * 1024;
   // Bytes kept behind the buffered ones: a NUL right after the last buffered
-  // byte stops every fast loop there, and sixteen-byte loads never leave the
-  // allocation.
-  static constexpr size_t kPadding = 16;
+  // byte stops every fast loop there, and the loads of up to 65 bytes from a
+  // buffered position never leave the allocation.
+  static constexpr size_t kPadding = 80;
 
   // The next byte after CR removal, not consumed; kEnd at the end.
   int peekByte();

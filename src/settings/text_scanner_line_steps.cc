@@ -5,6 +5,7 @@
 
 #include "settings/byte_classes.h"
 #include "settings/byte_runs.h"
+#include "settings/line_end_cursor.h"
 #include "settings/text_match.h"
 
 // The settings lookups pass every line of the file for every area. Plain
@@ -17,6 +18,56 @@ namespace plovix {
 
 using byte_runs::findLineFeed;
 using byte_runs::passWordBytes;
+
+namespace {
+
+// What rules a line out for a key: a first byte that is a word byte other
+// than the key's first letter in either case. Only the steps that pass no
+// whitespace after the key word may rule lines out.
+struct KeyLead {
+  KeyLead(std::string_view key, bool skipAfterWord) {
+    active = !skipAfterWord && !key.empty();
+    first = key.empty() ? 0 : static_cast<unsigned char>(key[0]);
+    other = first;
+    if (first >= 'a' && first <= 'z') other = static_cast<unsigned char>(first - 'a' + 'A');
+    if (first >= 'A' && first <= 'Z') other = static_cast<unsigned char>(first - 'A' + 'a');
+  }
+  bool rulesOut(unsigned char lead) const {
+    return active && lead != first && lead != other && kClasses.of[lead] == kWordByte;
+  }
+  bool active;
+  unsigned char first;
+  unsigned char other;
+};
+
+// The line end before the next line a lookup must read, from `from` where
+// the rest of a line begins; the lines `lead` rules out are passed, their
+// first word cannot be the key, and the rest after that word begins past
+// the line's start, so a line end within the room from there is within the
+// room from the word's end too. `settled` follows the passed lines. Returns
+// `length` when a line needs the careful steps.
+size_t lineEndAhead(const unsigned char* bytes, size_t length, size_t from, size_t room,
+                    const KeyLead& lead, size_t* settled) {
+  size_t lineStart = from;
+  for (;;) {
+    size_t limit = lineStart + std::min(room - 1, length - lineStart);
+    size_t lineFeed = findLineFeed(bytes, lineStart, limit);
+    if (lineFeed == limit) return length;
+    if (!lead.rulesOut(bytes[lineFeed + 1])) return lineFeed;
+    *settled = lineFeed;
+    if (LineEndCursor::passesIn(room)) {
+      LineEndCursor cursor(bytes, lineFeed + 1, length, room, lead.first);
+      lineFeed = cursor.next();
+      if (cursor.passedAny()) *settled = cursor.lastPassed();
+      if (lineFeed == length || cursor.tooLong()) return length;
+      if (!lead.rulesOut(bytes[lineFeed + 1])) return lineFeed;
+      *settled = lineFeed;
+    }
+    lineStart = lineFeed + 1;
+  }
+}
+
+}  // namespace
 
 bool TextScanner::nextLineKeyMatches(std::string_view key, size_t room, bool skipAfterWord) {
   bool found = false;
@@ -43,41 +94,25 @@ bool TextScanner::nextKeyLineFor(std::string_view key, std::string_view tag, Pat
 
 // Line steps over plain lines that lie wholly in the buffer: the rest of the
 // line passed over, the next word compared in place and, if asked, the
-// whitespace after it passed over. Without that whitespace step, a line whose
-// first byte is a word byte other than the key's first letter cannot start
-// with the key and is passed at once: the rest after its first word begins
-// past the line's start, so a line end within the room from there is within
-// the room from the word's end too. A key line whose plain pattern misses the
+// whitespace after it passed over; lines the key's first letter rules out
+// are passed whole (lineEndAhead). A key line whose plain pattern misses the
 // tag of `passUnlike` is passed as the caller's pattern step would pass it.
 // Returns true when a step found the key (a line to stop at); false, in the
 // state after the last whole step, when the next line needs the careful
 // byte-by-byte steps (a careful byte, the buffer's end).
 bool TextScanner::quickLineSteps(std::string_view key, size_t room, bool skipAfterWord,
                                  const TagTest* passUnlike) {
+  static_assert(kPadding >= LineEndCursor::kReach, "the cursor reads behind the buffered bytes");
   if (ended_ || failed_ || room == 0) return false;
   const unsigned char* bytes = buffer_.get();
-  // Only a word byte can rule a line out; 0 and the key's own first byte
-  // never do.
-  unsigned char first = key.empty() ? 0 : static_cast<unsigned char>(key[0]);
-  unsigned char firstOther = first;
-  if (first >= 'a' && first <= 'z') firstOther = static_cast<unsigned char>(first - 'a' + 'A');
-  if (first >= 'A' && first <= 'Z') firstOther = static_cast<unsigned char>(first - 'A' + 'a');
-  bool ruleOut = !skipAfterWord && !key.empty();
+  const KeyLead lead(key, skipAfterWord);
   size_t settled = position_;  // where the last whole step left off
-  size_t position = settled;
-  byte_runs::LineFeedCursor lineFeeds(bytes, position, length_);
   for (;;) {
-    // The rest of the line passed over: its line end must lie within the room.
-    size_t lineFeed = lineFeeds.next();
-    if (lineFeed == length_ || lineFeed - position >= room - 1) break;
-    unsigned char lead = bytes[lineFeed + 1];  // the NUL behind the buffer at the latest
-    if (ruleOut && lead != first && lead != firstOther && kClasses.of[lead] == kWordByte) {
-      settled = lineFeed;
-      position = lineFeed + 1;
-      continue;
-    }
+    size_t lineFeed = lineEndAhead(bytes, length_, settled, room, lead, &settled);
+    if (lineFeed == length_) break;
     // Most lines start right with their first word.
-    size_t start = kClasses.of[lead] == kWordByte ? lineFeed + 1 : passQuickBlanks(lineFeed);
+    size_t start =
+        kClasses.of[bytes[lineFeed + 1]] == kWordByte ? lineFeed + 1 : passQuickBlanks(lineFeed);
     if (kClasses.of[bytes[start]] != kWordByte) break;
     size_t end = passWordBytes(bytes, start);
     if (end == length_) break;
@@ -105,8 +140,6 @@ bool TextScanner::quickLineSteps(std::string_view key, size_t room, bool skipAft
       after = pattern.next;
     }
     settled = after;
-    position = after;
-    lineFeeds = byte_runs::LineFeedCursor(bytes, position, length_);
   }
   position_ = settled;
   return false;
