@@ -68,22 +68,33 @@ class TagMatcher {
     bool star = pattern[size - 1] == '*';
     size_t compared = size - (star ? 1 : 0);
     bool sizeFits = star ? tag_.size() >= compared : tag_.size() == compared;
-    if (compared > 8) {
-      return sizeFits && equalsFolded(std::string_view(reinterpret_cast<const char*>(pattern),
-                                                       compared),
-                                      tag_.substr(0, compared));
-    }
-    // `compared` bytes of 0xFF, then zeros, in memory order.
-    static constexpr unsigned char kMaskBytes[16] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                                                     0xFF, 0xFF};
-    uint64_t mask;
-    std::memcpy(&mask, kMaskBytes + 8 - compared, sizeof mask);
-    uint64_t eight;
-    std::memcpy(&eight, pattern, sizeof eight);
-    return sizeFits && (((eight | letters_) ^ folded_) & mask) == 0;
+    return sizeFits && startsLike(pattern, compared);
+  }
+
+  // equalsFolded(word, tag) for the `size` bytes at `word`, of which at
+  // least eight may be read.
+  bool equalsPadded(const unsigned char* word, size_t size) const {
+    return size == tag_.size() && startsLike(word, size);
   }
 
  private:
+  // Whether the `count` bytes at `text` (eight readable) equal the first
+  // `count` bytes of the tag, folded; `count` is at most the tag's size.
+  bool startsLike(const unsigned char* text, size_t count) const {
+    if (count > 8) {
+      return equalsFolded(std::string_view(reinterpret_cast<const char*>(text), count),
+                          tag_.substr(0, count));
+    }
+    // `count` bytes of 0xFF, then zeros, in memory order.
+    static constexpr unsigned char kMaskBytes[16] = {0xFF, 0xFF, 0xFF, 0xFF,
+                                                     0xFF, 0xFF, 0xFF, 0xFF};
+    uint64_t mask;
+    std::memcpy(&mask, kMaskBytes + 8 - count, sizeof mask);
+    uint64_t eight;
+    std::memcpy(&eight, text, sizeof eight);
+    return (((eight | letters_) ^ folded_) & mask) == 0;
+  }
+
   std::string_view tag_;
   uint64_t folded_ = 0;   // the tag's first eight bytes, letters with the case bit set
   uint64_t letters_ = 0;  // the case bit at each of those bytes that is a letter

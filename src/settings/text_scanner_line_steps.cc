@@ -106,6 +106,7 @@ bool TextScanner::quickLineSteps(std::string_view key, size_t room, bool skipAft
   if (ended_ || failed_ || room == 0) return false;
   const unsigned char* bytes = buffer_.get();
   const KeyLead lead(key, skipAfterWord);
+  const TagMatcher keyWord(key);
   size_t settled = position_;  // where the last whole step left off
   for (;;) {
     size_t lineFeed = lineEndAhead(bytes, length_, settled, room, lead, &settled);
@@ -127,8 +128,7 @@ bool TextScanner::quickLineSteps(std::string_view key, size_t room, bool skipAft
       after = passQuickBlanks(end);
       if (kClasses.of[bytes[after]] != kWordByte) break;
     }
-    if (equalsFolded(std::string_view(reinterpret_cast<const char*>(bytes + start), end - start),
-                     key)) {
+    if (keyWord.equalsPadded(bytes + start, end - start)) {
       PlainPattern pattern;
       if (passUnlike == nullptr ||
           !(passUnlike->kind == PatternKind::kWord ? findPlainWord(after, &pattern)
