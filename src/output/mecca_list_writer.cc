@@ -1,15 +1,44 @@
 #include "output/mecca_list_writer.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace plovix {
+
+namespace {
+
+// The position of the first byte from `from` on that the display file must
+// not get as it is ("[" or a byte below 0x20), or the text's size. Tags and
+// descriptions rarely hold one, so eight bytes are tested at a time.
+size_t nextSpecial(std::string_view text, size_t from) {
+  constexpr uint64_t kOnes = 0x0101010101010101u;
+  constexpr uint64_t kHighBits = 0x80 * kOnes;
+  while (from + 8 <= text.size()) {
+    uint64_t eight;
+    std::memcpy(&eight, text.data() + from, sizeof eight);
+    uint64_t brackets = eight ^ ('[' * kOnes);
+    // Nonzero when a byte of `brackets` is zero or a byte of `eight` is
+    // below 0x20.
+    uint64_t special = (((brackets - kOnes) & ~brackets) | ((eight - 0x20 * kOnes) & ~eight)) &
+                       kHighBits;
+    if (special != 0) break;
+    from += 8;
+  }
+  for (; from < text.size(); ++from) {
+    unsigned char byte = static_cast<unsigned char>(text[from]);
+    if (byte == '[' || byte < 0x20) break;
+  }
+  return from;
+}
+
+}  // namespace
 
 void appendMeccaText(std::string_view text, std::string* out) {
   size_t plain = 0;  // start of the stretch that goes out unchanged
-  for (size_t i = 0; i < text.size(); ++i) {
-    unsigned char byte = static_cast<unsigned char>(text[i]);
-    if (byte != '[' && byte >= 0x20) continue;
+  for (size_t i = nextSpecial(text, 0); i < text.size(); i = nextSpecial(text, i + 1)) {
     out->append(text.data() + plain, i - plain);
     plain = i + 1;
-    if (byte == '[') {
+    if (text[i] == '[') {
       out->append("[[");
     } else {
       // The display compiler copies control bytes into the compiled file,
@@ -28,39 +57,30 @@ std::string escapeDescription(std::string_view description) {
   return escaped;
 }
 
-MeccaListWriter::MeccaListWriter(OutputLine* out, const ColourSettings* colours)
-    : out_(out), colours_(colours) {}
-
-const std::string& MeccaListWriter::colourText(TableColour colour) const {
-  switch (colour) {
-    case TableColour::kText:
-      return colours_->textcol;
-    case TableColour::kNumber:
-      return colours_->nrcol;
-    case TableColour::kTag:
-      return colours_->tagcol;
-    case TableColour::kDescription:
-      return colours_->desccol;
-    case TableColour::kBorder:
-      break;
+// The colour tokens are made once: every line of the list uses them.
+MeccaListWriter::MeccaListWriter(OutputLine* out, const ColourSettings* colours) : out_(out) {
+  const std::string* inside[] = {&colours->bordercol, &colours->textcol, &colours->nrcol,
+                                 &colours->tagcol, &colours->desccol};
+  static_assert(sizeof inside / sizeof inside[0] == kColourCount, "one token per colour");
+  for (size_t i = 0; i < kColourCount; ++i) {
+    tokens_[i].push_back('[');
+    tokens_[i].append(*inside[i]);
+    tokens_[i].push_back(']');
   }
-  return colours_->bordercol;
 }
 
-void MeccaListWriter::appendToken(std::string_view inside, std::string* text) {
-  text->push_back('[');
-  text->append(inside);
-  text->push_back(']');
+const std::string& MeccaListWriter::token(TableColour colour) const {
+  return tokens_[static_cast<size_t>(colour)];
 }
 
 void MeccaListWriter::endTableLine(std::string* text, std::string_view suffix) {
-  appendToken(colours_->bordercol, text);
+  text->append(token(TableColour::kBorder));
   text->append("[cleol]");
   TableColour current = TableColour::kBorder;
   for (size_t i = 0; i < line_.runCount(); ++i) {
     TableRun run = line_.run(i);
     if (run.colour != current) {
-      appendToken(colourText(run.colour), text);
+      text->append(token(run.colour));
       current = run.colour;
     }
     if (run.fromInput) {

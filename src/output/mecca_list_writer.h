@@ -22,7 +22,8 @@ std::string escapeDescription(std::string_view description);
 // colour tokens, a privilege guard on every row, [save] first, [load] last.
 class MeccaListWriter {
  public:
-  // Writes to `out` with `colours`; both must outlive the writer.
+  // Writes to `out`, which must outlive the writer, with the colour texts
+  // `colours` has now.
   MeccaListWriter(OutputLine* out, const ColourSettings* colours);
 
   // Writes the five header lines, the first opened by [save].
@@ -36,12 +37,13 @@ class MeccaListWriter {
   // Renders line_ with its tokens behind what `text` (the output's line
   // holder) already has, appends `suffix` and writes the line.
   void endTableLine(std::string* text, std::string_view suffix);
-  // Appends the token [`inside`] to `text`.
-  static void appendToken(std::string_view inside, std::string* text);
-  const std::string& colourText(TableColour colour) const;
+  // The token of `colour`: its colour text in brackets.
+  const std::string& token(TableColour colour) const;
+
+  static constexpr size_t kColourCount = 5;
 
   OutputLine* out_;
-  const ColourSettings* colours_;
+  std::string tokens_[kColourCount];  // in the order of TableColour
   TableLine line_;
 };
 
