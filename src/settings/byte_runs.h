@@ -173,6 +173,19 @@ inline size_t passPassableBytes(const unsigned char* bytes, size_t position) {
   }
 }
 
+// The end of the run of word bytes and blanks from `position`: the first
+// line feed or careful byte (NUL, CR, Ctrl-Z), the NUL behind the buffered
+// bytes at the latest.
+inline size_t passRestBytes(const unsigned char* bytes, size_t position) {
+  for (;;) {
+    const unsigned char* at = bytes + position;
+    uint32_t stops = bitsEqual(at, kLineFeed) | bitsEqual(at, 0) |
+                     bitsEqual(at, kCarriageReturn) | bitsEqual(at, kCtrlZ);
+    if (stops != 0) return position + lowestBit(stops);
+    position += kWindow;
+  }
+}
+
 // The position of the first line feed in [position, limit), or `limit` when
 // there is none.
 inline size_t findLineFeed(const unsigned char* bytes, size_t position, size_t limit) {

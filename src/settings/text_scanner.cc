@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "settings/byte_classes.h"
+#include "settings/byte_runs.h"
 #include "settings/text_match.h"
 
 namespace plovix {
@@ -101,10 +102,19 @@ bool TextScanner::refuseWhenStopped() {
 }
 
 // Moves past the bytes of `byteClass` (and `alsoClass`) in the buffer, up to
-// `limit`; kept in locals so the loop runs in registers.
+// `limit`. Words and rests of lines, the bulk of the input, are passed a
+// window at a time; the NUL behind the buffered bytes ends those runs.
 void TextScanner::runOver(unsigned char byteClass, unsigned char alsoClass, size_t limit) {
   const unsigned char* bytes = buffer_.get();
   size_t position = position_;
+  if (byteClass == kWordByte && alsoClass == kWordByte) {
+    position_ = std::min(byte_runs::passWordBytes(bytes, position), limit);
+    return;
+  }
+  if (byteClass == kWordByte && alsoClass == kBlankByte) {
+    position_ = std::min(byte_runs::passRestBytes(bytes, position), limit);
+    return;
+  }
   while (position < limit) {
     unsigned char found = kClasses.of[bytes[position]];
     if (found != byteClass && found != alsoClass) break;
