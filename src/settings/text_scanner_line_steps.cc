@@ -223,10 +223,16 @@ bool TextScanner::passRestMatching(std::string_view tag, size_t room) {
   return patternMatches(spare_, tag);
 }
 
-// Whether a byte among [from, to) needs the careful path.
+// Whether a byte among [from, to) needs the careful path; [from, to) lies
+// within the buffered bytes.
 bool TextScanner::hasCarefulByte(size_t from, size_t to) const {
-  for (size_t i = from; i < to; ++i) {
-    if (kClasses.of[buffer_[i]] == kCarefulByte) return true;
+  for (size_t at = from; at < to; at += byte_runs::kWindow) {
+    const unsigned char* window = buffer_.get() + at;
+    uint32_t careful = byte_runs::bitsEqual(window, 0) |
+                       byte_runs::bitsEqual(window, kCarriageReturn) |
+                       byte_runs::bitsEqual(window, kCtrlZ);
+    if (to - at < byte_runs::kWindow) careful &= (uint32_t{1} << (to - at)) - 1;
+    if (careful != 0) return true;
   }
   return false;
 }
