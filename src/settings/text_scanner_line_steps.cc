@@ -92,62 +92,9 @@ bool TextScanner::nextKeyLineFor(std::string_view key, std::string_view tag, Pat
   return found;
 }
 
-// Line steps over plain lines that lie wholly in the buffer: the rest of the
-// line passed over, the next word compared in place and, if asked, the
-// whitespace after it passed over; lines the key's first letter rules out
-// are passed whole (lineEndAhead). A key line whose plain pattern misses the
-// tag of `passUnlike` is passed as the caller's pattern step would pass it.
-// Returns true when a step found the key (a line to stop at); false, in the
-// state after the last whole step, when the next line needs the careful
-// byte-by-byte steps (a careful byte, the buffer's end).
-bool TextScanner::quickLineSteps(std::string_view key, size_t room, bool skipAfterWord,
-                                 const TagTest* passUnlike) {
-  static_assert(kPadding >= LineEndCursor::kReach, "the cursor reads behind the buffered bytes");
-  if (ended_ || failed_ || room == 0) return false;
-  const unsigned char* bytes = buffer_.get();
-  const KeyLead lead(key, skipAfterWord);
-  const TagMatcher keyWord(key);
-  size_t settled = position_;  // where the last whole step left off
-  for (;;) {
-    size_t lineFeed = lineEndAhead(bytes, length_, settled, room, lead, &settled);
-    if (lineFeed == length_) break;
-    // Most lines start right with their first word.
-    size_t start =
-        kClasses.of[bytes[lineFeed + 1]] == kWordByte ? lineFeed + 1 : passQuickBlanks(lineFeed);
-    if (kClasses.of[bytes[start]] != kWordByte) break;
-    size_t end = passWordBytes(bytes, start);
-    if (end == length_) break;
-    // A CR right before the line end only ends the word; any other careful
-    // byte could join the word or end the input.
-    if (kClasses.of[bytes[end]] == kCarefulByte &&
-        !(bytes[end] == kCarriageReturn && bytes[end + 1] == kLineFeed)) {
-      break;
-    }
-    size_t after = end;
-    if (skipAfterWord) {
-      after = passQuickBlanks(end);
-      if (kClasses.of[bytes[after]] != kWordByte) break;
-    }
-    if (keyWord.equalsPadded(bytes + start, end - start)) {
-      PlainPattern pattern;
-      if (passUnlike == nullptr ||
-          !(passUnlike->kind == PatternKind::kWord ? findPlainWord(after, &pattern)
-                                                   : findPlainRest(after, room, &pattern)) ||
-          passUnlike->tag.matchesPadded(bytes + pattern.begin, pattern.end - pattern.begin)) {
-        position_ = after;
-        return true;
-      }
-      after = pattern.next;
-    }
-    settled = after;
-  }
-  position_ = settled;
-  return false;
-}
-
 // Plain case: a pattern, then whitespace, then the next word's first byte,
 // all in the buffer; the careful steps would find nothing else.
-bool TextScanner::findPlainWord(size_t position, PlainPattern* pattern) const {
+inline bool TextScanner::findPlainWord(size_t position, PlainPattern* pattern) const {
   const unsigned char* bytes = buffer_.get();
   // The usual settings line, each part within one window: blanks, the
   // pattern, blanks, the first byte of the next word.
@@ -173,6 +120,66 @@ bool TextScanner::findPlainWord(size_t position, PlainPattern* pattern) const {
   }
   *pattern = PlainPattern{begin, end, next};
   return true;
+}
+
+// Line steps over plain lines that lie wholly in the buffer: the rest of the
+// line passed over, the next word compared in place and, if asked, the
+// whitespace after it passed over; lines the key's first letter rules out
+// are passed whole (lineEndAhead). A key line whose plain pattern misses the
+// tag of `passUnlike` is passed as the caller's pattern step would pass it.
+// Returns true when a step found the key (a line to stop at); false, in the
+// state after the last whole step, when the next line needs the careful
+// byte-by-byte steps (a careful byte, the buffer's end).
+bool TextScanner::quickLineSteps(std::string_view key, size_t room, bool skipAfterWord,
+                                 const TagTest* passUnlike) {
+  static_assert(kPadding >= LineEndCursor::kReach, "the cursor reads behind the buffered bytes");
+  if (ended_ || failed_ || room == 0) return false;
+  const unsigned char* bytes = buffer_.get();
+  const KeyLead lead(key, skipAfterWord);
+  const TagMatcher keyWord(key);
+  // A key of up to eight bytes is compared where a line starts, in one go.
+  const bool shortKey = !key.empty() && key.size() <= 8;
+  size_t settled = position_;  // where the last whole step left off
+  for (;;) {
+    size_t lineFeed = lineEndAhead(bytes, length_, settled, room, lead, &settled);
+    if (lineFeed == length_) break;
+    // Most lines start right with their first word.
+    size_t start =
+        kClasses.of[bytes[lineFeed + 1]] == kWordByte ? lineFeed + 1 : passQuickBlanks(lineFeed);
+    if (kClasses.of[bytes[start]] != kWordByte) break;
+    size_t end = start + key.size();
+    bool isKey = shortKey && bytes[end] == ' ' && keyWord.equalsPadded(bytes + start, key.size());
+    if (!isKey) {  // not the usual key line: the word's end decides
+      end = passWordBytes(bytes, start);
+      if (end == length_) break;
+      // A CR right before the line end only ends the word; any other careful
+      // byte could join the word or end the input.
+      if (kClasses.of[bytes[end]] == kCarefulByte &&
+          !(bytes[end] == kCarriageReturn && bytes[end + 1] == kLineFeed)) {
+        break;
+      }
+      isKey = keyWord.equalsPadded(bytes + start, end - start);
+    }
+    size_t after = end;
+    if (skipAfterWord) {
+      after = passQuickBlanks(end);
+      if (kClasses.of[bytes[after]] != kWordByte) break;
+    }
+    if (isKey) {
+      PlainPattern pattern;
+      if (passUnlike == nullptr ||
+          !(passUnlike->kind == PatternKind::kWord ? findPlainWord(after, &pattern)
+                                                   : findPlainRest(after, room, &pattern)) ||
+          passUnlike->tag.matchesPadded(bytes + pattern.begin, pattern.end - pattern.begin)) {
+        position_ = after;
+        return true;
+      }
+      after = pattern.next;
+    }
+    settled = after;
+  }
+  position_ = settled;
+  return false;
 }
 
 // Plain case: a rest without CR, NUL or Ctrl-Z before its line end, which
