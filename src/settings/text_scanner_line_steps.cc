@@ -122,6 +122,22 @@ inline bool TextScanner::findPlainWord(size_t position, PlainPattern* pattern) c
   return true;
 }
 
+// Plain case: a rest without CR, NUL or Ctrl-Z before its line end, which
+// lies within the room.
+inline bool TextScanner::findPlainRest(size_t position, size_t room, PlainPattern* pattern) const {
+  const unsigned char* bytes = buffer_.get();
+  size_t begin = passQuickBlanks(position);
+  if (begin == length_ || room == 0) return false;
+  size_t limit = begin + std::min(room - 1, length_ - begin);
+  size_t lineEnd = findLineFeed(bytes, begin, limit);
+  if (lineEnd == limit) return false;
+  size_t end = lineEnd;
+  if (end > begin && bytes[end - 1] == kCarriageReturn) --end;
+  if (end == begin || hasCarefulByte(begin, end)) return false;
+  *pattern = PlainPattern{begin, end, lineEnd};
+  return true;
+}
+
 // Line steps over plain lines that lie wholly in the buffer: the rest of the
 // line passed over, the next word compared in place and, if asked, the
 // whitespace after it passed over; lines the key's first letter rules out
@@ -180,22 +196,6 @@ bool TextScanner::quickLineSteps(std::string_view key, size_t room, bool skipAft
   }
   position_ = settled;
   return false;
-}
-
-// Plain case: a rest without CR, NUL or Ctrl-Z before its line end, which
-// lies within the room.
-bool TextScanner::findPlainRest(size_t position, size_t room, PlainPattern* pattern) const {
-  const unsigned char* bytes = buffer_.get();
-  size_t begin = passQuickBlanks(position);
-  if (begin == length_ || room == 0) return false;
-  size_t limit = begin + std::min(room - 1, length_ - begin);
-  size_t lineEnd = findLineFeed(bytes, begin, limit);
-  if (lineEnd == limit) return false;
-  size_t end = lineEnd;
-  if (end > begin && bytes[end - 1] == kCarriageReturn) --end;
-  if (end == begin || hasCarefulByte(begin, end)) return false;
-  *pattern = PlainPattern{begin, end, lineEnd};
-  return true;
 }
 
 bool TextScanner::plainMatches(const PlainPattern& pattern, std::string_view tag) const {
