@@ -10,6 +10,7 @@ void convertAreas(SettingsFile* settings, TtickReader* reader, const RunSettings
   writers.meccaList->writeHeader();
 
   AreaDefinition area;
+  TableLine row;  // rendered once for both lists
   int32_t areaNumber = run.firstNumber;
   while (reader->nextAreaTag(&area)) {
     if (settings->findTag("SKIP", area.tag) == 0) {
@@ -24,8 +25,9 @@ void convertAreas(SettingsFile* settings, TtickReader* reader, const RunSettings
     reader->readRestOfArea(&area);
     area.number = areaNumber;
     writers.controlFile->writeArea(area);
-    writers.asciiList->writeRow(area);
-    writers.meccaList->writeRow(area);
+    table::rowLine(area, &row);
+    writers.asciiList->writeRow(row);
+    writers.meccaList->writeRow(area, row);
     // The count stops at the top of its range rather than wrap around.
     if (areaNumber < std::numeric_limits<int32_t>::max()) ++areaNumber;
   }

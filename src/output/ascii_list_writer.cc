@@ -11,8 +11,10 @@ void AsciiListWriter::writeHeader() {
 
 void AsciiListWriter::writeRow(const AreaDefinition& area) {
   table::rowLine(area, &line_);
-  out_->writeLine(line_.screen());
+  writeRow(line_);
 }
+
+void AsciiListWriter::writeRow(const TableLine& row) { out_->writeLine(row.screen()); }
 
 void AsciiListWriter::writeFooter() {
   for (int i = 0; i < table::kFooterLines; ++i) {

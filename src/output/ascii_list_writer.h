@@ -17,6 +17,8 @@ class AsciiListWriter {
   void writeHeader();
   // Writes the row of `area`.
   void writeRow(const AreaDefinition& area);
+  // Writes `row`, an area's row as table::rowLine renders it.
+  void writeRow(const TableLine& row);
   // Writes the three footer lines.
   void writeFooter();
 

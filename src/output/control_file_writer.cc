@@ -1,5 +1,8 @@
 #include "output/control_file_writer.h"
 
+#include <string>
+#include <string_view>
+
 #include "output/box_chars.h"
 #include "output/decimal.h"
 
@@ -8,10 +11,11 @@ namespace plovix {
 namespace {
 
 // The labels are 22 columns wide so that every value starts in column 23.
-constexpr const char* kAcsLabel = "      ACS             ";
-constexpr const char* kDescLabel = "      Desc            ";
-constexpr const char* kDownloadLabel = "      Download        ";
-constexpr const char* kUploadLabel = "      Upload          ";
+constexpr std::string_view kAcsLabel = "      ACS             ";
+constexpr std::string_view kDescLabel = "      Desc            ";
+constexpr std::string_view kDownloadLabel = "      Download        ";
+constexpr std::string_view kUploadLabel = "      Upload          ";
+constexpr std::string_view kUpload = ControlFileWriter::kUploadPath;
 constexpr size_t kTagWidth = 15;
 
 }  // namespace
@@ -43,7 +47,7 @@ void ControlFileWriter::writeArea(const AreaDefinition& area) {
 
   line = out_->startLine();
   line->append(kUploadLabel);
-  line->append(kUploadPath);
+  line->append(kUpload);
   out_->endLine();
 
   out_->writeLine("End FileArea");

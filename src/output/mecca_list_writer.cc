@@ -73,20 +73,21 @@ const std::string& MeccaListWriter::token(TableColour colour) const {
   return tokens_[static_cast<size_t>(colour)];
 }
 
-void MeccaListWriter::endTableLine(std::string* text, std::string_view suffix) {
+void MeccaListWriter::endTableLine(const TableLine& line, std::string* text,
+                                   std::string_view suffix) {
   text->append(token(TableColour::kBorder));
   text->append("[cleol]");
   TableColour current = TableColour::kBorder;
-  for (size_t i = 0; i < line_.runCount(); ++i) {
-    TableRun run = line_.run(i);
+  for (size_t i = 0; i < line.runCount(); ++i) {
+    TableRun run = line.run(i);
     if (run.colour != current) {
       text->append(token(run.colour));
       current = run.colour;
     }
     if (run.fromInput) {
-      appendMeccaText(line_.runText(i), text);
+      appendMeccaText(line.runText(i), text);
     } else {
-      text->append(line_.runText(i));
+      text->append(line.runText(i));
     }
   }
   text->append(suffix);
@@ -98,23 +99,27 @@ void MeccaListWriter::writeHeader() {
     table::headerLine(i, &line_);
     std::string* text = out_->startLine();
     if (i == 0) text->append("[save]");
-    endTableLine(text, "");
+    endTableLine(line_, text, "");
   }
 }
 
 void MeccaListWriter::writeRow(const AreaDefinition& area) {
   table::rowLine(area, &line_);
+  writeRow(area, line_);
+}
+
+void MeccaListWriter::writeRow(const AreaDefinition& area, const TableLine& row) {
   std::string* text = out_->startLine();
   text->append("[GE ");
   text->append(area.accessLevel);
   text->push_back(']');
-  endTableLine(text, "");
+  endTableLine(row, text, "");
 }
 
 void MeccaListWriter::writeFooter() {
   for (int i = 0; i < table::kFooterLines; ++i) {
     table::footerLine(i, &line_);
-    endTableLine(out_->startLine(), i == table::kFooterLines - 1 ? "[load]" : "");
+    endTableLine(line_, out_->startLine(), i == table::kFooterLines - 1 ? "[load]" : "");
   }
 }
 

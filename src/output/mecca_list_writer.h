@@ -30,13 +30,15 @@ class MeccaListWriter {
   void writeHeader();
   // Writes the row of `area`, guarded by its access level.
   void writeRow(const AreaDefinition& area);
+  // The same with `row`, the row of `area` as table::rowLine renders it.
+  void writeRow(const AreaDefinition& area, const TableLine& row);
   // Writes the three footer lines, the last closed by [load].
   void writeFooter();
 
  private:
-  // Renders line_ with its tokens behind what `text` (the output's line
+  // Renders `line` with its tokens behind what `text` (the output's line
   // holder) already has, appends `suffix` and writes the line.
-  void endTableLine(std::string* text, std::string_view suffix);
+  void endTableLine(const TableLine& line, std::string* text, std::string_view suffix);
   // The token of `colour`: its colour text in brackets.
   const std::string& token(TableColour colour) const;
 
