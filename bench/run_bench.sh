@@ -18,6 +18,11 @@
 #                                     alone takes about 20 minutes for
 #                                     1,000,000 areas on a 2-core machine)
 #   PLOVIX_BENCH_MICRO=0              skip the micro-benchmarks
+#   PLOVIX_BENCH_STRACE=0             skip strace but keep perf (strace is
+#                                     the slow part of the analysis)
+#   PLOVIX_BENCH_PROGRAM=path         time this plovix executable instead of
+#                                     the one built here, e.g. a build of an
+#                                     older commit, on the same inputs
 # Needs: cmake, a C++17 compiler, Google Benchmark (libbenchmark-dev),
 # python3, GNU time (package time); strace and perf when present.
 set -euo pipefail
@@ -31,6 +36,7 @@ build_dir=$(cd "$build_dir" && pwd)
 sizes=${PLOVIX_BENCH_SIZES:-1000 100000 1000000}
 analyse=${PLOVIX_BENCH_ANALYSE:-1}
 micro=${PLOVIX_BENCH_MICRO:-1}
+strace_wanted=${PLOVIX_BENCH_STRACE:-1}
 
 if [ ! -x /usr/bin/time ]; then
   echo "run_bench.sh: peak memory needs GNU time (apt-get install time)" >&2
@@ -50,12 +56,13 @@ if ! cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DPLOVIX_
   exit 1
 fi
 cmake --build "$build_dir" -j2 --target plovix plovix_lookup_bench plovix_writer_bench >/dev/null
-plovix=$build_dir/plovix
+plovix=${PLOVIX_BENCH_PROGRAM:-$build_dir/plovix}
 commit=$(git -C "$source_dir" rev-parse --short HEAD 2>/dev/null || echo unknown)
 if [ -n "$(git -C "$source_dir" status --porcelain -- src 2>/dev/null)" ]; then
   commit="$commit with local changes in src/"
 fi
 echo "source: $commit; machine: $(nproc) cores, $(uname -sr)"
+[ -n "${PLOVIX_BENCH_PROGRAM:-}" ] && echo "program timed: $plovix"
 
 # Runs the program once in the inputs' directory $1; leaves the wall time in
 # seconds in $wall and GNU time's report in $work/time.txt.
@@ -113,7 +120,9 @@ done
 largest=${sizes##* }
 if [ "$analyse" != 0 ]; then
   section "System calls for $largest areas (strace -c -f)"
-  if command -v strace >/dev/null 2>&1; then
+  if [ "$strace_wanted" = 0 ]; then
+    echo "skipped (PLOVIX_BENCH_STRACE=0)"
+  elif command -v strace >/dev/null 2>&1; then
     (cd "$work/$largest" && strace -c -f -o "$work/strace.txt" "$plovix" plovix.cfg \
       2>/dev/null)
     cat "$work/strace.txt"

@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
+// SSE2 is part of every x86-64 processor; elsewhere, or in a build made with
+// PLOVIX_PORTABLE_SCAN, the windows are looked at as two 64-bit words.
+#if defined(__SSE2__) && !defined(PLOVIX_PORTABLE_SCAN)
+#define PLOVIX_SCAN_WITH_SSE2 1
 #include <emmintrin.h>
 #endif
 
@@ -24,7 +27,7 @@ namespace byte_runs {
 // How many bytes one look takes in.
 constexpr size_t kWindow = 16;
 
-#if defined(__SSE2__)
+#if defined(PLOVIX_SCAN_WITH_SSE2)
 
 inline __m128i loadWindow(const unsigned char* at) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
