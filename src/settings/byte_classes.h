@@ -1,6 +1,8 @@
 #ifndef PLOVIX_SETTINGS_BYTE_CLASSES_H_
 #define PLOVIX_SETTINGS_BYTE_CLASSES_H_
 
+#include <initializer_list>
+
 namespace plovix {
 
 constexpr unsigned char kCarriageReturn = 0x0D;

@@ -1,7 +1,6 @@
 #include "settings/text_scanner.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "settings/byte_classes.h"
 #include "settings/byte_runs.h"
