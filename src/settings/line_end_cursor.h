@@ -9,26 +9,22 @@
 namespace plovix {
 
 // Passes the lines of the scanner's buffer that a settings lookup has no use
-// for: those whose first byte rules its key out. The buffer is looked at in
-// blocks of 64 bytes, one bit per byte, so that a run of such lines is passed
-// without a look at each of them; only the line end before a line that may
-// start with the key comes out. Every line end must lie within the room of a
-// rest of a line from where its line begins; checking that is the cursor's
-// work too.
+// for: those whose first byte rules its key out. The line ends are found a
+// block of 64 bytes at a time, one bit per byte, so that a run of such lines
+// is passed without a search for each of them; only the line end before a
+// line that may start with the key comes out. Every line end must lie within
+// the room of a rest of a line from where its line begins; checking that is
+// the cursor's work too.
 class LineEndCursor {
  public:
-  // Bytes read behind a block's start: the block and the byte after it.
-  static constexpr size_t kReach = 65;
-
-  // Whether lines may be passed in blocks with this room: a line that fits
-  // in a block must fit the room.
-  static bool passesIn(size_t room) { return room > kBlock + 1; }
+  // Bytes read from a block's start: the block.
+  static constexpr size_t kReach = 64;
 
   // Walks from `from`, where a line begins, up to `end` (at most the
-  // buffered length; bytes up to `from` + kReach - 1 may be read), with a
-  // `room` that passesIn. A line end is passed when the byte after it is
-  // 0x21 or more and not `lead` in either letter case; the caller looks at
-  // the lines that come out again, some of which it may pass after all.
+  // buffered length, with the NUL behind it; bytes up to `from` + kReach - 1
+  // may be read). A line end is passed when the byte after it is 0x21 or
+  // more and not `lead` in either letter case; the caller looks at the lines
+  // that come out again, some of which it may pass after all.
   LineEndCursor(const unsigned char* bytes, size_t from, size_t end, size_t room,
                 unsigned char lead)
       : bytes_(bytes),
@@ -55,7 +51,7 @@ class LineEndCursor {
  private:
   static constexpr size_t kBlock = 64;
 
-  // The bits of the block at base_: line ends, and the line ends to stop at.
+  // The line ends of the block at base_.
   void loadBlock();
 
   const unsigned char* bytes_;
@@ -65,7 +61,6 @@ class LineEndCursor {
   size_t base_;
   size_t lineStart_;       // where the line of the next line end begins
   uint64_t lineEnds_ = 0;  // line ends of the block not yet walked over
-  uint64_t stops_ = 0;     // those of them next() must return
   bool tooLong_ = false;
   bool passedAny_ = false;
   size_t lastPassed_ = 0;
@@ -73,48 +68,30 @@ class LineEndCursor {
 
 inline void LineEndCursor::loadBlock() {
   uint64_t lineEnds = 0;
-  uint64_t mayStart = 0;  // bytes that may start a line with the key
   for (size_t window = 0; window < kBlock; window += byte_runs::kWindow) {
-    const unsigned char* at = bytes_ + base_ + window;
-    lineEnds |= static_cast<uint64_t>(byte_runs::bitsEqual(at, kLineFeed)) << window;
-    mayStart |= static_cast<uint64_t>(byte_runs::bitsBelow21OrFolded(at, foldedLead_)) << window;
+    lineEnds |= static_cast<uint64_t>(byte_runs::bitsEqual(bytes_ + base_ + window, kLineFeed))
+                << window;
   }
-  unsigned char beyond = bytes_[base_ + kBlock];
-  bool beyondMayStart = beyond < 0x21 || (beyond | 0x20) == foldedLead_;
-  // Bit i: the byte after byte i may start a line with the key.
-  uint64_t leads = (mayStart >> 1) | static_cast<uint64_t>(beyondMayStart) << (kBlock - 1);
   if (end_ - base_ < kBlock) lineEnds &= (uint64_t{1} << (end_ - base_)) - 1;
   lineEnds_ = lineEnds;
-  stops_ = lineEnds & leads;
 }
 
 inline size_t LineEndCursor::next() {
   passedAny_ = false;
   for (;;) {
-    // The line ends up to the first stop (all of the block without one).
-    uint64_t reach = stops_ != 0 ? stops_ ^ (stops_ - 1) : ~uint64_t{0};
-    uint64_t walked = lineEnds_ & reach;
-    if (walked != 0) {
-      // The lines walked over here are shorter than a block; the room is
-      // longer, so only the first of them can exceed it.
-      size_t first = base_ + byte_runs::lowestBit64(walked);
-      if (first - lineStart_ >= room_ - 1) {
+    while (lineEnds_ != 0) {
+      size_t found = base_ + byte_runs::lowestBit64(lineEnds_);
+      lineEnds_ &= lineEnds_ - 1;
+      if (found - lineStart_ >= room_ - 1) {
         tooLong_ = true;
-        return first;
+        return found;
       }
-      uint64_t passed = walked & ~(stops_ & (~stops_ + 1));
-      if (passed != 0) {
-        passedAny_ = true;
-        lastPassed_ = base_ + byte_runs::highestBit64(passed);
-        lineStart_ = lastPassed_ + 1;
-      }
-    }
-    if (stops_ != 0) {
-      size_t found = base_ + byte_runs::lowestBit64(stops_);
-      lineEnds_ &= ~reach;
-      stops_ &= ~reach;
       lineStart_ = found + 1;
-      return found;
+      // The NUL behind the buffered bytes at the latest.
+      unsigned char lead = bytes_[found + 1];
+      if (lead < 0x21 || (lead | 0x20) == foldedLead_) return found;
+      passedAny_ = true;
+      lastPassed_ = found;
     }
     base_ += kBlock;
     if (base_ >= end_) return end_;

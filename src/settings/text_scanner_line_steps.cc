@@ -54,14 +54,12 @@ size_t lineEndAhead(const unsigned char* bytes, size_t length, size_t from, size
     if (lineFeed == limit) return length;
     if (!lead.rulesOut(bytes[lineFeed + 1])) return lineFeed;
     *settled = lineFeed;
-    if (LineEndCursor::passesIn(room)) {
-      LineEndCursor cursor(bytes, lineFeed + 1, length, room, lead.first);
-      lineFeed = cursor.next();
-      if (cursor.passedAny()) *settled = cursor.lastPassed();
-      if (lineFeed == length || cursor.tooLong()) return length;
-      if (!lead.rulesOut(bytes[lineFeed + 1])) return lineFeed;
-      *settled = lineFeed;
-    }
+    LineEndCursor cursor(bytes, lineFeed + 1, length, room, lead.first);
+    lineFeed = cursor.next();
+    if (cursor.passedAny()) *settled = cursor.lastPassed();
+    if (lineFeed == length || cursor.tooLong()) return length;
+    if (!lead.rulesOut(bytes[lineFeed + 1])) return lineFeed;
+    *settled = lineFeed;
     lineStart = lineFeed + 1;
   }
 }

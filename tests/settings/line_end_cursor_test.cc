@@ -146,10 +146,14 @@ const CursorCase kCursorCases[] = {
      std::string(68, 'a') + "\nb\n", 0, 70, 's', {70, 71}, false},
     {"line of room - 1 bytes too long",
      std::string(69, 'a') + "\nb\n", 0, 70, 's', {69}, true},
-    {"smallest room, line of room - 2 bytes",
+    {"block-sized room, line of room - 2 bytes",
      std::string(64, 'a') + "\nb\n", 0, 66, 's', {66, 67}, false},
-    {"smallest room, line of room - 1 bytes",
+    {"block-sized room, line of room - 1 bytes",
      std::string(65, 'a') + "\nb\n", 0, 66, 's', {65}, true},
+    {"room of 2, empty lines fit",
+     "\n\n\n", 0, 2, 's', {0, 1, 2, 3}, false},
+    {"room of 2, a passed one-byte line is too long",
+     "\na\n", 0, 2, 's', {2}, true},
     {"long line after a passed one",
      "a\n" + std::string(100, 'b') + "\nc", 0, 70, 's', {102}, true},
     {"room 255, line of 253 bytes",
@@ -177,7 +181,6 @@ const CursorCase kCursorCases[] = {
 
 TEST(LineEndCursor, CraftedTextsStopWhereExpected) {
   for (const CursorCase& c : kCursorCases) {
-    ASSERT_TRUE(LineEndCursor::passesIn(c.room)) << c.name;
     Stops stops;
     EXPECT_EQ(firstMismatch(c.text, c.from, c.room, static_cast<unsigned char>(c.lead), 0, &stops),
               "")
@@ -220,7 +223,7 @@ class Generator {
 const char kFirsts[] = {'S', 's', 'P', 'p', '@', '`', ' ',    '\t',   '\r',   '\0', '\x01',
                         '!', 'x', 'a', 'x', 'a', 'Z', '\x80', '\xA0', '\xFF', '\n'};
 const unsigned char kLeads[] = {'s', 'P', '@', '{', 0xC1};
-const size_t kRooms[] = {66, 70, 100, 255};
+const size_t kRooms[] = {2, 9, 40, 66, 70, 100, 255};
 
 // Settings-like lines, mostly short, some near a room or past it.
 std::string randomLines(Generator* random, std::vector<size_t>* lineStarts) {
