@@ -25,8 +25,10 @@ void TtickReader::skipRestOfLine() { scanner_.skipRestOfLine(kSkipRoom); }
 
 bool TtickReader::nextAreaTag(AreaDefinition* area) {
   for (;;) {
-    if (!nextWord()) return false;
-    if (isAreaKeyword()) {
+    // As nextWord and isAreaKeyword, with the word compared where it lies.
+    bool isArea = scanner_.readWordMatching("area");
+    if (scanner_.failed()) return false;
+    if (isArea) {
       readTag(area);
       return true;
     }
