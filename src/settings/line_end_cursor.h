@@ -77,26 +77,39 @@ inline void LineEndCursor::loadBlock() {
 }
 
 inline size_t LineEndCursor::next() {
-  passedAny_ = false;
+  // Kept in locals while walking, so that passing a line stores nothing.
+  uint64_t lineEnds = lineEnds_;
+  size_t lineStart = lineStart_;
+  size_t lastPassed = 0;
+  bool passedAny = false;
+  size_t found = end_;
   for (;;) {
-    while (lineEnds_ != 0) {
-      size_t found = base_ + byte_runs::lowestBit64(lineEnds_);
-      lineEnds_ &= lineEnds_ - 1;
-      if (found - lineStart_ >= room_ - 1) {
-        tooLong_ = true;
-        return found;
-      }
-      lineStart_ = found + 1;
-      // The NUL behind the buffered bytes at the latest.
-      unsigned char lead = bytes_[found + 1];
-      if (lead < 0x21 || (lead | 0x20) == foldedLead_) return found;
-      passedAny_ = true;
-      lastPassed_ = found;
+    if (lineEnds == 0) {
+      base_ += kBlock;
+      if (base_ >= end_) break;
+      loadBlock();
+      lineEnds = lineEnds_;
+      continue;
     }
-    base_ += kBlock;
-    if (base_ >= end_) return end_;
-    loadBlock();
+    found = base_ + byte_runs::lowestBit64(lineEnds);
+    lineEnds &= lineEnds - 1;
+    if (found - lineStart >= room_ - 1) {
+      tooLong_ = true;
+      break;
+    }
+    lineStart = found + 1;
+    // The NUL behind the buffered bytes at the latest.
+    unsigned char lead = bytes_[found + 1];
+    if (lead < 0x21 || (lead | 0x20) == foldedLead_) break;
+    passedAny = true;
+    lastPassed = found;
+    found = end_;
   }
+  lineEnds_ = lineEnds;
+  lineStart_ = lineStart;
+  passedAny_ = passedAny;
+  lastPassed_ = lastPassed;
+  return found;
 }
 
 }  // namespace plovix
