@@ -21,8 +21,9 @@ inline void appendDecimalRightAligned(std::string* out, int32_t number, size_t w
   char digits[16];
   std::to_chars_result result = std::to_chars(digits, digits + sizeof digits, number);
   size_t count = static_cast<size_t>(result.ptr - digits);
-  if (count < width) out->append(width - count, ' ');
-  out->append(digits, count);
+  // A few bytes each: pushed one by one rather than by library calls.
+  for (size_t i = count; i < width; ++i) out->push_back(' ');
+  for (size_t i = 0; i < count; ++i) out->push_back(digits[i]);
 }
 
 }  // namespace plovix

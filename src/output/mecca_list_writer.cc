@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "output/box_chars.h"
+
 namespace plovix {
 
 namespace {
@@ -87,7 +89,7 @@ void MeccaListWriter::endTableLine(const TableLine& line, std::string* text,
     if (run.fromInput) {
       appendMeccaText(line.runText(i), text);
     } else {
-      text->append(line.runText(i));
+      appendPiece(text, line.runText(i));
     }
   }
   text->append(suffix);

@@ -10,7 +10,8 @@ OutputLine::OutputLine(ByteSink* sink, Rendering rendering)
 }
 
 void OutputLine::writeLine(std::string_view line) {
-  startLine()->append(line);
+  std::string* holder = startLine();
+  if (!line.empty()) holder->append(line);
   endLine();
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "output/box_chars.h"
 #include "ttick/area_definition.h"
 
 namespace plovix {
@@ -32,7 +33,7 @@ class TableLine {
   // Appends `text` as a new run, or to the last run when colour and origin
   // are the same.
   void add(TableColour colour, std::string_view text, bool fromInput = false) {
-    extend(colour, fromInput)->append(text);
+    appendPiece(extend(colour, fromInput), text);
   }
 
   // The screen text, for the caller to append the text of a run in place:
