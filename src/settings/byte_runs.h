@@ -107,20 +107,6 @@ inline uint32_t bitsBelow21OrFolded(const unsigned char* at, unsigned char folde
 #endif
 
 // The index of the lowest set bit of `bits` (bits != 0).
-inline size_t lowestBit(uint32_t bits) {
-#if defined(__GNUC__) || defined(__clang__)
-  return static_cast<size_t>(__builtin_ctz(bits));
-#else
-  size_t index = 0;
-  while ((bits & 1) == 0) {
-    bits >>= 1;
-    ++index;
-  }
-  return index;
-#endif
-}
-
-// The index of the lowest set bit of `bits` (bits != 0).
 inline size_t lowestBit64(uint64_t bits) {
 #if defined(__GNUC__) || defined(__clang__)
   return static_cast<size_t>(__builtin_ctzll(bits));
@@ -134,16 +120,8 @@ inline size_t lowestBit64(uint64_t bits) {
 #endif
 }
 
-// The index of the highest set bit of `bits` (bits != 0).
-inline size_t highestBit64(uint64_t bits) {
-#if defined(__GNUC__) || defined(__clang__)
-  return static_cast<size_t>(63 - __builtin_clzll(bits));
-#else
-  size_t index = 63;
-  while ((bits >> index) == 0) --index;
-  return index;
-#endif
-}
+// The index of the lowest set bit of a window's `bits` (bits != 0).
+inline size_t lowestBit(uint32_t bits) { return lowestBit64(bits); }
 
 // The end of the run of word bytes from `position`; the NUL behind the
 // buffered bytes ends it at the latest.

@@ -13,23 +13,12 @@
 #include <vector>
 
 #include "settings/byte_classes.h"
+#include "support/generator.h"
+#include "support/scanner_buffer.h"
 
 namespace plovix {
 namespace byte_runs {
 namespace {
-
-// What the scanner keeps behind the NUL that follows its last byte.
-constexpr size_t kPadding = 80;
-
-// `text`, the NUL, then the padding filled with `stale`: after moving unread
-// bytes to the front the scanner leaves old bytes there. The vector ends
-// right after the padding, so a sanitizer build reports a load past it.
-std::vector<unsigned char> buffered(const std::string& text, unsigned char stale) {
-  std::vector<unsigned char> bytes(text.begin(), text.end());
-  bytes.push_back(0);
-  bytes.resize(bytes.size() + kPadding, stale);
-  return bytes;
-}
 
 template <typename Picks>
 uint32_t windowBits(const unsigned char* at, Picks picks) {
@@ -75,7 +64,7 @@ const unsigned char kFolded[] = {'p', 'a', '`', '{', '!', 0xA0, 0xFF, 0x20};
 // The first disagreement of any loop with its reference over `text`, from
 // every position up to the NUL; empty when all agree.
 std::string firstMismatch(const std::string& text, unsigned char stale = 0) {
-  std::vector<unsigned char> buffer = buffered(text, stale);
+  std::vector<unsigned char> buffer = scannerBuffer(text, stale);
   const unsigned char* bytes = buffer.data();
   const size_t length = text.size();
   Mismatch m;
@@ -170,22 +159,15 @@ size_t lowestByShifting(uint64_t bits) {
   return index;
 }
 
-size_t highestByShifting(uint64_t bits) {
-  size_t index = 63;
-  while (((bits >> index) & 1) == 0) --index;
-  return index;
-}
 
 TEST(ByteRuns, BitIndexesAgreeWithShiftLoops) {
   static const uint64_t kOthers[] = {
       0, 1, 0x8000000000000000u, 0x5555555555555555u, 0xAAAAAAAAAAAAAAAAu, ~uint64_t{0}};
   for (size_t bit = 0; bit < 64; ++bit) {
     for (uint64_t others : kOthers) {
-      // Bits above `bit` must not move the lowest, bits below not the highest.
+      // Bits above `bit` must not move the lowest.
       uint64_t withHigher = (uint64_t{1} << bit) | (others & ~((uint64_t{2} << bit) - 1));
-      uint64_t withLower = (uint64_t{1} << bit) | (others & ((uint64_t{1} << bit) - 1));
       EXPECT_EQ(lowestBit64(withHigher), bit) << std::hex << withHigher;
-      EXPECT_EQ(highestBit64(withLower), bit) << std::hex << withLower;
       if (bit < 32) {
         uint32_t low = static_cast<uint32_t>(withHigher);
         EXPECT_EQ(lowestBit(low), bit) << std::hex << low;
@@ -193,19 +175,6 @@ TEST(ByteRuns, BitIndexesAgreeWithShiftLoops) {
     }
   }
 }
-
-// A small deterministic generator, so that a failure can be replayed.
-class Generator {
- public:
-  explicit Generator(uint32_t seed) : state_(seed) {}
-  uint32_t next() {
-    state_ = state_ * 1664525u + 1013904223u;
-    return state_ >> 8;
-  }
-
- private:
-  uint32_t state_;
-};
 
 // Every byte the loops tell apart, blanks weighted up so that runs form.
 const unsigned char kAlphabet[] = {' ',  ' ', ' ', '\t', '\n', '\n', '\r', 0x00, 0x1A, 0x01, 0x0B,
@@ -235,7 +204,6 @@ TEST(ByteRuns, RandomBuffersAgreeWithByteLoops) {
     bits >>= random.next() % 64;
     if (bits == 0) continue;
     EXPECT_EQ(lowestBit64(bits), lowestByShifting(bits)) << std::hex << bits;
-    EXPECT_EQ(highestBit64(bits), highestByShifting(bits)) << std::hex << bits;
     uint32_t low = static_cast<uint32_t>(bits);
     if (low != 0) {
       EXPECT_EQ(lowestBit(low), lowestByShifting(low)) << std::hex << low;

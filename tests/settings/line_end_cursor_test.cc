@@ -12,21 +12,11 @@
 #include <vector>
 
 #include "settings/byte_classes.h"
+#include "support/generator.h"
+#include "support/scanner_buffer.h"
 
 namespace plovix {
 namespace {
-
-// What the scanner keeps behind the NUL that follows its last byte.
-constexpr size_t kPadding = 80;
-
-// `text`, the NUL, then the padding filled with `stale` (old bytes the
-// scanner leaves there); the vector ends right after the padding.
-std::vector<unsigned char> buffered(const std::string& text, unsigned char stale) {
-  std::vector<unsigned char> bytes(text.begin(), text.end());
-  bytes.push_back(0);
-  bytes.resize(bytes.size() + kPadding, stale);
-  return bytes;
-}
 
 struct Answer {
   size_t at;
@@ -85,7 +75,7 @@ struct Stops {
 // cursor's answers.
 std::string firstMismatch(const std::string& text, size_t from, size_t room, unsigned char lead,
                           unsigned char stale = 0, Stops* stops = nullptr) {
-  std::vector<unsigned char> buffer = buffered(text, stale);
+  std::vector<unsigned char> buffer = scannerBuffer(text, stale);
   const size_t end = text.size();
   LineEndCursor cursor(buffer.data(), from, end, room, lead);
   ByteWalk walk(buffer, from, end, room, lead);
@@ -203,19 +193,6 @@ TEST(LineEndCursor, EveryEmptyLineStops) {
     for (size_t i = 0; i <= count; ++i) EXPECT_EQ(stops.at[i], i) << count << " empty lines";
   }
 }
-
-// A small deterministic generator, so that a failure can be replayed.
-class Generator {
- public:
-  explicit Generator(uint32_t seed) : state_(seed) {}
-  uint32_t next() {
-    state_ = state_ * 1664525u + 1013904223u;
-    return state_ >> 8;
-  }
-
- private:
-  uint32_t state_;
-};
 
 // First bytes of lines: leads in both cases, their partners in the case bit,
 // blanks, careful and control bytes, ruled-out letters, high bytes, and a

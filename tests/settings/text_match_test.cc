@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/generator.h"
+
 namespace plovix {
 namespace {
 
@@ -157,19 +159,6 @@ TEST(TextMatch, TagMatcherAgreesOnTrickyCases) {
 // high bytes and NUL.
 const char kMatchBytes[] = {'a', 'A', 'z',    'Z',    'g',    'G',    '@',  '`', '[', '{',
                             '*', '*', '\x80', '\xA0', '\xC1', '\xE1', '\0', ' ', '0'};
-
-// A small deterministic generator, so that a failure can be replayed.
-class Generator {
- public:
-  explicit Generator(uint32_t seed) : state_(seed) {}
-  uint32_t next() {
-    state_ = state_ * 1664525u + 1013904223u;
-    return state_ >> 8;
-  }
-
- private:
-  uint32_t state_;
-};
 
 // Up to twelve bytes: past the eight compared in one go.
 std::string randomBytes(Generator* random) {

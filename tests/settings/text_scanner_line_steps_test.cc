@@ -9,6 +9,7 @@
 
 #include "settings/byte_source.h"
 #include "settings/settings_file.h"
+#include "support/generator.h"
 
 namespace plovix {
 namespace {
@@ -18,19 +19,6 @@ namespace {
 // the keys in both cases.
 const char kAlphabet[] = {' ', ' ', ' ', '\t', '\n', '\n', '\n', '\r', '\r', '\0', '\x1a', '\x0b',
                           '\x01', '*', 'S', 'K', 'I', 'P', 's', 'k', 'i', 'p', 'r', 'v', 'V', 'x', 'A'};
-
-// A small deterministic generator, so that a failure can be replayed.
-class Generator {
- public:
-  explicit Generator(uint32_t seed) : state_(seed) {}
-  uint32_t next() {
-    state_ = state_ * 1664525u + 1013904223u;
-    return state_ >> 8;
-  }
-
- private:
-  uint32_t state_;
-};
 
 // Settings text made of key-like lines with noise, so that keys, patterns
 // and rests meet every steering byte at every place.
@@ -70,19 +58,25 @@ Answers lookUp(const std::string& text, size_t chunk, const std::string& tag) {
   return answers;
 }
 
+// The whole text in one read (the fast path) against one byte per read (the
+// careful path).
+void expectBothPathsAgree(const std::string& text, const char* tag, uint32_t seed) {
+  Answers fast = lookUp(text, 0, tag);
+  Answers careful = lookUp(text, 1, tag);
+  EXPECT_EQ(fast.skip, careful.skip) << "seed " << seed << " tag " << tag;
+  EXPECT_EQ(fast.priv, careful.priv) << "seed " << seed << " tag " << tag;
+  EXPECT_EQ(fast.privValue, careful.privValue) << "seed " << seed << " tag " << tag;
+  EXPECT_EQ(fast.first, careful.first) << "seed " << seed;
+  EXPECT_EQ(fast.firstValue, careful.firstValue) << "seed " << seed;
+}
+
 TEST(TextScannerLineSteps, FastAndCarefulPathsAgree) {
   static const char* const kTags[] = {"", "x", "SKIP", "Priv", "PRIVATE", "sk", "ki"};
   for (uint32_t seed = 1; seed <= 4000; ++seed) {
     Generator random(seed);
     std::string text = makeSettings(&random);
     for (const char* tag : kTags) {
-      Answers fast = lookUp(text, 0, tag);
-      Answers careful = lookUp(text, 1, tag);
-      EXPECT_EQ(fast.skip, careful.skip) << "seed " << seed << " tag " << tag;
-      EXPECT_EQ(fast.priv, careful.priv) << "seed " << seed << " tag " << tag;
-      EXPECT_EQ(fast.privValue, careful.privValue) << "seed " << seed << " tag " << tag;
-      EXPECT_EQ(fast.first, careful.first) << "seed " << seed;
-      EXPECT_EQ(fast.firstValue, careful.firstValue) << "seed " << seed;
+      expectBothPathsAgree(text, tag, seed);
       if (HasFailure()) return;
     }
   }
@@ -139,13 +133,7 @@ TEST(TextScannerLineSteps, FastAndCarefulPathsAgreeOnUsualAndLongLines) {
     Generator random(seed);
     std::string text = makeUsualSettings(&random);
     for (const char* tag : kTags) {
-      Answers fast = lookUp(text, 0, tag);
-      Answers careful = lookUp(text, 1, tag);
-      EXPECT_EQ(fast.skip, careful.skip) << "seed " << seed << " tag " << tag;
-      EXPECT_EQ(fast.priv, careful.priv) << "seed " << seed << " tag " << tag;
-      EXPECT_EQ(fast.privValue, careful.privValue) << "seed " << seed << " tag " << tag;
-      EXPECT_EQ(fast.first, careful.first) << "seed " << seed;
-      EXPECT_EQ(fast.firstValue, careful.firstValue) << "seed " << seed;
+      expectBothPathsAgree(text, tag, seed);
       if (HasFailure()) return;
     }
   }
