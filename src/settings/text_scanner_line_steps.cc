@@ -93,19 +93,22 @@ bool TextScanner::nextKeyLineFor(std::string_view key, std::string_view tag, Pat
 // all in the buffer; the careful steps would find nothing else.
 inline bool TextScanner::findPlainWord(size_t position, PlainPattern* pattern) const {
   const unsigned char* bytes = buffer_.get();
-  // The usual settings line, each part within one window: blanks, the
-  // pattern, blanks, the first byte of the next word.
+  // The usual settings line, all within two windows looked at together:
+  // blanks, the pattern, blanks, the first byte of the next word.
   using byte_runs::bitsBelow21;
   using byte_runs::bitsEqual;
-  using byte_runs::lowestBit;
-  constexpr uint32_t kNone = 1u << byte_runs::kWindow;
-  size_t begin = position + lowestBit((~bitsEqual(bytes + position, ' ') & (kNone - 1)) | kNone);
-  size_t end = begin + lowestBit(bitsBelow21(bytes + begin) | kNone);
-  size_t next = end + lowestBit((~bitsEqual(bytes + end, ' ') & (kNone - 1)) | kNone);
-  if (begin - position < byte_runs::kWindow && end - begin < byte_runs::kWindow &&
-      next - end < byte_runs::kWindow && end > begin && bytes[end] == ' ' &&
-      kClasses.of[bytes[next]] == kWordByte) {
-    *pattern = PlainPattern{begin, end, next};
+  using byte_runs::kWindow;
+  const unsigned char* at = bytes + position;
+  uint64_t blanks = bitsEqual(at, ' ') | uint64_t{bitsEqual(at + kWindow, ' ')} << kWindow;
+  uint64_t low = bitsBelow21(at) | uint64_t{bitsBelow21(at + kWindow)} << kWindow;
+  constexpr uint64_t kBeyond = uint64_t{1} << (2 * kWindow);  // stops the searches
+  uint64_t others = ~blanks & (kBeyond - 1);
+  size_t begin = byte_runs::lowestBit64(others | kBeyond);
+  size_t end = begin + byte_runs::lowestBit64((low | kBeyond) >> begin);
+  size_t next = end + byte_runs::lowestBit64((others | kBeyond) >> end);
+  if (next < 2 * kWindow && end > begin && ((blanks >> end) & 1) != 0 &&
+      kClasses.of[at[next]] == kWordByte) {
+    *pattern = PlainPattern{position + begin, position + end, position + next};
     return true;
   }
   begin = passQuickBlanks(position);
