@@ -8,15 +8,8 @@
 namespace plovix {
 
 // Appends `number` in decimal, a minus sign straight before the digits of a
-// negative one, no blanks or leading zeros; independent of any locale.
-inline void appendDecimal(std::string* out, int32_t number) {
-  char digits[16];
-  std::to_chars_result result = std::to_chars(digits, digits + sizeof digits, number);
-  out->append(digits, static_cast<size_t>(result.ptr - digits));
-}
-
-// Appends `number` as appendDecimal does, with blanks in front up to `width`
-// characters.
+// negative one, no leading zeros, with blanks in front up to `width`
+// characters; independent of any locale.
 inline void appendDecimalRightAligned(std::string* out, int32_t number, size_t width) {
   char digits[16];
   std::to_chars_result result = std::to_chars(digits, digits + sizeof digits, number);
@@ -24,6 +17,11 @@ inline void appendDecimalRightAligned(std::string* out, int32_t number, size_t w
   // A few bytes each: pushed one by one rather than by library calls.
   for (size_t i = count; i < width; ++i) out->push_back(' ');
   for (size_t i = 0; i < count; ++i) out->push_back(digits[i]);
+}
+
+// Appends `number` in decimal without any blanks.
+inline void appendDecimal(std::string* out, int32_t number) {
+  appendDecimalRightAligned(out, number, 0);
 }
 
 }  // namespace plovix

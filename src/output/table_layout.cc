@@ -145,8 +145,7 @@ void appendDescriptionField(std::string_view description, std::string* out) {
   repeat(out, ' ', kDescriptionWidth - shown.size());
 }
 
-// The row is rendered in place, run after run, as it is written for every
-// area twice.
+// The row is rendered in place, run after run: every area has one.
 void rowLine(const AreaDefinition& area, TableLine* line) {
   line->clear();
   line->add(TableColour::kBorder, kVertical);

@@ -49,18 +49,6 @@ inline uint32_t bitsBelow21(const unsigned char* at) {
   return static_cast<uint32_t>(_mm_movemask_epi8(below));
 }
 
-// Bit i set when byte i of the window at `at` is below 0x21 or equals
-// `folded` (which has the case bit 0x20 set) once its own case bit is set.
-inline uint32_t bitsBelow21OrFolded(const unsigned char* at, unsigned char folded) {
-  __m128i bytes = loadWindow(at);
-  const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
-  __m128i below = _mm_cmplt_epi8(_mm_xor_si128(bytes, flip),
-                                 _mm_set1_epi8(static_cast<char>(0x21 ^ 0x80)));
-  __m128i same = _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(0x20)),
-                                _mm_set1_epi8(static_cast<char>(folded)));
-  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(below, same)));
-}
-
 #else
 
 constexpr uint64_t kEveryByte = 0x0101010101010101u;
@@ -97,11 +85,6 @@ inline uint32_t bitsBelow21(const unsigned char* at) {
     return ~(((eight & kLowBits) + (0x80 - 0x21) * kEveryByte) | eight) & ~kLowBits;
   };
   return packTopBits(below(loadEight(at))) | packTopBits(below(loadEight(at + 8))) << 8;
-}
-
-inline uint32_t bitsBelow21OrFolded(const unsigned char* at, unsigned char folded) {
-  return bitsBelow21(at) | bitsEqual(at, folded) |
-         bitsEqual(at, static_cast<unsigned char>(folded & ~0x20));
 }
 
 #endif
@@ -154,17 +137,21 @@ inline size_t passPassableBytes(const unsigned char* bytes, size_t position) {
   }
 }
 
-// The end of the run of word bytes and blanks from `position`: the first
-// line feed or careful byte (NUL, CR, Ctrl-Z), the NUL behind the buffered
-// bytes at the latest.
-inline size_t passRestBytes(const unsigned char* bytes, size_t position) {
-  for (;;) {
+// The end of the run of word bytes and blanks in [position, limit): the
+// first line feed or careful byte (NUL, CR, Ctrl-Z), or `limit`. The limit
+// keeps a rest of a line that may take only a few bytes from being searched
+// to the buffer's end.
+inline size_t passRestBytes(const unsigned char* bytes, size_t position, size_t limit) {
+  for (; position < limit; position += kWindow) {
     const unsigned char* at = bytes + position;
     uint32_t stops = bitsEqual(at, kLineFeed) | bitsEqual(at, 0) |
                      bitsEqual(at, kCarriageReturn) | bitsEqual(at, kCtrlZ);
-    if (stops != 0) return position + lowestBit(stops);
-    position += kWindow;
+    if (stops != 0) {
+      size_t found = position + lowestBit(stops);
+      return found < limit ? found : limit;
+    }
   }
+  return limit;
 }
 
 // The position of the first line feed in [position, limit), or `limit` when

@@ -112,7 +112,7 @@ void TextScanner::runOver(unsigned char byteClass, unsigned char alsoClass, size
     return;
   }
   if (byteClass == kWordByte && alsoClass == kBlankByte) {
-    position_ = std::min(byte_runs::passRestBytes(bytes, position), limit);
+    position_ = byte_runs::passRestBytes(bytes, position, limit);
     return;
   }
   while (position < limit) {
@@ -223,12 +223,12 @@ void TextScanner::skipRestOfLine(size_t room) { readRest(nullptr, room); }
 // Passes over a line end that lies within the next `budget` buffered bytes;
 // false when there is none, and the careful byte-by-byte path must decide.
 bool TextScanner::jumpToLineEnd(size_t budget) {
-  size_t window = std::min(budget, length_ - position_);
-  const void* lineEnd = std::memchr(buffer_.get() + position_, kLineFeed, window);
-  if (lineEnd == nullptr) return false;
+  size_t limit = position_ + std::min(budget, length_ - position_);
+  size_t lineEnd = byte_runs::findLineFeed(buffer_.get(), position_, limit);
+  if (lineEnd == limit) return false;
   // Whatever stands before the line end fits the budget, CRs included, and
   // cannot be a final Ctrl-Z; a passed-over text needs no closer look.
-  position_ = static_cast<size_t>(static_cast<const unsigned char*>(lineEnd) - buffer_.get());
+  position_ = lineEnd;
   return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -57,9 +58,6 @@ class Mismatch {
 // The bytes the window tests are asked about: every byte the loops stop on,
 // a word control byte, letters of both cases and high bytes.
 const unsigned char kValues[] = {0x00, 0x0A, 0x0D, 0x1A, 0x20, 0x09, 0x01, 'P', 'p', 0x80, 0xFF};
-// Folded leads (case bit set): letters, and bytes whose partner in the case
-// bit is not a letter ('@', '[', 0x01, 0x80, 0xDF, NUL).
-const unsigned char kFolded[] = {'p', 'a', '`', '{', '!', 0xA0, 0xFF, 0x20};
 
 // The first disagreement of any loop with its reference over `text`, from
 // every position up to the NUL; empty when all agree.
@@ -76,19 +74,19 @@ std::string firstMismatch(const std::string& text, unsigned char stale = 0) {
     }
     m.check("bitsBelow21", -1, p, bitsBelow21(at),
             windowBits(at, [](unsigned char b) { return b < 0x21; }));
-    for (unsigned char folded : kFolded) {
-      m.check("bitsBelow21OrFolded", folded, p, bitsBelow21OrFolded(at, folded),
-              windowBits(at, [&](unsigned char b) { return b < 0x21 || (b | 0x20) == folded; }));
-    }
     m.check("passWordBytes", -1, p, passWordBytes(bytes, p),
             firstStop(bytes, p, [](unsigned char b) { return kClasses.of[b] != kWordByte; }));
     m.check("passPassableBytes", -1, p, passPassableBytes(bytes, p),
             firstStop(bytes, p, [](unsigned char b) { return !kPassable.of[b]; }));
-    m.check("passRestBytes", -1, p, passRestBytes(bytes, p),
-            firstStop(bytes, p, [](unsigned char b) {
-              return kClasses.of[b] == kLineEndByte || kClasses.of[b] == kCarefulByte;
-            }));
     for (size_t limit = p; limit <= length; ++limit) {
+      size_t rest = std::min(firstStop(bytes, p,
+                                       [](unsigned char b) {
+                                         return kClasses.of[b] == kLineEndByte ||
+                                                kClasses.of[b] == kCarefulByte;
+                                       }),
+                             limit);
+      m.check("passRestBytes up to", static_cast<int>(limit), p, passRestBytes(bytes, p, limit),
+              rest);
       size_t want = p;
       while (want < limit && bytes[want] != kLineFeed) ++want;
       m.check("findLineFeed up to", static_cast<int>(limit), p, findLineFeed(bytes, p, limit),
