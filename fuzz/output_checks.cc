@@ -45,8 +45,8 @@ bool isStoredWord(std::string_view word) {
   });
 }
 
-int32_t nextNumber(int32_t number) {
-  return number == std::numeric_limits<int32_t>::max() ? number : number + 1;
+int64_t nextNumber(int64_t number) {
+  return number + 1;
 }
 
 std::string padRight(std::string_view text, size_t width) {
@@ -88,7 +88,7 @@ std::vector<Area> checkControlFile(std::string_view bytes, int32_t firstNumber) 
   std::vector<std::string_view> lines = outputLines(bytes);
   PLOVIX_REQUIRE(lines.size() % kBlockLines == 0);
   std::vector<Area> areas;
-  int32_t number = firstNumber;
+  int64_t number = firstNumber;
   for (size_t b = 0; b < lines.size(); b += kBlockLines) {
     const std::string_view* block = &lines[b];
     PLOVIX_REQUIRE(block[0] == "FileArea " + std::to_string(number));

@@ -41,7 +41,7 @@ struct ConversionOutputs {
 // One converted area as its control-file block and its list rows show it;
 // the texts point into the outputs.
 struct ShownArea {
-  int32_t number;
+  int64_t number;
   std::string_view level;
   std::string_view descText;  // the block's Desc value: padded tag, then description
   std::string_view downloadPath;

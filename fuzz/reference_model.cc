@@ -163,7 +163,7 @@ std::vector<ReferenceArea> referenceAreas(std::string_view settingsBytes,
   ReferenceSettings settings(settingsBytes);
   std::string defaultLevel =
       settings.findValue("defaultpriv") == 0 ? settings.value() : std::string("Disgrace");
-  int32_t number = firstNumber(settings.findValue("firstnr") == 0 ? settings.value() : "100");
+  int64_t number = firstNumber(settings.findValue("firstnr") == 0 ? settings.value() : "100");
 
   std::vector<ReferenceArea> areas;
   ReferenceScanner input(ttickBytes);
@@ -191,7 +191,7 @@ std::vector<ReferenceArea> referenceAreas(std::string_view settingsBytes,
     }
     input.readRest(&area.description, 98);
     areas.push_back(area);
-    if (number < std::numeric_limits<int32_t>::max()) ++number;
+    ++number;
   }
   return areas;
 }

@@ -55,7 +55,7 @@ class ReferenceSettings {
 
 // One converted area as the outputs must show it.
 struct ReferenceArea {
-  int32_t number;
+  int64_t number;
   std::string accessLevel;
   std::string tag;
   std::string downloadPath;

@@ -1,6 +1,6 @@
 #include "driver/conversion.h"
 
-#include <limits>
+#include <cstdint>
 
 namespace plovix {
 
@@ -11,7 +11,7 @@ void convertAreas(SettingsFile* settings, TtickReader* reader, const RunSettings
 
   AreaDefinition area;
   TableLine row;  // rendered once for both lists
-  int32_t areaNumber = run.firstNumber;
+  int64_t areaNumber = run.firstNumber;
   while (reader->nextAreaTag(&area)) {
     if (settings->findTag("SKIP", area.tag) == 0) {
       reader->skipRestOfLine();
@@ -28,8 +28,9 @@ void convertAreas(SettingsFile* settings, TtickReader* reader, const RunSettings
     table::rowLine(area, &row);
     writers.asciiList->writeRow(row);
     writers.meccaList->writeRow(area, row);
-    // The count stops at the top of its range rather than wrap around.
-    if (areaNumber < std::numeric_limits<int32_t>::max()) ++areaNumber;
+    // Counted in 64 bits: past the 32-bit range the numbers go on, so no
+    // two areas share one.
+    ++areaNumber;
   }
 
   writers.asciiList->writeFooter();

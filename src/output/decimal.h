@@ -10,8 +10,8 @@ namespace plovix {
 // Appends `number` in decimal, a minus sign straight before the digits of a
 // negative one, no leading zeros, with blanks in front up to `width`
 // characters; independent of any locale.
-inline void appendDecimalRightAligned(std::string* out, int32_t number, size_t width) {
-  char digits[16];
+inline void appendDecimalRightAligned(std::string* out, int64_t number, size_t width) {
+  char digits[24];
   std::to_chars_result result = std::to_chars(digits, digits + sizeof digits, number);
   size_t count = static_cast<size_t>(result.ptr - digits);
   // A few bytes each: pushed one by one rather than by library calls.
@@ -20,7 +20,7 @@ inline void appendDecimalRightAligned(std::string* out, int32_t number, size_t w
 }
 
 // Appends `number` in decimal without any blanks.
-inline void appendDecimal(std::string* out, int32_t number) {
+inline void appendDecimal(std::string* out, int64_t number) {
   appendDecimalRightAligned(out, number, 0);
 }
 

@@ -23,7 +23,9 @@ struct AreaDefinition {
   std::string downloadPath;  // the path word without its last character
   std::string description;   // rest of the line after the option words, at most 97 bytes
   std::string accessLevel;   // from the first matching Priv line, else defaultpriv
-  int32_t number = 0;        // AreaNumber while the area is written
+  // AreaNumber while the area is written; 64 bits so that numbers go on
+  // past the 32-bit range instead of repeating.
+  int64_t number = 0;
 };
 
 }  // namespace plovix

@@ -14,7 +14,7 @@
 namespace plovix {
 namespace {
 
-AreaDefinition makeArea(int32_t number, std::string tag, std::string description) {
+AreaDefinition makeArea(int64_t number, std::string tag, std::string description) {
   AreaDefinition area;
   area.number = number;
   area.tag = std::move(tag);

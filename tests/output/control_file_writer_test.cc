@@ -13,7 +13,7 @@
 namespace plovix {
 namespace {
 
-AreaDefinition makeArea(int32_t number, std::string tag, std::string description,
+AreaDefinition makeArea(int64_t number, std::string tag, std::string description,
                         std::string accessLevel = "Disgrace",
                         std::string downloadPath = "e:\\files\\os2util") {
   AreaDefinition area;

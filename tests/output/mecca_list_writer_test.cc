@@ -15,7 +15,7 @@
 namespace plovix {
 namespace {
 
-AreaDefinition makeArea(std::string accessLevel, int32_t number, std::string tag,
+AreaDefinition makeArea(std::string accessLevel, int64_t number, std::string tag,
                         std::string description) {
   AreaDefinition area;
   area.accessLevel = std::move(accessLevel);
