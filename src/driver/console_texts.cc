@@ -129,6 +129,9 @@ void showStatusLine(OutputLine* out, StatusFile file, std::string_view name) {
     case StatusFile::kAsciiList:
       label = "ASCII-Ausgabe:";
       break;
+    case StatusFile::kTomlFile:
+      label = "TOML-Ausgabe:";
+      break;
   }
   std::string line(1, box::kDoubleVertical);
   line.push_back(' ');
@@ -146,6 +149,58 @@ void showStatusBottom(OutputLine* out) {
   showStatusRule(out, box::kStatusBottomLeft, box::kStatusBottomRight);
   out->writeLine("");
 }
+
+void showReason(OutputLine* out, std::string_view name, std::string_view reason) {
+  std::string line("plovix: ");
+  line.append(name).append(": ").append(reason);
+  out->writeLine(line);
+}
+
+namespace {
+
+// Every settings key with its default; kept beside the manual page's list.
+constexpr std::string_view kHelp[] = {
+    "Usage: plovix [--check] [SETTINGS-FILE]",
+    "Turns the Area lines of a TTick configuration into a Maximus file area",
+    "control file, a MECCA area list, a plain area list and, when the settings",
+    "ask for it, the areas.toml of the MaximusNG revival.",
+    "",
+    "Options:",
+    "  SETTINGS-FILE       the settings file to read (default: plovix.cfg)",
+    "  --check             read everything as a run would, write nothing, and",
+    "                      report the files, a summary and likely mistakes",
+    "  -h, --help, -?, /?  show this help",
+    "  -V, --version       show the version",
+    "",
+    "Settings keys, one per line (default in brackets):",
+    "  ttickcfg NAME         TTick configuration to read [ttick.cfg]",
+    "  fileareactl NAME      file area control file to write [netfile.ctl]",
+    "  meccalist NAME        MECCA area list to write [filearea.mec]",
+    "  asciilist NAME        plain area list, CON is the terminal [CON]",
+    "  ngareas NAME          areas.toml for MaximusNG [none: not written]",
+    "  defaultpriv LEVEL     level of areas no Priv line matches [Disgrace]",
+    "  bordercol COLOUR      MECCA colour of the frame [black on gray]",
+    "  textcol COLOUR        MECCA colour of title and headings [black on gray]",
+    "  nrcol COLOUR          MECCA colour of the area number [black on gray]",
+    "  tagcol COLOUR         MECCA colour of the area tag [black on gray]",
+    "  desccol COLOUR        MECCA colour of the description [black on gray]",
+    "  firstnr NUMBER        number of the first area [100]",
+    "  SKIP PATTERN          leave out areas whose tag matches [none]",
+    "  Priv PATTERN LEVEL    level of matching areas, first match wins [none]",
+    "  ngpath PATTERN PATH   download path in areas.toml, first match wins [none]",
+    "  ngupload PATH         upload path in areas.toml [data/files/uncheck/]",
+    "",
+    "Exit status: 0 done, 1 a file could not be opened, read or written.",
+    "Full reference: man plovix",
+};
+
+}  // namespace
+
+void showHelp(OutputLine* out) {
+  for (std::string_view line : kHelp) out->writeLine(line);
+}
+
+void showVersion(OutputLine* out) { out->writeLine("plovix 1.3"); }
 
 }  // namespace console
 }  // namespace plovix

@@ -8,7 +8,7 @@
 namespace plovix {
 
 // The files the status block reports, in the order they are opened.
-enum class StatusFile { kInput, kControlFile, kMeccaList, kAsciiList };
+enum class StatusFile { kInput, kControlFile, kMeccaList, kAsciiList, kTomlFile };
 
 // Every text the program shows on the console; each line goes out as soon as
 // it is complete.
@@ -36,6 +36,12 @@ void showStatusTop(OutputLine* out);
 void showStatusLine(OutputLine* out, StatusFile file, std::string_view name);
 // The status block's bottom rule and one empty line.
 void showStatusBottom(OutputLine* out);
+// The line after an error message that says why: "plovix: NAME: REASON".
+void showReason(OutputLine* out, std::string_view name, std::string_view reason);
+// The help text, for standard output.
+void showHelp(OutputLine* out);
+// The version line, for standard output.
+void showVersion(OutputLine* out);
 
 }  // namespace console
 

@@ -4,17 +4,40 @@
 
 namespace plovix {
 
-void convertAreas(SettingsFile* settings, TtickReader* reader, const RunSettings& run,
-                  const AreaWriters& writers) {
-  writers.asciiList->writeHeader();
-  writers.meccaList->writeHeader();
+namespace {
 
+// Hands each converted area to the writers; the table row is rendered once
+// for both lists.
+class WritingVisitor : public AreaVisitor {
+ public:
+  explicit WritingVisitor(const AreaWriters& writers) : writers_(writers) {}
+
+  void convertedArea(const AreaDefinition& area) override {
+    writers_.controlFile->writeArea(area);
+    table::rowLine(area, &row_);
+    writers_.asciiList->writeRow(row_);
+    writers_.meccaList->writeRow(area, row_);
+    if (writers_.tomlFile != nullptr) writers_.tomlFile->writeArea(area);
+  }
+  void skippedArea(const AreaDefinition&) override {}
+
+ private:
+  AreaWriters writers_;
+  TableLine row_;
+};
+
+}  // namespace
+
+void visitAreas(SettingsFile* settings, TtickReader* reader, const RunSettings& run,
+                AreaVisitor* visitor) {
   AreaDefinition area;
-  TableLine row;  // rendered once for both lists
+  // Counted in 64 bits: past the 32-bit range the numbers go on, so no two
+  // areas share one.
   int64_t areaNumber = run.firstNumber;
   while (reader->nextAreaTag(&area)) {
     if (settings->findTag("SKIP", area.tag) == 0) {
       reader->skipRestOfLine();
+      visitor->skippedArea(area);
       continue;
     }
     if (settings->findTagValue("Priv", area.tag) == 0) {
@@ -23,16 +46,17 @@ void convertAreas(SettingsFile* settings, TtickReader* reader, const RunSettings
       area.accessLevel.assign(run.defaultPriv);
     }
     reader->readRestOfArea(&area);
-    area.number = areaNumber;
-    writers.controlFile->writeArea(area);
-    table::rowLine(area, &row);
-    writers.asciiList->writeRow(row);
-    writers.meccaList->writeRow(area, row);
-    // Counted in 64 bits: past the 32-bit range the numbers go on, so no
-    // two areas share one.
-    ++areaNumber;
+    area.number = areaNumber++;
+    visitor->convertedArea(area);
   }
+}
 
+void convertAreas(SettingsFile* settings, TtickReader* reader, const RunSettings& run,
+                  const AreaWriters& writers) {
+  writers.asciiList->writeHeader();
+  writers.meccaList->writeHeader();
+  WritingVisitor visitor(writers);
+  visitAreas(settings, reader, run, &visitor);
   writers.asciiList->writeFooter();
   writers.meccaList->writeFooter();
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "output/output_line.h"
-#include "settings/byte_source.h"
+#include "text/byte_source.h"
 
 namespace plovix {
 
@@ -23,18 +23,33 @@ struct FileIdentity {
 };
 
 // One open file as the run uses it: read as an input, written as an output.
+//
+// An output's old content stays until the run has ended well: a regular
+// file gets its new content in a temporary file beside it, which replaces it
+// only on commit; a terminal, device or pipe gets every line at once.
 class OpenFile : public ByteSource, public ByteSink {
  public:
-  // Whether the file can go back to its first byte (not a pipe or terminal).
-  virtual bool rewindable() const = 0;
-  // Cuts a regular file to 0 bytes; other files need nothing. False on failure.
-  virtual bool empty() = 0;
+  // Gets an output ready for its first line, once every file of the run is
+  // open: a temporary file beside a regular file (or, where none can be
+  // made, the file itself emptied). False on failure.
+  virtual bool startWriting() = 0;
+  // Makes everything written durable in the temporary file, with the old
+  // file's permissions; false on failure. Nothing to do for other files.
+  virtual bool finishWriting() = 0;
+  // Puts the finished temporary file in the place of the old file; false
+  // on failure.
+  virtual bool replaceOld() = 0;
+  // Removes the temporary file, if any; the old file keeps its content.
+  virtual void discard() = 0;
   // Closes the file; false when the close reported a failure.
   virtual bool close() = 0;
   // The file's identity.
   virtual FileIdentity identity() const = 0;
   // How a line is best shown on this file: terminals get glyphs.
   virtual Rendering rendering() const = 0;
+  // Why the first operation that failed on this file failed, in the
+  // system's words; empty while nothing failed.
+  virtual std::string failureReason() const = 0;
 };
 
 // Opens the run's files by name; the platform's, or a test's fake.
@@ -42,13 +57,25 @@ class FileOpener {
  public:
   virtual ~FileOpener() = default;
 
-  // Opens `name` for reading; null when it cannot be opened.
-  virtual std::unique_ptr<OpenFile> openForReading(const std::string& name) = 0;
+  // Opens `name` for reading; null when it cannot be opened, with the
+  // reason in `reason`.
+  virtual std::unique_ptr<OpenFile> openForReading(const std::string& name,
+                                                   std::string* reason) = 0;
   // Opens `name` for writing, created when missing, its content kept until
-  // empty(); null when it cannot be opened.
-  virtual std::unique_ptr<OpenFile> openForWriting(const std::string& name) = 0;
+  // the run commits; null when it cannot be opened, with the reason.
+  virtual std::unique_ptr<OpenFile> openForWriting(const std::string& name,
+                                                   std::string* reason) = 0;
   // Opens the process's controlling terminal; null when it has none.
   virtual std::unique_ptr<OpenFile> openControllingTerminal() = 0;
+  // The outputs are about to replace the old files: signals that would end
+  // the process wait until it has ended, so no replacing stops half way.
+  virtual void holdSignals() = 0;
+  // Why a run could not write `name`, without opening or creating it; empty
+  // when it could. For the dry run.
+  virtual std::string whyNotWritable(const std::string& name) = 0;
+  // The identity of the file `name` without opening it; not regular when
+  // there is none. For the dry run's same-file test.
+  virtual FileIdentity identityOf(const std::string& name) = 0;
 };
 
 }  // namespace plovix

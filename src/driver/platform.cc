@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <clocale>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 #include <fcntl.h>
@@ -13,6 +15,49 @@
 namespace plovix {
 
 namespace {
+
+// Temporary files are handed to the operating system in blocks this large.
+constexpr size_t kWriteBlock = 64 * 1024;
+
+// The temporary files that exist now, for the signal handler to remove. A
+// run has at most four outputs; the slots hold the paths' own storage.
+constexpr int kTemporarySlots = 8;
+const char* volatile gTemporaries[kTemporarySlots] = {};
+const int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+extern "C" void removeTemporariesAndDie(int signal) {
+  for (const char* volatile& slot : gTemporaries) {
+    const char* path = slot;
+    if (path != nullptr) ::unlink(path);
+  }
+  // Ends the process as the signal would have, once the handler returns.
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+sigset_t cleanupSignalSet() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal : kCleanupSignals) sigaddset(&set, signal);
+  return set;
+}
+
+void registerTemporary(const char* path) {
+  for (const char* volatile& slot : gTemporaries) {
+    if (slot == nullptr) {
+      slot = path;
+      return;
+    }
+  }
+}
+
+void forgetTemporary(const char* path) {
+  for (const char* volatile& slot : gTemporaries) {
+    if (slot == path) slot = nullptr;
+  }
+}
+
+std::string errorText(int error) { return std::strerror(error); }
 
 // Whether the user's locale speaks UTF-8; asked once, then the C library is
 // put back to the neutral locale so that nothing else changes behaviour.
@@ -26,88 +71,188 @@ bool localeIsUtf8() {
   return utf8;
 }
 
+// The folder part of `path` ("." for a bare name).
+std::string folderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
 }  // namespace
 
-PlatformFile::PlatformFile(int fd, bool owned) : fd_(fd), owned_(owned) {
-  seekable_ = ::lseek(fd_, 0, SEEK_CUR) >= 0;
+PlatformFile::PlatformFile(int fd, bool owned, std::string name)
+    : fd_(fd), owned_(owned), name_(std::move(name)) {
   struct stat info;
   regular_ = ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode);
 }
 
 PlatformFile::~PlatformFile() {
+  discard();
   if (owned_ && fd_ >= 0) ::close(fd_);
 }
 
-std::unique_ptr<PlatformFile> PlatformFile::openForReading(const std::string& name) {
+std::unique_ptr<PlatformFile> PlatformFile::openForReading(const std::string& name,
+                                                           std::string* reason) {
   int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return nullptr;
-  return std::unique_ptr<PlatformFile>(new PlatformFile(fd, true));
+  if (fd < 0) {
+    *reason = errorText(errno);
+    return nullptr;
+  }
+  return std::unique_ptr<PlatformFile>(new PlatformFile(fd, true, name));
 }
 
-std::unique_ptr<PlatformFile> PlatformFile::openForWriting(const std::string& name) {
+std::unique_ptr<PlatformFile> PlatformFile::openForWriting(const std::string& name,
+                                                           std::string* reason) {
   int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
-  if (fd < 0) return nullptr;
-  return std::unique_ptr<PlatformFile>(new PlatformFile(fd, true));
+  if (fd < 0) {
+    *reason = errorText(errno);
+    return nullptr;
+  }
+  return std::unique_ptr<PlatformFile>(new PlatformFile(fd, true, name));
 }
 
 std::unique_ptr<PlatformFile> PlatformFile::openControllingTerminal() {
   int fd = ::open("/dev/tty", O_WRONLY | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return nullptr;
-  return std::unique_ptr<PlatformFile>(new PlatformFile(fd, true));
+  return std::unique_ptr<PlatformFile>(new PlatformFile(fd, true, "/dev/tty"));
 }
 
 std::unique_ptr<PlatformFile> PlatformFile::standardError() {
-  return std::unique_ptr<PlatformFile>(new PlatformFile(STDERR_FILENO, false));
+  return std::unique_ptr<PlatformFile>(new PlatformFile(STDERR_FILENO, false, "stderr"));
+}
+
+std::unique_ptr<PlatformFile> PlatformFile::standardOutput() {
+  return std::unique_ptr<PlatformFile>(new PlatformFile(STDOUT_FILENO, false, "stdout"));
+}
+
+bool PlatformFile::fail() {
+  if (reason_.empty()) reason_ = errorText(errno);
+  return false;
 }
 
 long PlatformFile::read(unsigned char* buffer, size_t capacity) {
-  // A regular file that gave fewer bytes than asked for has no more: the
-  // next read would only confirm the end, one system call per lookup.
-  if (drained_) return 0;
   for (;;) {
-    ssize_t count = seekable_ ? ::pread(fd_, buffer, capacity, static_cast<off_t>(offset_))
-                              : ::read(fd_, buffer, capacity);
+    ssize_t count = ::read(fd_, buffer, capacity);
     if (count < 0 && errno == EINTR) continue;
-    if (count < 0) return -1;
-    offset_ += static_cast<uint64_t>(count);
-    if (regular_ && static_cast<size_t>(count) < capacity) drained_ = true;
+    if (count < 0) {
+      fail();
+      return -1;
+    }
     return static_cast<long>(count);
   }
 }
 
-bool PlatformFile::rewind() {
-  if (!seekable_) return false;
-  offset_ = 0;
-  drained_ = false;
-  return true;
-}
-
-bool PlatformFile::write(const char* data, size_t size) {
+bool PlatformFile::writeAll(int fd, const char* data, size_t size) {
   while (size > 0) {
-    ssize_t count = ::write(fd_, data, size);
+    ssize_t count = ::write(fd, data, size);
     if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) return false;
+    if (count < 0) return fail();
+    if (count == 0) {
+      errno = EIO;
+      return fail();
+    }
     data += count;
     size -= static_cast<size_t>(count);
   }
   return true;
 }
 
-bool PlatformFile::empty() {
-  struct stat info;
-  if (::fstat(fd_, &info) != 0) return false;
-  if (!S_ISREG(info.st_mode)) return true;
-  return ::ftruncate(fd_, 0) == 0;
+bool PlatformFile::write(const char* data, size_t size) {
+  if (tempFd_ < 0) return writeAll(fd_, data, size);
+  // After a failure the temporary file is lost anyway; nothing more piles up.
+  if (!reason_.empty()) return false;
+  buffer_.append(data, size);
+  return buffer_.size() < kWriteBlock || flush();
+}
+
+bool PlatformFile::flush() {
+  bool written = writeAll(tempFd_, buffer_.data(), buffer_.size());
+  buffer_.clear();
+  return written;
+}
+
+bool PlatformFile::createTemporary() {
+  char* real = ::realpath(name_.c_str(), nullptr);
+  realPath_ = real != nullptr ? real : name_;
+  std::free(real);
+  size_t slash = realPath_.rfind('/');
+  std::string base = slash == std::string::npos ? realPath_ : realPath_.substr(slash + 1);
+  std::string path = folderOf(realPath_) + "/." + base + ".XXXXXX";
+  // A signal between creating and registering the file would leave it behind.
+  sigset_t set = cleanupSignalSet();
+  sigset_t previous;
+  ::sigprocmask(SIG_BLOCK, &set, &previous);
+  int fd = ::mkostemp(path.data(), O_CLOEXEC);
+  if (fd >= 0) {
+    tempPath_ = std::move(path);
+    tempFd_ = fd;
+    registerTemporary(tempPath_.c_str());
+  }
+  ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+  if (fd >= 0) buffer_.reserve(kWriteBlock + 4096);
+  return fd >= 0;
+}
+
+bool PlatformFile::startWriting() {
+  if (!regular_) return true;
+  if (createTemporary()) return true;
+  // A folder the run may not write to while the file itself is writable:
+  // the file is written in place, as it always was.
+  if (::ftruncate(fd_, 0) != 0) return fail();
+  return true;
+}
+
+bool PlatformFile::finishWriting() {
+  if (tempFd_ < 0) return reason_.empty();
+  if (!reason_.empty() || !flush()) return false;
+  struct stat old;
+  if (::fstat(fd_, &old) != 0) return fail();
+  // The owner can be kept only where the process may set it; the group
+  // first, since changing it may clear the set-group-ID bit.
+  if (::fchown(tempFd_, old.st_uid, old.st_gid) != 0) {
+    if (::fchown(tempFd_, static_cast<uid_t>(-1), old.st_gid) != 0) {
+      // Not a member of that group: the file keeps the process's group.
+    }
+  }
+  if (::fchmod(tempFd_, old.st_mode & 07777) != 0) return fail();
+  if (::fsync(tempFd_) != 0) return fail();
+  int fd = tempFd_;
+  tempFd_ = -1;
+  if (::close(fd) != 0 && errno != EINTR) return fail();
+  return true;
+}
+
+bool PlatformFile::replaceOld() {
+  if (tempPath_.empty()) return true;
+  if (::rename(tempPath_.c_str(), realPath_.c_str()) != 0) return fail();
+  forgetTemporary(tempPath_.c_str());
+  tempPath_.clear();
+  // The new name itself must survive a crash, not only the bytes.
+  int folder = ::open(folderOf(realPath_).c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
+  if (folder >= 0) {
+    ::fsync(folder);
+    ::close(folder);
+  }
+  return true;
+}
+
+void PlatformFile::discard() {
+  if (tempFd_ >= 0) ::close(tempFd_);
+  tempFd_ = -1;
+  if (tempPath_.empty()) return;
+  ::unlink(tempPath_.c_str());
+  forgetTemporary(tempPath_.c_str());
+  tempPath_.clear();
 }
 
 bool PlatformFile::close() {
   if (!owned_ || fd_ < 0) return true;
   int result = ::close(fd_);
   fd_ = -1;
-  return result == 0 || errno == EINTR;
+  if (result != 0 && errno != EINTR) return fail();
+  return true;
 }
-
-bool PlatformFile::isTerminal() const { return ::isatty(fd_) == 1; }
 
 FileIdentity PlatformFile::identity() const {
   FileIdentity id;
@@ -120,20 +265,78 @@ FileIdentity PlatformFile::identity() const {
 }
 
 Rendering PlatformFile::rendering() const {
-  if (!isTerminal()) return Rendering::kRaw;
+  if (::isatty(fd_) != 1) return Rendering::kRaw;
   return localeIsUtf8() ? Rendering::kTerminalUtf8 : Rendering::kTerminalPlain;
 }
 
-std::unique_ptr<OpenFile> PlatformFileOpener::openForReading(const std::string& name) {
-  return PlatformFile::openForReading(name);
+std::unique_ptr<OpenFile> PlatformFileOpener::openForReading(const std::string& name,
+                                                             std::string* reason) {
+  return PlatformFile::openForReading(name, reason);
 }
 
-std::unique_ptr<OpenFile> PlatformFileOpener::openForWriting(const std::string& name) {
-  return PlatformFile::openForWriting(name);
+std::unique_ptr<OpenFile> PlatformFileOpener::openForWriting(const std::string& name,
+                                                             std::string* reason) {
+  return PlatformFile::openForWriting(name, reason);
 }
 
 std::unique_ptr<OpenFile> PlatformFileOpener::openControllingTerminal() {
   return PlatformFile::openControllingTerminal();
+}
+
+void PlatformFileOpener::holdSignals() { plovix::holdSignals(); }
+
+std::string PlatformFileOpener::whyNotWritable(const std::string& name) {
+  struct stat info;
+  if (::stat(name.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) return errorText(EISDIR);
+    return ::access(name.c_str(), W_OK) == 0 ? std::string() : errorText(errno);
+  }
+  if (errno != ENOENT || name.empty()) return errorText(name.empty() ? ENOENT : errno);
+  // A new file: its folder must exist and take new names.
+  std::string folder = folderOf(name);
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) return errorText(errno);
+  return std::string();
+}
+
+FileIdentity PlatformFileOpener::identityOf(const std::string& name) {
+  FileIdentity id;
+  struct stat info;
+  if (::stat(name.c_str(), &info) != 0) return id;
+  id.regular = S_ISREG(info.st_mode);
+  id.device = static_cast<uint64_t>(info.st_dev);
+  id.inode = static_cast<uint64_t>(info.st_ino);
+  return id;
+}
+
+Rendering localeRendering() {
+  return localeIsUtf8() ? Rendering::kTerminalUtf8 : Rendering::kTerminalPlain;
+}
+
+void fillStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free descriptor is this one, the lower ones being open.
+    int opened = ::open("/dev/null", O_RDWR);
+    if (opened >= 0 && opened != fd) ::close(opened);
+  }
+}
+
+void removeTemporariesOnSignals() {
+  for (int signal : kCleanupSignals) {
+    struct sigaction current;
+    if (::sigaction(signal, nullptr, &current) != 0) continue;
+    // A signal the caller chose to ignore (nohup) stays ignored.
+    if (current.sa_handler == SIG_IGN) continue;
+    struct sigaction action = {};
+    action.sa_handler = removeTemporariesAndDie;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signal, &action, nullptr);
+  }
+}
+
+void holdSignals() {
+  sigset_t set = cleanupSignalSet();
+  ::sigprocmask(SIG_BLOCK, &set, nullptr);
 }
 
 }  // namespace plovix

@@ -6,13 +6,15 @@
 
 namespace plovix {
 
-// Runs the whole conversion for the command line `argv` (`argc` entries, the
-// program name first); returns the exit status, 0 or 1.
+// Runs the program for the command line `argv` (`argc` entries, the program
+// name first); returns the exit status.
 int runProgram(int argc, const char* const* argv);
 
-// The same run with its files opened by `opener` and its console texts
-// written to `console`.
-int runProgramWith(int argc, const char* const* argv, FileOpener* opener, OutputLine* console);
+// The same with its files opened by `opener`, its console texts written to
+// `console` (standard error) and its help, version and dry-run report to
+// `standardOutput`.
+int runProgramWith(int argc, const char* const* argv, FileOpener* opener, OutputLine* console,
+                   OutputLine* standardOutput);
 
 }  // namespace plovix
 

@@ -7,6 +7,7 @@ namespace plovix {
 namespace {
 
 constexpr std::string_view kDefaultColour = "black on gray";
+constexpr std::string_view kDefaultNgUpload = "data/files/uncheck/";
 
 bool isNumberBlank(unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
 
@@ -22,6 +23,11 @@ void readRunSettings(SettingsFile* settings, RunSettings* run) {
   std::string first;
   settings->getValue(&first, "firstnr", "100");
   run->firstNumber = parseFirstNumber(first);
+  run->ng.pathRules.clear();
+  for (const TagRule& rule : settings->tagRules("ngpath", PatternKind::kWord)) {
+    run->ng.pathRules.push_back(NgPathRule{rule.pattern, rule.value});
+  }
+  settings->getValue(&run->ng.upload, "ngupload", kDefaultNgUpload);
 }
 
 int32_t parseFirstNumber(std::string_view text) {

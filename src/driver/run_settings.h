@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "output/colour_settings.h"
+#include "output/toml_area_writer.h"
 #include "settings/settings_file.h"
 
 namespace plovix {
@@ -15,10 +16,11 @@ struct RunSettings {
   std::string defaultPriv;  // access level when no Priv line matches
   ColourSettings colours;
   int32_t firstNumber = 100;  // AreaNumber of the first converted area
+  NgSettings ng;              // path rules and upload path of the revival's file
 };
 
-// Reads defaultpriv, the five colours and firstnr, in that order, each with
-// its default where the settings file does not give it.
+// Reads defaultpriv, the five colours, firstnr, the ngpath rules and
+// ngupload, each with its default where the settings file does not give it.
 void readRunSettings(SettingsFile* settings, RunSettings* run);
 
 // The firstnr text as a number: blanks skipped, an optional sign, then

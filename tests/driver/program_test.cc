@@ -96,15 +96,18 @@ struct CommandLineCase {
 TEST(Program, CommandLinesThatOpenNoFile) {
   const CommandLineCase cases[] = {
       {"two arguments", {"plovix.cfg", "plovix.cfg"}, expectedUsage(), 1},
-      {"--help", {"--help"}, expectedUsage(), 0},
-      {"-h", {"-h"}, expectedUsage(), 0},
-      {"-?", {"-?"}, expectedUsage(), 0},
-      {"/?", {"/?"}, expectedUsage(), 0},
-      {"--version", {"--version"}, "", 0},
-      {"-V", {"-V"}, "", 0},
-      {"missing settings file", {"missing.cfg"}, "Cannot open config file missing.cfg\r\n", 1},
-      {"empty argument", {""}, "Cannot open config file \r\n", 1},
-      {"directory as settings file", {"cfgdir"}, "Cannot open config file cfgdir\r\n", 1},
+      {"missing settings file",
+       {"missing.cfg"},
+       "Cannot open config file missing.cfg\r\nplovix: missing.cfg: No such file or directory\r\n",
+       1},
+      {"empty argument",
+       {""},
+       "Cannot open config file \r\nplovix: : No such file or directory\r\n",
+       1},
+      {"directory as settings file",
+       {"cfgdir"},
+       "Cannot open config file cfgdir\r\nplovix: cfgdir: Is a directory\r\n",
+       1},
   };
   for (const CommandLineCase& c : cases) {
     ScratchDirectory dir;
@@ -119,6 +122,40 @@ TEST(Program, CommandLinesThatOpenNoFile) {
   }
 }
 
+// Help and version answer on standard output, where scripts read them, with
+// nothing on standard error and no file touched.
+TEST(Program, HelpAndVersionGoToStandardOutput) {
+  struct Case {
+    const char* name;
+    Names arguments;
+    bool help;
+  };
+  const Case cases[] = {
+      {"--help", {"--help"}, true}, {"-h", {"-h"}, true},          {"-?", {"-?"}, true},
+      {"/?", {"/?"}, true},         {"--version", {"--version"}, false}, {"-V", {"-V"}, false},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory dir;
+    ProgramRun run = dir.run(c.arguments);
+    EXPECT_EQ(run.exitStatus, 0) << c.name;
+    EXPECT_EQ(run.err, "") << c.name;
+    expectEntries(dir, {}, c.name);
+    if (!c.help) {
+      EXPECT_EQ(run.out, "plovix 1.3\n") << c.name;
+      continue;
+    }
+    EXPECT_EQ(run.out.rfind("Usage: plovix [--check] [SETTINGS-FILE]\n", 0), 0u) << c.name;
+    for (const char* key : {"ttickcfg", "fileareactl", "meccalist", "asciilist", "ngareas",
+                            "defaultpriv", "bordercol", "textcol", "nrcol", "tagcol", "desccol",
+                            "firstnr", "SKIP", "Priv", "ngpath", "ngupload", "man plovix"}) {
+      EXPECT_NE(run.out.find(std::string("  ") + key), std::string::npos) << c.name << ": " << key;
+    }
+    EXPECT_TRUE(std::all_of(run.out.begin(), run.out.end(),
+                            [](char b) { return b == '\n' || (b >= 0x20 && b < 0x7F); }))
+        << c.name << ": plain ASCII";
+  }
+}
+
 // --- Files that cannot be opened ----------------------------------------------
 
 // Every case starts with out.ctl and out.mec holding a sysop's earlier lists.
@@ -129,7 +166,7 @@ struct OpeningCase {
   const char* name;
   std::string settings;
   Names opened;         // the files in the status block before the failure
-  std::string message;  // the one error line
+  std::string message;  // the error line and the line that says why
   std::map<std::string, std::optional<std::string>> filesAfter;  // nullopt: absent
 };
 
@@ -141,32 +178,32 @@ std::vector<OpeningCase> openingCases() {
   const std::string meccaOnSettings = "meccalist plovix.cfg\r\n" + outputs;
   return {
       {"missing input", "ttickcfg missing.cfg\r\n" + outputs, {},
-       "Kann Eingabedatei missing.cfg nicht oeffnen!",
+       "Kann Eingabedatei missing.cfg nicht oeffnen!\r\nplovix: missing.cfg: No such file or directory",
        {{"out.ctl", oldControl}, {"out.mec", oldMecca}, {"out.txt", absent}}},
       {"directory as input", "ttickcfg indir\r\n" + outputs, {},
-       "Kann Eingabedatei indir nicht oeffnen!",
+       "Kann Eingabedatei indir nicht oeffnen!\r\nplovix: indir: Is a directory",
        {{"out.ctl", oldControl}, {"out.mec", oldMecca}, {"out.txt", absent}}},
       {"input whose first read fails", "ttickcfg /proc/self/mem\r\n" + outputs, {},
-       "Kann Eingabedatei /proc/self/mem nicht oeffnen!",
+       "Kann Eingabedatei /proc/self/mem nicht oeffnen!\r\nplovix: /proc/self/mem: Input/output error",
        {{"out.ctl", oldControl}, {"out.mec", oldMecca}, {"out.txt", absent}}},
       {"control file in a missing directory", "fileareactl nodir/out.ctl\r\n" + outputs,
-       {"ttick.cfg"}, "Kann Ausgabedatei nodir/out.ctl nicht oeffnen!",
+       {"ttick.cfg"}, "Kann Ausgabedatei nodir/out.ctl nicht oeffnen!\r\nplovix: nodir/out.ctl: No such file or directory",
        {{"out.ctl", oldControl}, {"out.mec", oldMecca}, {"out.txt", absent}}},
       {"MECCA list in a missing directory", "meccalist nodir/out.mec\r\n" + outputs,
-       {"ttick.cfg", "out.ctl"}, "Kann Ausgabedatei nodir/out.mec nicht oeffnen!",
+       {"ttick.cfg", "out.ctl"}, "Kann Ausgabedatei nodir/out.mec nicht oeffnen!\r\nplovix: nodir/out.mec: No such file or directory",
        {{"out.ctl", oldControl}, {"out.mec", oldMecca}, {"out.txt", absent}}},
       {"ASCII list in a missing directory",
        "meccalist new.mec\r\nasciilist nodir/out.txt\r\n" + outputs,
-       {"ttick.cfg", "out.ctl", "new.mec"}, "Kann Ausgabedatei nodir/out.txt nicht oeffnen!",
+       {"ttick.cfg", "out.ctl", "new.mec"}, "Kann Ausgabedatei nodir/out.txt nicht oeffnen!\r\nplovix: nodir/out.txt: No such file or directory",
        {{"out.ctl", oldControl}, {"new.mec", ""}, {"out.mec", oldMecca}, {"out.txt", absent}}},
       {"control file naming the input", "fileareactl ttick.cfg\r\n" + outputs, {"ttick.cfg"},
-       "Kann Ausgabedatei ttick.cfg nicht oeffnen!",
+       "Kann Ausgabedatei ttick.cfg nicht oeffnen!\r\nplovix: ttick.cfg: is the same file as ttick.cfg",
        {{"ttick.cfg", std::string(kTwoAreas)}, {"out.ctl", oldControl}, {"out.mec", oldMecca}}},
       {"MECCA list naming the settings file", meccaOnSettings, {"ttick.cfg", "out.ctl"},
-       "Kann Ausgabedatei plovix.cfg nicht oeffnen!",
+       "Kann Ausgabedatei plovix.cfg nicht oeffnen!\r\nplovix: plovix.cfg: is the same file as plovix.cfg",
        {{"plovix.cfg", meccaOnSettings}, {"out.ctl", oldControl}, {"out.mec", oldMecca}}},
       {"two outputs naming one file", "asciilist ./out.ctl\r\n" + outputs,
-       {"ttick.cfg", "out.ctl", "out.mec"}, "Kann Ausgabedatei ./out.ctl nicht oeffnen!",
+       {"ttick.cfg", "out.ctl", "out.mec"}, "Kann Ausgabedatei ./out.ctl nicht oeffnen!\r\nplovix: ./out.ctl: is the same file as out.ctl",
        {{"out.ctl", oldControl}, {"out.mec", oldMecca}, {"out.txt", absent}}},
   };
 }
@@ -309,20 +346,23 @@ TEST(Program, StatusLineHoldsSixtyColumnNamesAndWritesLongerOnesWhole) {
 }
 
 // A control file on a device that refuses every write: the run goes on to its
-// end, both lists come out whole, and the failure is told, not hidden.
-TEST(Program, ControlFileThatCannotBeWrittenIsReportedAfterACompleteRun) {
+// end, the failure is told with its reason, and no output is replaced: the
+// MECCA list keeps its old content, the new ASCII list stays empty.
+TEST(Program, ControlFileThatCannotBeWrittenIsReportedAndNothingIsReplaced) {
   ScratchDirectory dir;
   dir.copyFilesFrom(testDataPath("e2e/realistic"));
   dir.writeFile("plovix.cfg", "fileareactl /dev/full\r\n" + *dir.readFile("plovix.cfg"));
+  dir.writeFile("filearea.mec", kOldMecca);
   ProgramRun run = dir.run({});
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.err, expectedBanner() +
                          expectedStatusBlock(
                              {"ttick.cfg", "/dev/full", "filearea.mec", "arealist.txt"}) +
-                         "Kann Ausgabedatei /dev/full nicht schreiben!\r\n");
+                         "Kann Ausgabedatei /dev/full nicht schreiben!\r\n"
+                         "plovix: /dev/full: No space left on device\r\n");
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(dir.readFile("filearea.mec"), golden("realistic/expected/filearea.mec"));
-  EXPECT_EQ(dir.readFile("arealist.txt"), golden("realistic/expected/arealist.txt"));
+  EXPECT_EQ(dir.readFile("filearea.mec"), std::string(kOldMecca));
+  EXPECT_EQ(dir.readFile("arealist.txt"), "");
   expectEntries(dir, {"arealist.txt", "filearea.mec", "plovix.cfg", "ttick.cfg"}, "/dev/full");
 }
 

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "settings/byte_source.h"
+#include "text/byte_source.h"
 #include "settings/settings_file.h"
 
 namespace plovix {

@@ -17,7 +17,7 @@
 
 #include "driver/conversion.h"
 #include "driver/run_settings.h"
-#include "settings/byte_source.h"
+#include "text/byte_source.h"
 #include "support/program_run.h"
 
 namespace plovix {

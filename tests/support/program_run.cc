@@ -151,6 +151,43 @@ ProgramRun ScratchDirectory::run(const std::vector<std::string>& arguments) cons
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   if (finished && WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
+  if (finished && WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  return result;
+}
+
+int ScratchDirectory::start(const std::vector<std::string>& arguments, bool closedChannels) const {
+  std::vector<std::string> words{PLOVIX_BINARY};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  pid_t pid = ::fork();
+  if (pid < 0) throw std::system_error(errno, std::generic_category(), "fork");
+  if (pid == 0) {
+    // Only async-signal-safe calls between fork and exec.
+    if (::setsid() < 0 || ::chdir(path_.c_str()) != 0) ::_exit(126);
+    if (closedChannels) {
+      ::close(0);
+      ::close(1);
+      ::close(2);
+    } else {
+      int nullFd = ::open("/dev/null", O_RDWR);
+      if (nullFd < 0 || ::dup2(nullFd, 0) < 0 || ::dup2(nullFd, 1) < 0 || ::dup2(nullFd, 2) < 0)
+        ::_exit(126);
+    }
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  return pid;
+}
+
+ProgramRun waitForExit(int pid) {
+  ProgramRun result;
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   return result;
 }
 

@@ -11,6 +11,7 @@ namespace plovix {
 // What one run of the built program left on its channels.
 struct ProgramRun {
   int exitStatus = -1;  // -1: ended by a signal, or stopped after the time limit
+  int signal = 0;       // the signal that ended it, if one did
   std::string out;      // every byte of standard output
   std::string err;      // every byte of standard error
 };
@@ -44,9 +45,17 @@ class ScratchDirectory {
   // no controlling terminal.
   ProgramRun run(const std::vector<std::string>& arguments) const;
 
+  // Starts the built program here in the background, its standard channels
+  // on /dev/null (or all three closed), in a new session; its process id.
+  int start(const std::vector<std::string>& arguments, bool closedChannels = false) const;
+
  private:
   std::string path_;
 };
+
+// Waits for the program `pid` that start() began: its exit status or the
+// signal that ended it (output channels empty).
+ProgramRun waitForExit(int pid);
 
 // Every byte of the file at `path`; nullopt when it cannot be read.
 std::optional<std::string> readFileBytes(const std::string& path);

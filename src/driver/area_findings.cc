@@ -1,0 +1,169 @@
+#include "driver/area_findings.h"
+
+#include <algorithm>
+
+#include "output/decimal.h"
+#include "text/text_match.h"
+
+namespace plovix {
+
+namespace {
+
+// The classic control-file compiler reads lines of at most this many bytes.
+constexpr size_t kControlLineRoom = 119;
+// The labels that open lines 2 to 5 of a control-file block.
+constexpr size_t kLabelWidth = 22;
+constexpr size_t kDescTagWidth = 15;
+// The revival refuses its whole area file when a path joined to its root
+// reaches 120 bytes; paths this long leave too little room for any root.
+constexpr size_t kNgPathWarning = 100;
+
+std::string lineText(size_t line) {
+  std::string text("line ");
+  appendDecimal(&text, static_cast<int64_t>(line));
+  return text;
+}
+
+std::string folded(const std::string& text) {
+  std::string result(text);
+  for (char& c : result) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  }
+  return result;
+}
+
+bool hasControlByte(const std::string& text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
+
+bool hasDriveLetter(const std::string& path) {
+  return path.size() >= 2 && path[1] == ':' &&
+         ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+}
+
+}  // namespace
+
+AreaFindings::AreaFindings(SettingsFile* settings, const TtickReader* reader,
+                           const NgSettings* ng, Rendering rendering, Findings* findings)
+    : reader_(reader),
+      ng_(ng),
+      rendering_(rendering),
+      findings_(findings),
+      skipRules_(settings->tagRules("SKIP", PatternKind::kRest)),
+      privRules_(settings->tagRules("Priv", PatternKind::kWord)),
+      skipMatched_(skipRules_.size()),
+      privMatched_(privRules_.size()),
+      privChosen_(privRules_.size()),
+      privHiddenBy_(privRules_.size()) {}
+
+void AreaFindings::skippedArea(const AreaDefinition& area) {
+  ++skipped_;
+  for (size_t i = 0; i < skipRules_.size(); ++i) {
+    if (patternMatches(skipRules_[i].pattern, area.tag)) skipMatched_[i] = true;
+  }
+}
+
+void AreaFindings::convertedArea(const AreaDefinition& area) {
+  ++converted_;
+  countLevel(area.accessLevel);
+  const TagRule* chosen = nullptr;
+  for (size_t i = 0; i < privRules_.size(); ++i) {
+    if (!patternMatches(privRules_[i].pattern, area.tag)) continue;
+    privMatched_[i] = true;
+    if (chosen == nullptr) {
+      chosen = &privRules_[i];
+      privChosen_[i] = true;
+    } else if (privHiddenBy_[i] == 0) {
+      privHiddenBy_[i] = chosen->line;
+    }
+  }
+  std::string tag = quoted(area.tag, rendering_);
+  if (reader_->descriptionLine() != reader_->areaLine()) {
+    add("area " + tag + " has no description on its line; " +
+        lineText(reader_->descriptionLine()) + " is taken as its description");
+  }
+  if (area.tag.size() >= kDescTagWidth) {
+    add("tag " + tag + " has 15 characters or more; it runs into the description in the "
+        "control file");
+  }
+  checkControlFileLines(area);
+  if (area.description.find_first_of("%;") != std::string::npos) {
+    add("description of " + tag + " holds \"%\" or \";\"; the classic control-file compiler "
+        "takes it as the start of a comment and drops the rest");
+  }
+  auto [first, isNew] = tagLines_.emplace(folded(area.tag), reader_->areaLine());
+  if (!isNew) add("tag " + tag + " is given again; the first is on " + lineText(first->second));
+  if (hasControlByte(area.tag) || hasControlByte(area.description)) {
+    add("tag or description of " + tag + " holds control bytes (shown as ^X); the MECCA list "
+        "shows blanks there");
+  }
+  if (ng_ != nullptr) checkRevival(area);
+}
+
+void AreaFindings::checkControlFileLines(const AreaDefinition& area) {
+  size_t longest = kLabelWidth + std::max(area.tag.size(), kDescTagWidth) + area.description.size();
+  longest = std::max(longest, kLabelWidth + area.downloadPath.size());
+  longest = std::max(longest, kLabelWidth + area.accessLevel.size());
+  if (longest <= kControlLineRoom) return;
+  std::string message("control-file block of ");
+  message += quoted(area.tag, rendering_) + " has a line of ";
+  appendDecimal(&message, static_cast<int64_t>(longest));
+  message += " characters; the classic control-file compiler reads at most 119";
+  add(message);
+}
+
+void AreaFindings::checkRevival(const AreaDefinition& area) {
+  std::string tag = quoted(area.tag, rendering_);
+  std::string download = mapNgPath(area.downloadPath, ng_->pathRules);
+  std::string filelist = download.empty() ? std::string() : download + "files.bbs";
+  if (download.size() >= kNgPathWarning || filelist.size() >= kNgPathWarning) {
+    add("download or filelist path of " + tag + " in the TOML file has 100 bytes or more; the "
+        "revival refuses the whole file when a path joined to its root reaches 120 bytes");
+  }
+  if (area.accessLevel.find_first_not_of(" \t") == std::string::npos) {
+    add("area " + tag + " has an empty access level; the revival then lets every caller in");
+  }
+  if (ngDescriptionCut(area)) {
+    add("description of " + tag + " is cut to 71 bytes in the TOML file");
+  }
+  bool mapped = std::any_of(ng_->pathRules.begin(), ng_->pathRules.end(),
+                            [&](const NgPathRule& rule) {
+                              return patternMatches(rule.pattern, area.downloadPath);
+                            });
+  if (!mapped && hasDriveLetter(area.downloadPath)) {
+    add("download path " + quoted(area.downloadPath, rendering_) + " of " + tag +
+        " has a drive letter and no ngpath rule maps it");
+  }
+}
+
+void AreaFindings::countLevel(const std::string& level) {
+  for (auto& counted : levels_) {
+    if (counted.first == level) {
+      ++counted.second;
+      return;
+    }
+  }
+  levels_.emplace_back(level, 1);
+}
+
+void AreaFindings::noteIdleRules() {
+  for (size_t i = 0; i < skipRules_.size(); ++i) {
+    if (skipMatched_[i]) continue;
+    findings_->add(0, skipRules_[i].line,
+                   "SKIP rule " + quoted(skipRules_[i].pattern, rendering_) +
+                       " matches no area of the input");
+  }
+  for (size_t i = 0; i < privRules_.size(); ++i) {
+    std::string rule = "Priv rule " + quoted(privRules_[i].pattern, rendering_);
+    if (!privMatched_[i]) {
+      findings_->add(0, privRules_[i].line, rule + " matches no converted area of the input");
+    } else if (!privChosen_[i]) {
+      findings_->add(0, privRules_[i].line,
+                     rule + " never counts: for every area it matches an earlier rule wins "
+                            "(" + lineText(privHiddenBy_[i]) + ")");
+    }
+  }
+}
+
+}  // namespace plovix

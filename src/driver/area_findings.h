@@ -1,0 +1,60 @@
+#ifndef PLOVIX_DRIVER_AREA_FINDINGS_H_
+#define PLOVIX_DRIVER_AREA_FINDINGS_H_
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "driver/conversion.h"
+#include "driver/findings.h"
+
+namespace plovix {
+
+// Goes through the areas as a run does and notes what a run would write
+// badly or what the BBSs would read otherwise than meant; counts the areas.
+class AreaFindings : public AreaVisitor {
+ public:
+  // Notes into `findings`; `reader` tells the lines of the area just read;
+  // `ng` is set when the revival's file would be written.
+  AreaFindings(SettingsFile* settings, const TtickReader* reader, const NgSettings* ng,
+               Rendering rendering, Findings* findings);
+
+  void convertedArea(const AreaDefinition& area) override;
+  void skippedArea(const AreaDefinition& area) override;
+
+  // Notes the SKIP and Priv rules no area needs; after the last area.
+  void noteIdleRules();
+
+  size_t areaLines() const { return converted_ + skipped_; }
+  size_t converted() const { return converted_; }
+  size_t skipped() const { return skipped_; }
+  // Converted areas per access level, in the order the levels first came.
+  const std::vector<std::pair<std::string, size_t>>& levels() const { return levels_; }
+
+ private:
+  void add(std::string message) { findings_->add(1, reader_->areaLine(), std::move(message)); }
+  void checkControlFileLines(const AreaDefinition& area);
+  void checkRevival(const AreaDefinition& area);
+  void countLevel(const std::string& level);
+
+  const TtickReader* reader_;
+  const NgSettings* ng_;
+  Rendering rendering_;
+  Findings* findings_;
+  const std::vector<TagRule>& skipRules_;
+  const std::vector<TagRule>& privRules_;
+  std::vector<bool> skipMatched_;
+  std::vector<bool> privMatched_;
+  std::vector<bool> privChosen_;
+  std::vector<size_t> privHiddenBy_;  // a line of an earlier rule that won
+  std::map<std::string, size_t> tagLines_;  // folded tag, line of first area
+  std::vector<std::pair<std::string, size_t>> levels_;
+  size_t converted_ = 0;
+  size_t skipped_ = 0;
+};
+
+}  // namespace plovix
+
+#endif  // PLOVIX_DRIVER_AREA_FINDINGS_H_

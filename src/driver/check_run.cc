@@ -1,0 +1,200 @@
+#include "driver/check_run.h"
+
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "driver/area_findings.h"
+#include "driver/findings.h"
+#include "driver/platform.h"
+#include "driver/run_files.h"
+#include "driver/run_settings.h"
+#include "driver/settings_findings.h"
+#include "output/decimal.h"
+#include "text/text_match.h"
+
+namespace plovix {
+
+namespace {
+
+// The outputs a run would write, in the order it opens them.
+struct CheckedOutput {
+  std::string_view label;
+  std::string_view key;
+  std::string_view fallback;  // empty: only when the key is given
+};
+
+constexpr CheckedOutput kOutputs[] = {
+    {"control file", "fileareactl", "netfile.ctl"},
+    {"MECCA list", "meccalist", "filearea.mec"},
+    {"ASCII list", "asciilist", "CON"},
+    {"TOML file", "ngareas", ""},
+};
+
+// One dry run and its report.
+class DryRun {
+ public:
+  DryRun(FileOpener* opener, OutputLine* out)
+      : opener_(opener), out_(out), rendering_(localeRendering()) {}
+
+  int execute(const std::string& settingsName);
+
+ private:
+  // Writes "  LABEL  NAME: STATE".
+  void showFile(std::string_view label, std::string_view name, std::string_view state);
+  bool openInput();
+  void checkOutputs();
+  void checkOutput(const CheckedOutput& output);
+  void goThroughAreas();
+  void showSummary(const AreaFindings& areas);
+
+  FileOpener* opener_;
+  OutputLine* out_;
+  Rendering rendering_;
+  bool wouldFail_ = false;
+  std::string settingsName_;
+  FileIdentity settingsIdentity_;
+  std::unique_ptr<SettingsFile> settings_;
+  std::string inputName_;
+  std::unique_ptr<OpenFile> input_;
+  std::unique_ptr<TtickReader> reader_;
+  std::vector<std::pair<std::string, FileIdentity>> earlier_;  // outputs checked so far
+  bool writesToml_ = false;
+  Findings findings_;
+};
+
+void DryRun::showFile(std::string_view label, std::string_view name, std::string_view state) {
+  std::string* line = out_->startLine();
+  line->append("  ").append(label);
+  line->append(16 - std::min<size_t>(label.size(), 15), ' ');
+  line->append(shownText(name, rendering_)).append(": ").append(state);
+  out_->endLine();
+}
+
+int DryRun::execute(const std::string& settingsName) {
+  settingsName_ = settingsName;
+  out_->writeLine("Dry run: the files are read as a run reads them; nothing is written.");
+  out_->writeLine("");
+  out_->writeLine("Files:");
+  SettingsCopy copy = readSettingsCopy(opener_, settingsName);
+  if (copy.result != SettingsRead::kRead) {
+    showFile("settings file", settingsName, "cannot be read: " + copy.reason);
+    out_->writeLine("");
+    out_->writeLine("Result: a run would fail.");
+    return 1;
+  }
+  showFile("settings file", settingsName, "read");
+  settingsIdentity_ = copy.identity;
+  settings_ = std::move(copy.settings);
+  bool inputOpen = openInput();
+  checkOutputs();
+  findSettingsMistakes(settings_->text(), rendering_, &findings_);
+  if (inputOpen) goThroughAreas();
+  out_->writeLine("");
+  if (findings_.none()) {
+    out_->writeLine("Findings: none.");
+  } else {
+    out_->writeLine("Findings:");
+    findings_.write(out_, shownText(settingsName_, rendering_), shownText(inputName_, rendering_));
+  }
+  out_->writeLine("");
+  out_->writeLine(wouldFail_ ? "Result: a run would fail." : "Result: a run would succeed.");
+  return wouldFail_ ? 1 : 0;
+}
+
+bool DryRun::openInput() {
+  FileName input = fileNameFromSettings(settings_.get(), "ttickcfg", "ttick.cfg");
+  inputName_ = input.name;
+  std::string reason(kNameTooLongReason);
+  if (!input.cut) input_ = opener_->openForReading(inputName_, &reason);
+  if (input_) {
+    reader_ = std::make_unique<TtickReader>(input_.get());
+    if (reader_->prime()) {
+      showFile("TTick input", inputName_, "read");
+      return true;
+    }
+    reason = input_->failureReason();
+  }
+  showFile("TTick input", inputName_, "cannot be read: " + reason);
+  wouldFail_ = true;
+  return false;
+}
+
+void DryRun::checkOutputs() {
+  for (const CheckedOutput& output : kOutputs) checkOutput(output);
+}
+
+void DryRun::checkOutput(const CheckedOutput& output) {
+  if (output.fallback.empty() && settings_->findValue(output.key) != 0) return;
+  if (output.key == "ngareas") writesToml_ = true;
+  FileName file = fileNameFromSettings(settings_.get(), output.key, output.fallback);
+  std::string reason;
+  if (file.cut) {
+    reason = std::string(kNameTooLongReason);
+  } else if (equalsFolded(file.name, "con")) {
+    bool terminal = opener_->openControllingTerminal() != nullptr;
+    showFile(output.label, file.name,
+             terminal ? "the terminal" : "the terminal; there is none now, so it is discarded");
+    return;
+  } else {
+    FileIdentity id = opener_->identityOf(file.name);
+    const std::string* same = nullptr;
+    if (id.sameRegularFile(settingsIdentity_)) same = &settingsName_;
+    if (input_ && id.sameRegularFile(input_->identity())) same = &inputName_;
+    for (const auto& earlier : earlier_) {
+      if (same == nullptr && id.sameRegularFile(earlier.second)) same = &earlier.first;
+    }
+    reason = same != nullptr ? "is the same file as " + *same : opener_->whyNotWritable(file.name);
+    earlier_.emplace_back(file.name, id);
+  }
+  if (reason.empty()) {
+    showFile(output.label, file.name, "can be written");
+    return;
+  }
+  showFile(output.label, file.name, "cannot be written: " + reason);
+  wouldFail_ = true;
+}
+
+void DryRun::goThroughAreas() {
+  RunSettings run;
+  readRunSettings(settings_.get(), &run);
+  AreaFindings areas(settings_.get(), reader_.get(), writesToml_ ? &run.ng : nullptr, rendering_,
+                     &findings_);
+  visitAreas(settings_.get(), reader_.get(), run, &areas);
+  areas.noteIdleRules();
+  if (reader_->readError()) {
+    showFile("TTick input", inputName_, "a read failed: " + input_->failureReason());
+    wouldFail_ = true;
+  }
+  showSummary(areas);
+}
+
+void DryRun::showSummary(const AreaFindings& areas) {
+  out_->writeLine("");
+  out_->writeLine("Areas:");
+  std::string* line = out_->startLine();
+  line->append("  ");
+  appendDecimal(line, static_cast<int64_t>(areas.areaLines()));
+  line->append(" Area lines found, ");
+  appendDecimal(line, static_cast<int64_t>(areas.converted()));
+  line->append(" converted, ");
+  appendDecimal(line, static_cast<int64_t>(areas.skipped()));
+  line->append(" left out by SKIP");
+  out_->endLine();
+  for (const auto& level : areas.levels()) {
+    line = out_->startLine();
+    line->append("  access level ").append(quoted(level.first, rendering_)).append(": ");
+    appendDecimal(line, static_cast<int64_t>(level.second));
+    out_->endLine();
+  }
+}
+
+}  // namespace
+
+int checkWithSettings(const std::string& settingsName, FileOpener* opener, OutputLine* out) {
+  DryRun run(opener, out);
+  return run.execute(settingsName);
+}
+
+}  // namespace plovix

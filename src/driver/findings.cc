@@ -1,0 +1,50 @@
+#include "driver/findings.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "output/cp437.h"
+#include "output/decimal.h"
+
+namespace plovix {
+
+void Findings::add(int file, size_t line, std::string message) {
+  findings_.push_back(Finding{file, line, std::move(message)});
+}
+
+void Findings::write(OutputLine* out, std::string_view settingsName, std::string_view inputName) {
+  std::stable_sort(findings_.begin(), findings_.end(), [](const Finding& a, const Finding& b) {
+    return a.file != b.file ? a.file < b.file : a.line < b.line;
+  });
+  for (const Finding& finding : findings_) {
+    std::string* line = out->startLine();
+    line->append(finding.file == 0 ? settingsName : inputName);
+    line->push_back(':');
+    appendDecimal(line, static_cast<int64_t>(finding.line));
+    line->append(": ");
+    line->append(finding.message);
+    out->endLine();
+  }
+}
+
+std::string shownText(std::string_view text, Rendering rendering) {
+  std::string shown;
+  for (char c : text) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      shown.push_back('^');
+      shown.push_back(byte == 0x7F ? '?' : static_cast<char>(byte + 0x40));
+    } else if (byte > 0x7E && rendering == Rendering::kTerminalUtf8) {
+      appendCp437AsUtf8(std::string_view(&c, 1), &shown);
+    } else {
+      shown.push_back(c);
+    }
+  }
+  return shown;
+}
+
+std::string quoted(std::string_view text, Rendering rendering) {
+  return "\"" + shownText(text, rendering) + "\"";
+}
+
+}  // namespace plovix

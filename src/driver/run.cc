@@ -1,0 +1,241 @@
+#include "driver/run.h"
+
+#include <array>
+#include <memory>
+#include <string_view>
+#include <utility>
+
+#include "driver/console_texts.h"
+#include "driver/conversion.h"
+#include "driver/run_files.h"
+#include "driver/run_settings.h"
+#include "text/text_match.h"
+
+namespace plovix {
+
+namespace {
+
+// One output while the run has it open.
+struct OpenOutput {
+  StatusFile which = StatusFile::kControlFile;
+  std::string name;
+  std::unique_ptr<OpenFile> file;  // null: the console, with none to show it on
+  std::unique_ptr<OutputLine> out;
+  bool failed = false;  // this file's own failure, told after the run
+};
+
+// The outputs of a run, in the order they are opened and replaced.
+struct OutputPlan {
+  StatusFile which;
+  std::string_view key;
+  std::string_view fallback;  // empty: written only when the key is given
+};
+
+constexpr OutputPlan kOutputs[] = {
+    {StatusFile::kControlFile, "fileareactl", "netfile.ctl"},
+    {StatusFile::kMeccaList, "meccalist", "filearea.mec"},
+    {StatusFile::kAsciiList, "asciilist", "CON"},
+    {StatusFile::kTomlFile, "ngareas", ""},
+};
+
+// One run of the program over its files.
+class Run {
+ public:
+  Run(FileOpener* opener, OutputLine* console) : opener_(opener), console_(console) {}
+
+  int execute(const std::string& settingsName);
+
+ private:
+  bool readSettings(const std::string& name);
+  bool openInput();
+  bool openOutput(const OutputPlan& plan);
+  // The name under which the file of `id` was opened before, or null.
+  const std::string* earlierNameOf(const FileIdentity& id) const;
+  void convert();
+  bool anyFailure() const;
+  void commitOrDiscard();
+  int closeAndReport();
+
+  FileOpener* opener_;
+  OutputLine* console_;
+  std::string settingsName_;
+  FileIdentity settingsIdentity_;
+  std::unique_ptr<SettingsFile> settings_;
+  std::string inputName_;
+  std::unique_ptr<OpenFile> inputSource_;
+  std::unique_ptr<TtickReader> reader_;
+  std::array<OpenOutput, 4> outputs_;
+  size_t outputCount_ = 0;
+};
+
+int Run::execute(const std::string& settingsName) {
+  if (!readSettings(settingsName)) return 1;
+  if (!openInput()) return 1;
+  for (const OutputPlan& plan : kOutputs) {
+    if (!openOutput(plan)) return 1;
+  }
+  console::showStatusBottom(console_);
+  // Only now that every file is open does any output get ready for its
+  // lines, so that a mistyped name never costs another output anything.
+  for (size_t i = 0; i < outputCount_; ++i) {
+    OpenOutput& output = outputs_[i];
+    if (output.file && !output.file->startWriting()) output.failed = true;
+  }
+  convert();
+  commitOrDiscard();
+  return closeAndReport();
+}
+
+bool Run::readSettings(const std::string& name) {
+  settingsName_ = name;
+  SettingsCopy copy = readSettingsCopy(opener_, name);
+  if (copy.result == SettingsRead::kCannotOpen) {
+    console::showSettingsError(console_, name);
+  } else if (copy.result == SettingsRead::kCannotRead) {
+    console::showSettingsReadError(console_, name);
+  } else {
+    settingsIdentity_ = copy.identity;
+    settings_ = std::move(copy.settings);
+    return true;
+  }
+  console::showReason(console_, name, copy.reason);
+  return false;
+}
+
+bool Run::openInput() {
+  FileName input = fileNameFromSettings(settings_.get(), "ttickcfg", "ttick.cfg");
+  inputName_ = input.name;
+  std::string reason(kNameTooLongReason);
+  if (!input.cut) inputSource_ = opener_->openForReading(inputName_, &reason);
+  if (inputSource_) {
+    reader_ = std::make_unique<TtickReader>(inputSource_.get());
+    if (reader_->prime()) {
+      console::showStatusTop(console_);
+      console::showStatusLine(console_, StatusFile::kInput, inputName_);
+      return true;
+    }
+    reason = inputSource_->failureReason();
+  }
+  console::showInputError(console_, inputName_);
+  console::showReason(console_, inputName_, reason);
+  return false;
+}
+
+const std::string* Run::earlierNameOf(const FileIdentity& id) const {
+  if (id.sameRegularFile(settingsIdentity_)) return &settingsName_;
+  if (id.sameRegularFile(inputSource_->identity())) return &inputName_;
+  for (size_t i = 0; i < outputCount_; ++i) {
+    const OpenOutput& earlier = outputs_[i];
+    if (earlier.file && id.sameRegularFile(earlier.file->identity())) return &earlier.name;
+  }
+  return nullptr;
+}
+
+bool Run::openOutput(const OutputPlan& plan) {
+  if (plan.fallback.empty() && settings_->findValue(plan.key) != 0) return true;  // not asked for
+  FileName file = fileNameFromSettings(settings_.get(), plan.key, plan.fallback);
+  OpenOutput& output = outputs_[outputCount_];
+  output.which = plan.which;
+  output.name = file.name;
+  std::string reason(kNameTooLongReason);
+  if (!file.cut && equalsFolded(output.name, "con")) {
+    // The console device; without a controlling terminal (cron) what would
+    // have gone there is dropped.
+    output.file = opener_->openControllingTerminal();
+  } else {
+    std::unique_ptr<OpenFile> opened;
+    if (!file.cut) opened = opener_->openForWriting(output.name, &reason);
+    const std::string* earlier = opened ? earlierNameOf(opened->identity()) : nullptr;
+    if (!opened || earlier != nullptr) {
+      if (earlier != nullptr) reason = "is the same file as " + *earlier;
+      console::showOutputError(console_, output.name);
+      console::showReason(console_, output.name, reason);
+      return false;
+    }
+    output.file = std::move(opened);
+  }
+  Rendering rendering = output.file ? output.file->rendering() : Rendering::kRaw;
+  LineEnd lineEnd = plan.which == StatusFile::kTomlFile ? LineEnd::kLf : LineEnd::kCrLf;
+  output.out = std::make_unique<OutputLine>(output.file.get(), rendering, lineEnd);
+  console::showStatusLine(console_, plan.which, output.name);
+  ++outputCount_;
+  return true;
+}
+
+void Run::convert() {
+  RunSettings run;
+  readRunSettings(settings_.get(), &run);
+  ControlFileWriter controlFile(outputs_[0].out.get());
+  MeccaListWriter meccaList(outputs_[1].out.get(), &run.colours);
+  AsciiListWriter asciiList(outputs_[2].out.get());
+  std::unique_ptr<TomlAreaWriter> tomlFile;
+  if (outputCount_ > 3) tomlFile = std::make_unique<TomlAreaWriter>(outputs_[3].out.get(), &run.ng);
+  convertAreas(settings_.get(), reader_.get(), run,
+               {&controlFile, &asciiList, &meccaList, tomlFile.get()});
+}
+
+bool Run::anyFailure() const {
+  bool failed = reader_->readError();
+  for (size_t i = 0; i < outputCount_; ++i) {
+    failed = failed || outputs_[i].failed || outputs_[i].out->failed();
+  }
+  return failed;
+}
+
+// The outputs are replaced only when the whole run went well, and then all
+// of them; otherwise every one keeps its old content.
+void Run::commitOrDiscard() {
+  for (size_t i = 0; i < outputCount_; ++i) {
+    if (outputs_[i].out->failed()) outputs_[i].failed = true;
+  }
+  bool failed = anyFailure();
+  for (size_t i = 0; i < outputCount_ && !failed; ++i) {
+    OpenOutput& output = outputs_[i];
+    if (output.file && !output.file->finishWriting()) output.failed = failed = true;
+  }
+  if (!failed) {
+    opener_->holdSignals();
+    for (size_t i = 0; i < outputCount_; ++i) {
+      OpenOutput& output = outputs_[i];
+      if (output.file && !output.file->replaceOld()) output.failed = true;
+    }
+    return;
+  }
+  for (size_t i = 0; i < outputCount_; ++i) {
+    if (outputs_[i].file) outputs_[i].file->discard();
+  }
+}
+
+int Run::closeAndReport() {
+  for (size_t i = outputCount_; i-- > 0;) {
+    OpenOutput& output = outputs_[i];
+    if (output.file && !output.file->close()) output.failed = true;
+  }
+  inputSource_->close();
+
+  // Failures are told after the run, in the order the files were opened.
+  int status = 0;
+  if (reader_->readError()) {
+    console::showInputReadError(console_, inputName_);
+    console::showReason(console_, inputName_, inputSource_->failureReason());
+    status = 1;
+  }
+  for (size_t i = 0; i < outputCount_; ++i) {
+    const OpenOutput& output = outputs_[i];
+    if (!output.failed) continue;
+    console::showOutputWriteError(console_, output.name);
+    console::showReason(console_, output.name, output.file->failureReason());
+    status = 1;
+  }
+  return status;
+}
+
+}  // namespace
+
+int convertWithSettings(const std::string& settingsName, FileOpener* opener,
+                        OutputLine* console) {
+  Run run(opener, console);
+  return run.execute(settingsName);
+}
+
+}  // namespace plovix

@@ -1,0 +1,19 @@
+#ifndef PLOVIX_DRIVER_RUN_H_
+#define PLOVIX_DRIVER_RUN_H_
+
+#include <string>
+
+#include "driver/open_file.h"
+#include "output/output_line.h"
+
+namespace plovix {
+
+// One conversion run with the settings file `settingsName`: its files opened
+// by `opener`, its console texts written to `console`. Returns the exit
+// status, 0 or 1.
+int convertWithSettings(const std::string& settingsName, FileOpener* opener,
+                        OutputLine* console);
+
+}  // namespace plovix
+
+#endif  // PLOVIX_DRIVER_RUN_H_

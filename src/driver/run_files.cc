@@ -1,0 +1,67 @@
+#include "driver/run_files.h"
+
+#include <utility>
+
+namespace plovix {
+
+namespace {
+
+constexpr size_t kReadBlock = 64 * 1024;
+
+}  // namespace
+
+WholeRead readWhole(ByteSource* source, size_t limit, std::string* bytes) {
+  bool first = true;
+  for (;;) {
+    size_t start = bytes->size();
+    bytes->resize(start + kReadBlock);
+    long count = source->read(reinterpret_cast<unsigned char*>(&(*bytes)[start]), kReadBlock);
+    bytes->resize(start + (count > 0 ? static_cast<size_t>(count) : 0));
+    if (count < 0) return first ? WholeRead::kFirstReadFailed : WholeRead::kLaterReadFailed;
+    if (count == 0) return WholeRead::kRead;
+    if (bytes->size() > limit) return WholeRead::kTooLarge;
+    first = false;
+  }
+}
+
+SettingsCopy readSettingsCopy(FileOpener* opener, const std::string& name) {
+  SettingsCopy copy;
+  std::unique_ptr<OpenFile> file = opener->openForReading(name, &copy.reason);
+  if (!file) return copy;
+  copy.identity = file->identity();
+  std::string bytes;
+  WholeRead read = readWhole(file.get(), kSettingsLimit, &bytes);
+  file->close();
+  switch (read) {
+    case WholeRead::kFirstReadFailed:
+      copy.reason = file->failureReason();
+      return copy;
+    case WholeRead::kLaterReadFailed:
+      copy.result = SettingsRead::kCannotRead;
+      copy.reason = file->failureReason();
+      return copy;
+    case WholeRead::kTooLarge:
+      copy.result = SettingsRead::kCannotRead;
+      copy.reason = std::string(kTooLargeReason);
+      return copy;
+    case WholeRead::kRead:
+      break;
+  }
+  copy.result = SettingsRead::kRead;
+  copy.settings = std::make_unique<SettingsFile>(std::move(bytes));
+  return copy;
+}
+
+FileName fileNameFromSettings(SettingsFile* settings, std::string_view key,
+                              std::string_view fallback) {
+  FileName file;
+  if (settings->findValue(key) == 0) {
+    file.name = settings->value();
+    file.cut = settings->valueCut();
+  } else {
+    file.name = std::string(fallback);
+  }
+  return file;
+}
+
+}  // namespace plovix

@@ -1,0 +1,58 @@
+#ifndef PLOVIX_DRIVER_RUN_FILES_H_
+#define PLOVIX_DRIVER_RUN_FILES_H_
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "driver/open_file.h"
+#include "settings/settings_file.h"
+
+namespace plovix {
+
+// The largest settings file a run takes: far beyond any real one, small
+// enough that a device without end (/dev/zero) is refused at once.
+constexpr size_t kSettingsLimit = 16 * 1024 * 1024;
+
+// The reasons a run gives in its own words.
+constexpr std::string_view kTooLargeReason = "larger than 16 MiB";
+constexpr std::string_view kNameTooLongReason = "name longer than 254 characters";
+
+// How reading the settings file went.
+enum class SettingsRead {
+  kRead,        // the whole file is in memory
+  kCannotOpen,  // it could not be opened, or its first read failed
+  kCannotRead,  // a later read failed, or it is larger than kSettingsLimit
+};
+
+// The settings file read whole at the start of a run.
+struct SettingsCopy {
+  SettingsRead result = SettingsRead::kCannotOpen;
+  std::string reason;     // why it failed
+  FileIdentity identity;  // of the file read
+  std::unique_ptr<SettingsFile> settings;  // set when result is kRead
+};
+
+// Opens `name`, reads it whole (at most kSettingsLimit bytes) and closes it.
+SettingsCopy readSettingsCopy(FileOpener* opener, const std::string& name);
+
+// How reading a whole source went.
+enum class WholeRead { kRead, kFirstReadFailed, kLaterReadFailed, kTooLarge };
+
+// Appends every byte of `source` to `bytes`, stopping past `limit` bytes.
+WholeRead readWhole(ByteSource* source, size_t limit, std::string* bytes);
+
+// A file name as the settings give it.
+struct FileName {
+  std::string name;
+  bool cut = false;  // its line was longer than the lookup reads: unusable
+};
+
+// The value of `key`, or `fallback` when the settings do not give it.
+FileName fileNameFromSettings(SettingsFile* settings, std::string_view key,
+                              std::string_view fallback);
+
+}  // namespace plovix
+
+#endif  // PLOVIX_DRIVER_RUN_FILES_H_

@@ -1,0 +1,169 @@
+// Runs `plovix --check` on small settings files and inputs that each hold
+// one mistake a sysop makes, and checks that the dry run names it at its
+// line, changes no file and ends with the right status.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/program_run.h"
+
+namespace plovix {
+namespace {
+
+using Names = std::vector<std::string>;
+
+constexpr std::string_view kInput =
+    "; TTick configuration\r\n"
+    "Area OS2UTIL /srv/files/os2util/ OS/2 utilities\r\n"
+    "Area GAMES /srv/files/games/ Games for everyone\r\n";
+
+struct FindingCase {
+  const char* name;
+  std::string settings;  // asciilist list.txt is put in front (line 1)
+  std::string input;     // empty: kInput
+  std::string where;     // "plovix.cfg:LINE" or "ttick.cfg:LINE"
+  Names words;           // all on that finding's line
+};
+
+std::string longText(size_t length, char fill) { return std::string(length, fill); }
+
+std::vector<FindingCase> findingCases() {
+  const std::string drive = "Area OS2UTIL d:\\files\\os2util\\ OS/2 utilities\r\n";
+  return {
+      {"unknown key, near a known one", "meccalsit areas.mec\n", "", "plovix.cfg:2",
+       {"unknown key", "\"meccalsit\"", "did you mean \"meccalist\""}},
+      {"unknown key, letters swapped", "defualtpriv Normal\n", "", "plovix.cfg:2",
+       {"unknown key", "\"defaultpriv\""}},
+      {"value on the next line", "fileareactl\nfiles.ctl\n", "", "plovix.cfg:2",
+       {"\"fileareactl\"", "no value on its line", "line 3"}},
+      {"line of one word", ";\nfileareactl files.ctl\n", "", "plovix.cfg:2",
+       {"one word", "hides line 3"}},
+      {"key given twice", "firstnr 5\nfirstnr 7\n", "", "plovix.cfg:3",
+       {"\"firstnr\"", "given again", "line 2"}},
+      {"file name with a trailing blank", "fileareactl files.ctl \n", "", "plovix.cfg:2",
+       {"\"files.ctl \"", "ends in blanks"}},
+      {"equals sign", "fileareactl = files.ctl\n", "", "plovix.cfg:2",
+       {"\"= files.ctl\"", "starts with \"=\""}},
+      {"drive letter", "fileareactl C:\\MAX\\FILEAREA.CTL\n", "", "plovix.cfg:2",
+       {"drive letter or backslashes"}},
+      {"access level of no class", "Priv OS2* Member\n", "", "plovix.cfg:2",
+       {"\"Member\"", "\"M\"", "hides the row"}},
+      {"default level of no class", "defaultpriv Member\n", "", "plovix.cfg:2",
+       {"\"Member\"", "\"M\""}},
+      {"SKIP rule that matches nothing", "SKIP JUNK\n", "", "plovix.cfg:2",
+       {"SKIP rule \"JUNK\"", "matches no area"}},
+      {"SKIP pattern with a trailing blank", "SKIP GAMES \n", "", "plovix.cfg:2",
+       {"\"GAMES \"", "ends in blanks"}},
+      {"Priv rule that never counts", "Priv OS2* Privil\nPriv OS2UTIL Sysop\n", "",
+       "plovix.cfg:3", {"Priv rule \"OS2UTIL\"", "never counts", "line 2"}},
+      {"description from the next line", "",
+       "Area OS2UTIL /srv/files/os2util/\r\nArea GAMES /srv/files/games/ Games\r\n",
+       "ttick.cfg:1", {"\"OS2UTIL\"", "no description on its line", "line 2"}},
+      {"tag of 15 characters", "", "Area FIFTEENCHARSTAG /srv/x/ Fifteen\r\n", "ttick.cfg:1",
+       {"\"FIFTEENCHARSTAG\"", "15 characters or more"}},
+      {"control-file line over 119", "", "Area LONG /srv/x/ " + longText(97, 'd') + "\r\n",
+       "ttick.cfg:1", {"\"LONG\"", "134 characters", "at most 119"}},
+      {"percent sign", "", "Area SALE /srv/x/ 50% off\r\n", "ttick.cfg:1",
+       {"\"SALE\"", "\"%\" or \";\"", "comment"}},
+      {"tag given twice", "", std::string(kInput) + "Area games /srv/g2/ More games\r\n",
+       "ttick.cfg:4", {"\"games\"", "given again", "line 3"}},
+      {"control byte", "", "Area TAB /srv/x/ one\ttwo\r\n", "ttick.cfg:1",
+       {"\"TAB\"", "control bytes", "^X"}},
+      {"revival path of 100 bytes", "ngareas areas.toml\n",
+       "Area DEEP /" + longText(98, 'p') + "/ Deep\r\n", "ttick.cfg:1",
+       {"\"DEEP\"", "100 bytes or more"}},
+      {"revival, empty access level", "ngareas areas.toml\ndefaultpriv\n", "", "ttick.cfg:2",
+       {"\"OS2UTIL\"", "empty access level", "every caller"}},
+      {"revival, description cut", "ngareas areas.toml\n",
+       "Area CUT /srv/x/ " + longText(60, 'c') + "\r\n", "ttick.cfg:1",
+       {"\"CUT\"", "cut to 71 bytes"}},
+      {"revival, drive letter unmapped", "ngareas areas.toml\n", drive, "ttick.cfg:1",
+       {"\"d:\\files\\os2util\"", "drive letter", "no ngpath rule"}},
+  };
+}
+
+// Every file of the directory with its bytes.
+std::map<std::string, std::optional<std::string>> snapshot(const ScratchDirectory& dir) {
+  std::map<std::string, std::optional<std::string>> files;
+  for (const std::string& name : dir.entries()) files[name] = dir.readFile(name);
+  return files;
+}
+
+// The line of `report` that starts with `where` followed by ": ".
+std::string findingLine(const std::string& report, const std::string& where) {
+  size_t at = report.find("\n" + where + ": ");
+  if (at == std::string::npos) return "";
+  return report.substr(at + 1, report.find('\n', at + 1) - at - 1);
+}
+
+TEST(CheckRun, NamesEachMistakeAtItsLineAndChangesNoFile) {
+  for (const FindingCase& c : findingCases()) {
+    ScratchDirectory dir;
+    dir.writeFile("plovix.cfg", "asciilist list.txt\n" + c.settings);
+    dir.writeFile("ttick.cfg", c.input.empty() ? std::string(kInput) : c.input);
+    auto before = snapshot(dir);
+    ProgramRun run = dir.run({"--check"});
+    EXPECT_EQ(run.exitStatus, 0) << c.name << "\n" << run.out;
+    EXPECT_EQ(run.err, "") << c.name;
+    EXPECT_EQ(snapshot(dir), before) << c.name;
+    std::string line = findingLine(run.out, c.where);
+    ASSERT_NE(line, "") << c.name << ": no finding at " << c.where << "\n" << run.out;
+    for (const std::string& word : c.words) {
+      EXPECT_NE(line.find(word), std::string::npos) << c.name << ": " << word << "\n" << line;
+    }
+  }
+}
+
+TEST(CheckRun, ExitStatusSaysWhetherARunWouldSucceed) {
+  struct Case {
+    const char* name;
+    Names arguments;
+    std::string settings;
+    int exitStatus;
+    std::string reportHolds;  // in standard output, or standard error for 2
+  };
+  const Case cases[] = {
+      {"clean settings", {"--check"}, "asciilist list.txt\n", 0, "Result: a run would succeed."},
+      {"settings named", {"--check", "my.cfg"}, "", 0, "Result: a run would succeed."},
+      {"missing settings file", {"--check", "missing.cfg"}, "", 1,
+       "missing.cfg: cannot be read: No such file or directory"},
+      {"missing input", {"--check"}, "ttickcfg nothere.cfg\n", 1,
+       "nothere.cfg: cannot be read: No such file or directory"},
+      {"output in a missing folder", {"--check"}, "meccalist nodir/x.mec\n", 1,
+       "nodir/x.mec: cannot be written: No such file or directory"},
+      {"output naming the input", {"--check"}, "fileareactl ttick.cfg\n", 1,
+       "is the same file as ttick.cfg"},
+      {"name cut by the lookup", {"--check"}, "fileareactl " + longText(300, 'n') + "\n", 1,
+       "name longer than 254 characters"},
+      {"two settings files", {"--check", "a.cfg", "b.cfg"}, "", 2, "at most one"},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory dir;
+    dir.writeFile("plovix.cfg", c.settings);
+    dir.writeFile("my.cfg", "asciilist list.txt\n");
+    dir.writeFile("ttick.cfg", kInput);
+    auto before = snapshot(dir);
+    ProgramRun run = dir.run(c.arguments);
+    EXPECT_EQ(run.exitStatus, c.exitStatus) << c.name << "\n" << run.out << run.err;
+    const std::string& report = c.exitStatus == 2 ? run.err : run.out;
+    EXPECT_NE(report.find(c.reportHolds), std::string::npos) << c.name << "\n" << report;
+    EXPECT_EQ(snapshot(dir), before) << c.name;
+  }
+}
+
+TEST(CheckRun, BundledExampleHasNoFindings) {
+  ScratchDirectory dir;
+  dir.copyFilesFrom(std::string(PLOVIX_SOURCE_DIR) + "/examples");
+  auto before = snapshot(dir);
+  ProgramRun run = dir.run({"--check"});
+  EXPECT_EQ(run.exitStatus, 0) << run.out;
+  EXPECT_NE(run.out.find("\nFindings: none.\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(" converted, "), std::string::npos) << run.out;
+  EXPECT_EQ(snapshot(dir), before);
+}
+
+}  // namespace
+}  // namespace plovix
