@@ -9,3 +9,12 @@ if(PLOVIX_BENCH)
     target_link_libraries(plovix_${bench}_bench PRIVATE plovix_lib benchmark::benchmark)
   endforeach()
 endif()
+
+# The input and output floor that bench/floor_compare.sh times the program
+# against. It needs nothing beyond the compiler and builds in a moment, so it
+# is on by default and the sanitizer build checks it too.
+option(PLOVIX_BENCH_FLOOR "Build the input and output floor of the whole-run benchmark" ON)
+
+if(PLOVIX_BENCH_FLOOR)
+  add_executable(plovix_io_floor ${PROJECT_SOURCE_DIR}/bench/io_floor.cc)
+endif()
