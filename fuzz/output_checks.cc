@@ -152,8 +152,9 @@ void checkAsciiList(const std::vector<std::string_view>& lines, std::vector<Area
 // Whether `mecca`, read as the display file shows it (every known colour
 // token taken out, "[[" as one "["), shows exactly `ascii`. Bytes below 0x20
 // of the ASCII line must show as blanks; outside the colour tokens no such
-// byte may stand in the MECCA line. Explores every way to read the tokens,
-// since a colour text may itself hold brackets.
+// byte may stand in the MECCA line, and every "|" there has a colour token
+// right behind it. Explores every way to read the tokens, since a colour
+// text may itself hold brackets.
 bool showsAs(std::string_view mecca, std::string_view ascii, const std::vector<std::string>& tokens) {
   std::vector<std::pair<size_t, size_t>> todo{{0, 0}};
   std::unordered_set<uint64_t> seen;
@@ -175,7 +176,15 @@ bool showsAs(std::string_view mecca, std::string_view ascii, const std::vector<s
     if (j == ascii.size() || ascii[j] == '[') continue;
     unsigned char shown = static_cast<unsigned char>(ascii[j]);
     if (shown < 0x20) shown = ' ';
-    if (static_cast<unsigned char>(mecca[i]) == shown) visit(i + 1, j + 1);
+    if (static_cast<unsigned char>(mecca[i]) != shown) continue;
+    // The BBS's revival reads "|" and two digits or letters as a colour
+    // code; only a token right behind the "|" keeps one from starting.
+    std::string_view behind = mecca.substr(i + 1);
+    bool guarded = shown != '|' || std::any_of(tokens.begin(), tokens.end(),
+                                               [behind](const std::string& token) {
+                                                 return startsWith(behind, token);
+                                               });
+    if (guarded) visit(i + 1, j + 1);
   }
   return false;
 }

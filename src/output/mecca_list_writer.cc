@@ -10,8 +10,8 @@ namespace plovix {
 namespace {
 
 // The position of the first byte from `from` on that the display file must
-// not get as it is ("[" or a byte below 0x20), or the text's size. Tags and
-// descriptions rarely hold one, so eight bytes are tested at a time.
+// not get as it is ("[", "|" or a byte below 0x20), or the text's size. Tags
+// and descriptions rarely hold one, so eight bytes are tested at a time.
 size_t nextSpecial(std::string_view text, size_t from) {
   constexpr uint64_t kOnes = 0x0101010101010101u;
   constexpr uint64_t kHighBits = 0x80 * kOnes;
@@ -19,29 +19,37 @@ size_t nextSpecial(std::string_view text, size_t from) {
     uint64_t eight;
     std::memcpy(&eight, text.data() + from, sizeof eight);
     uint64_t brackets = eight ^ ('[' * kOnes);
-    // Nonzero when a byte of `brackets` is zero or a byte of `eight` is
-    // below 0x20.
-    uint64_t special = (((brackets - kOnes) & ~brackets) | ((eight - 0x20 * kOnes) & ~eight)) &
+    uint64_t pipes = eight ^ ('|' * kOnes);
+    // Nonzero when a byte of `brackets` or of `pipes` is zero or a byte of
+    // `eight` is below 0x20.
+    uint64_t special = (((brackets - kOnes) & ~brackets) | ((pipes - kOnes) & ~pipes) |
+                        ((eight - 0x20 * kOnes) & ~eight)) &
                        kHighBits;
     if (special != 0) break;
     from += 8;
   }
   for (; from < text.size(); ++from) {
     unsigned char byte = static_cast<unsigned char>(text[from]);
-    if (byte == '[' || byte < 0x20) break;
+    if (byte == '[' || byte == '|' || byte < 0x20) break;
   }
   return from;
 }
 
 }  // namespace
 
-void appendMeccaText(std::string_view text, std::string* out) {
+void appendMeccaText(std::string_view text, std::string_view fieldToken, std::string* out) {
   size_t plain = 0;  // start of the stretch that goes out unchanged
   for (size_t i = nextSpecial(text, 0); i < text.size(); i = nextSpecial(text, i + 1)) {
     out->append(text.data() + plain, i - plain);
     plain = i + 1;
     if (text[i] == '[') {
       out->append("[[");
+    } else if (text[i] == '|') {
+      // The revival of the BBS reads "|" and two digits or lower-case letters
+      // as a colour code; the field's own token right behind the "|" leaves
+      // no room for one and keeps the colour as it is.
+      out->push_back('|');
+      out->append(fieldToken);
     } else {
       // The display compiler copies control bytes into the compiled file,
       // where the BBS reads them as its own codes (commands, guards, colours).
@@ -51,11 +59,11 @@ void appendMeccaText(std::string_view text, std::string* out) {
   out->append(text.data() + plain, text.size() - plain);
 }
 
-std::string escapeDescription(std::string_view description) {
+std::string escapeDescription(std::string_view description, std::string_view descToken) {
   std::string field;
   table::appendDescriptionField(description, &field);
   std::string escaped;
-  appendMeccaText(field, &escaped);
+  appendMeccaText(field, descToken, &escaped);
   return escaped;
 }
 
@@ -87,7 +95,7 @@ void MeccaListWriter::endTableLine(const TableLine& line, std::string* text,
       current = run.colour;
     }
     if (run.fromInput) {
-      appendMeccaText(line.runText(i), text);
+      appendMeccaText(line.runText(i), token(run.colour), text);
     } else {
       appendPiece(text, line.runText(i));
     }

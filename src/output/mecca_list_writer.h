@@ -12,11 +12,14 @@
 namespace plovix {
 
 // Appends `text` from the configuration so that the display file shows it
-// and never reads it as a token: "[" doubled, bytes below 0x20 as blanks.
-void appendMeccaText(std::string_view text, std::string* out);
+// and never reads it as a token or a code: "[" doubled, every "|" followed by
+// `fieldToken` (the colour token the text is shown in), bytes below 0x20 as
+// blanks.
+void appendMeccaText(std::string_view text, std::string_view fieldToken, std::string* out);
 
-// The description's first 54 positions as the MECCA list writes them.
-std::string escapeDescription(std::string_view description);
+// The description's first 54 positions as the MECCA list writes them in the
+// colour whose token is `descToken`.
+std::string escapeDescription(std::string_view description, std::string_view descToken);
 
 // Writes the area table as a MECCA display file: the ASCII list's lines with
 // colour tokens, a privilege guard on every row, [save] first, [load] last.

@@ -4,8 +4,8 @@
 
 namespace plovix {
 
-OutputLine::OutputLine(ByteSink* sink, Rendering rendering)
-    : sink_(sink), rendering_(rendering) {
+OutputLine::OutputLine(ByteSink* sink, Rendering rendering, LineEnd lineEnd)
+    : sink_(sink), rendering_(rendering), lineEnd_(lineEnd == LineEnd::kLf ? "\n" : "\r\n") {
   line_.reserve(512);
 }
 
@@ -24,8 +24,7 @@ void OutputLine::endLine() {
   if (sink_ != nullptr) {
     const std::string* bytes = &line_;
     if (rendering_ == Rendering::kRaw) {
-      line_.push_back('\r');
-      line_.push_back('\n');
+      line_.append(lineEnd_);
     } else {
       rendered_.clear();
       if (rendering_ == Rendering::kTerminalUtf8) {
@@ -33,7 +32,7 @@ void OutputLine::endLine() {
       } else {
         appendCp437ForPlainTerminal(line_, &rendered_);
       }
-      rendered_.append("\r\n");
+      rendered_.append(lineEnd_);
       bytes = &rendered_;
     }
     if (!sink_->write(bytes->data(), bytes->size())) failed_ = true;

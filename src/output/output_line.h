@@ -33,21 +33,27 @@ inline void releaseHugeRoom(std::string* text) {
   if (text->capacity() > kKeptLineRoom) std::string().swap(*text);
 }
 
+// What ends each line: CR LF for the BBS's own files and the console, LF
+// alone for outputs read by programs of Unix descent.
+enum class LineEnd { kCrLf, kLf };
+
 // One output of the program (a file, the console, standard error): takes
-// finished lines, ends each with CR LF and hands it on in one write.
+// finished lines, ends each with its line end and hands it on in one write.
 class OutputLine {
  public:
-  // Writes to `sink`; a null sink discards every line without failing.
-  explicit OutputLine(ByteSink* sink, Rendering rendering = Rendering::kRaw);
+  // Writes to `sink`, ending lines with `lineEnd`; a null sink discards every
+  // line without failing.
+  explicit OutputLine(ByteSink* sink, Rendering rendering = Rendering::kRaw,
+                      LineEnd lineEnd = LineEnd::kCrLf);
 
-  // Writes `line` followed by CR LF.
+  // Writes `line` followed by the line end.
   void writeLine(std::string_view line);
 
   // The emptied holder of the next line, for a writer that renders the line
   // in place instead of handing over a copy; endLine writes it.
   std::string* startLine();
 
-  // Writes the line rendered into startLine's holder, followed by CR LF.
+  // Writes the line rendered into startLine's holder, followed by the line end.
   void endLine();
 
   // Some write since construction did not go out whole.
@@ -56,6 +62,7 @@ class OutputLine {
  private:
   ByteSink* sink_;
   Rendering rendering_;
+  std::string_view lineEnd_;
   std::string line_;      // the line as the writers render it
   std::string rendered_;  // a terminal's rendering of line_
   bool failed_ = false;

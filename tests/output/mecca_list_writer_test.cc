@@ -80,10 +80,14 @@ struct RowCase {
   const char* name;
   ColourSettings colours;
   AreaDefinition area;
-  const char* expected;  // box glyphs written readably
+  std::string expected;  // box glyphs written readably
 };
 
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+
+// Pipes in both fields: in the tag, in the description up to position 53 and
+// past position 54, where the column is cut.
+const std::string kPipeDescription = "x || y |" + std::string(45, '.') + "|z|";
 
 const RowCase kRowCases[] = {
     {"access level with blanks is verbatim in the guard", kShort,
@@ -105,6 +109,14 @@ const RowCase kRowCases[] = {
     {"colour texts with brackets are verbatim", ColourSettings{"a]b[c", "t", "[n", "g]", ""},
      makeArea("L", 1, "T", "d"),
      "[GE L][a]b[c][cleol]║[[n]   1 [a]b[c]│ [g]]T           [a]b[c] │ []d                                                     [a]b[c] ║"},
+    {"every pipe of tag and description is followed by its field's token", kShort,
+     makeArea("L", 1, "A|15", kPipeDescription),
+     "[GE L][B][cleol]║[N]   1 [B]│ [G]A|[G]15        [B] │ [D]x |[D]|[D] y |[D]" +
+         std::string(45, '.') + "|[D][B] ║"},
+    {"pipe tokens carry the colour text as it is", ColourSettings{"b", "t", "n", "g|x", ""},
+     makeArea("L", 1, "|", "|"),
+     "[GE L][b][cleol]║[n]   1 [b]│ [g|x]|[g|x]           [b] │ []|[]" + std::string(53, ' ') +
+         "[b] ║"},
 };
 
 TEST(MeccaListWriter, Rows) {
@@ -135,11 +147,24 @@ const EscapeCase kEscapeCases[] = {
      " C" + std::string(52, ' ')},
     {"high bytes and DEL pass unchanged", "\x80\xFF\x7F\xBA", "\x80\xFF\x7F\xBA" +
      std::string(50, ' ')},
+    {"pipe is followed by the token", "a|b", "a|[D]b" + std::string(51, ' ')},
+    {"colour and display codes cannot start", "|15|df|UN|DF{/x}$D05-",
+     "|[D]15|[D]df|[D]UN|[D]DF{/x}$D05-" + std::string(33, ' ')},
+    {"pipe next to a bracket", "[|[", "[[|[D][[" + std::string(51, ' ')},
+    {"pipe at position 53 still gets its token", std::string(53, 'x') + "|",
+     std::string(53, 'x') + "|[D]"},
+    {"pipe from position 54 on leaves no trace", std::string(54, 'x') + "||",
+     std::string(54, 'x')},
+    {"54 pipes", std::string(54, '|'), [] {
+       std::string all;
+       for (int i = 0; i < 54; ++i) all += "|[D]";
+       return all;
+     }()},
 };
 
 TEST(MeccaListWriter, EscapeDescription) {
   for (const EscapeCase& c : kEscapeCases) {
-    EXPECT_EQ(escapeDescription(c.description), c.expected) << c.name;
+    EXPECT_EQ(escapeDescription(c.description, "[D]"), c.expected) << c.name;
   }
 }
 
@@ -175,6 +200,8 @@ const AreaDefinition kMixedRows[] = {
     makeArea("Normal", std::numeric_limits<int32_t>::min(), "T", "trailing blanks   "),
     makeArea("Normal", 99999, "C\x1B[2J\tX", "a\x0F" "Cdir\x10\x16\x19\tz\x0C\x01"),
     makeArea("Normal", 0, "Z[", std::string(53, 'w') + "["),
+    makeArea("Normal", 11, "A|15", "x || y |DF{/etc/passwd} |15 |df $D05- [|]"),
+    makeArea("Normal", 12, std::string(13, '|'), std::string(53, '-') + "|||"),
 };
 
 TEST(MeccaListWriter, ScreenFormIsTheAsciiList) {
@@ -203,6 +230,12 @@ TEST(MeccaListWriter, ScreenFormIsTheAsciiList) {
       if (static_cast<unsigned char>(c) < 0x20) c = ' ';
     }
     EXPECT_EQ(screenForm(meccaLines[i]), expected) << "line " << i;
+    // A "|" with anything but a token behind it could start a colour code.
+    for (size_t at = meccaLines[i].find('|'); at != std::string::npos;
+         at = meccaLines[i].find('|', at + 1)) {
+      EXPECT_EQ(meccaLines[i].substr(at + 1, 1), "[") << "line " << i << " offset " << at;
+      EXPECT_NE(meccaLines[i].substr(at + 1, 2), "[[") << "line " << i << " offset " << at;
+    }
   }
 }
 

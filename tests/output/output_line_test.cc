@@ -90,6 +90,36 @@ TEST(OutputLine, Renderings) {
   }
 }
 
+struct LineEndCase {
+  const char* name;
+  Rendering rendering;
+  LineEnd lineEnd;
+  std::string line;
+  std::string expected;  // the one write, line end included
+};
+
+const LineEndCase kLineEndCases[] = {
+    {"raw, LF alone", Rendering::kRaw, LineEnd::kLf, "a\xC9" "b", "a\xC9" "b\n"},
+    {"raw, empty line is LF alone", Rendering::kRaw, LineEnd::kLf, "", "\n"},
+    {"raw, CR inside the line stays", Rendering::kRaw, LineEnd::kLf, "a\rb", "a\rb\n"},
+    {"raw, CR LF asked for", Rendering::kRaw, LineEnd::kCrLf, "a", "a\r\n"},
+    {"utf8 terminal, LF alone", Rendering::kTerminalUtf8, LineEnd::kLf, "\xC9", "\xE2\x95\x94\n"},
+    {"plain terminal, LF alone", Rendering::kTerminalPlain, LineEnd::kLf, "\x1B", "?\n"},
+};
+
+TEST(OutputLine, LineEnds) {
+  for (const LineEndCase& c : kLineEndCases) {
+    CaptureSink sink;
+    OutputLine out(&sink, c.rendering, c.lineEnd);
+    out.writeLine(c.line);
+    // A line rendered in place ends the same way.
+    out.startLine()->append(c.line);
+    out.endLine();
+    std::vector<std::string> expected = {c.expected, c.expected};
+    EXPECT_EQ(sink.writes(), expected) << c.name;
+  }
+}
+
 TEST(OutputLine, TerminalRenderingsLeaveNoControlByteButTab) {
   const Rendering kTerminals[] = {Rendering::kTerminalUtf8, Rendering::kTerminalPlain};
   for (Rendering rendering : kTerminals) {

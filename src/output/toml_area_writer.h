@@ -1,0 +1,69 @@
+#ifndef PLOVIX_OUTPUT_TOML_AREA_WRITER_H_
+#define PLOVIX_OUTPUT_TOML_AREA_WRITER_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "output/output_line.h"
+#include "ttick/area_definition.h"
+
+namespace plovix {
+
+// One ngpath line of the settings file: download paths that `pattern`
+// matches move to `replacement`.
+struct NgPathRule {
+  std::string pattern;      // a tag-style pattern: a trailing "*" matches any rest
+  std::string replacement;  // the rest of the line as read, trailing blanks and tabs included
+};
+
+// What the revival's area file takes from the settings file.
+struct NgSettings {
+  std::vector<NgPathRule> pathRules;         // in file order, the first match wins
+  std::string upload = "data/files/uncheck/";  // ngupload as read, trailing blanks included
+};
+
+// Longest description the revival's area list shows without failing, counted
+// in the bytes it reads back from the file.
+constexpr size_t kNgDescriptionRoom = 71;
+
+// The control file's Desc text of `area` (tag in 15 columns, description)
+// with every byte the revival's display expander would act on defused, cut
+// to at most kNgDescriptionRoom bytes without splitting an escape.
+std::string ngDescription(const AreaDefinition& area);
+
+// `path` as a directory of the revival: moved by the first rule of `rules`
+// whose pattern matches it, then in ngDirectory's form; empty stays empty.
+std::string mapNgPath(std::string_view path, const std::vector<NgPathRule>& rules);
+
+// `path` with every "\" turned into "/" and a "/" at its end; empty stays empty.
+std::string ngDirectory(std::string_view path);
+
+// Appends `value` to `out` as a TOML basic string, quotes included: "\" and
+// '"' escaped, bytes 0x00-0x1F and 0x7F as blanks, other bytes raw.
+void appendTomlString(std::string_view value, std::string* out);
+
+// Writes the file areas of the BBS's revival (its areas.toml): one [[area]]
+// table per area, no header. The output should end lines with LF alone.
+class TomlAreaWriter {
+ public:
+  // Writes to `out` with the rules of `settings`, both of which must outlive
+  // the writer; `settings` is read anew for every area.
+  TomlAreaWriter(OutputLine* out, const NgSettings* settings)
+      : out_(out), settings_(settings) {}
+
+  // Appends the table of `area`: an empty line, [[area]], its nine values
+  // and an empty types list.
+  void writeArea(const AreaDefinition& area);
+
+ private:
+  // Writes the line `key = "value"`.
+  void writeValue(std::string_view key, std::string_view value);
+
+  OutputLine* out_;
+  const NgSettings* settings_;
+};
+
+}  // namespace plovix
+
+#endif  // PLOVIX_OUTPUT_TOML_AREA_WRITER_H_

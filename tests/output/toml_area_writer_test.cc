@@ -1,0 +1,293 @@
+#include "output/toml_area_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "settings/byte_source.h"
+#include "support/capture_sink.h"
+#include "support/program_run.h"
+#include "ttick/ttick_reader.h"
+
+namespace plovix {
+namespace {
+
+AreaDefinition makeArea(std::string tag, std::string description, std::string downloadPath = "",
+                        std::string accessLevel = "Disgrace", int64_t number = 1) {
+  AreaDefinition area;
+  area.tag = std::move(tag);
+  area.description = std::move(description);
+  area.downloadPath = std::move(downloadPath);
+  area.accessLevel = std::move(accessLevel);
+  area.number = number;
+  return area;
+}
+
+// Everything one writeArea call wrote, and how many writes it took.
+std::string tomlOf(const AreaDefinition& area, const NgSettings& settings,
+                   size_t* writes = nullptr) {
+  CaptureSink sink;
+  OutputLine out(&sink, Rendering::kRaw, LineEnd::kLf);
+  TomlAreaWriter(&out, &settings).writeArea(area);
+  if (writes != nullptr) *writes = sink.writes().size();
+  return sink.bytes();
+}
+
+const std::string kTagField = "T" + std::string(14, ' ');  // a one-byte tag in its 15 columns
+
+struct DescriptionCase {
+  const char* name;
+  AreaDefinition area;
+  std::string expected;
+};
+
+const DescriptionCase kDescriptionCases[] = {
+    {"short tag filled to 15 columns", makeArea("OS2UTIL", "Tools"), "OS2UTIL        Tools"},
+    {"tag of 15 is followed at once", makeArea("ABCDEFGHIJKLMNO", "x"), "ABCDEFGHIJKLMNOx"},
+    {"longer tag is never cut", makeArea("ABCDEFGHIJKLMNOPQ", "x"), "ABCDEFGHIJKLMNOPQx"},
+    {"empty description leaves the tag field", makeArea("T", ""), kTagField},
+    {"trailing blanks of the description kept", makeArea("T", "x  "), kTagField + "x  "},
+    {"pipe doubled", makeArea("T", "a|b"), kTagField + "a||b"},
+    {"dollar doubled", makeArea("T", "$D05-5$"), kTagField + "$$D05-5$$"},
+    {"file code split", makeArea("T", "|DF{/etc/passwd}"), kTagField + "|{|DF}{/etc/passwd}"},
+    {"other cases of the file code are plain pipes", makeArea("T", "|df{:x} |Df{ |DF"),
+     kTagField + "||df{:x} ||Df{ ||DF"},
+    {"pipe before the file code", makeArea("T", "||DF{"), kTagField + "|||{|DF}{"},
+    {"file code right after another", makeArea("T", "|DF{|DF{"), kTagField + "|{|DF}{|{|DF}{"},
+    {"the checked example fills 71 exactly",
+     makeArea("T", "|15bright ||double |DF{/etc/passwd} |df{:evil} $"),
+     kTagField + "||15bright ||||double |{|DF}{/etc/passwd} ||df{:evil} $$"},
+    {"pipe and dollar in the tag", makeArea("A|$", "x"), "A||$$" + std::string(12, ' ') + "x"},
+    {"control bytes and DEL become blanks",
+     makeArea("T", std::string("a\0b\x01\t\x1B\x1F\x7F" "c", 9)),
+     kTagField + "a b     c"},
+    {"control byte in the tag", makeArea("A\x01", "x"), "A " + std::string(13, ' ') + "x"},
+    {"high bytes raw", makeArea("\x8E" "X", "f\x81r \xFF\xBA"),
+     "\x8E" "X" + std::string(13, ' ') + "f\x81r \xFF\xBA"},
+    {"71 bytes kept whole", makeArea("T", std::string(56, 'a')), kTagField + std::string(56, 'a')},
+    {"72 bytes cut to 71", makeArea("T", std::string(57, 'a')), kTagField + std::string(56, 'a')},
+    {"97 bytes cut to 71", makeArea("T", std::string(97, 'a')), kTagField + std::string(56, 'a')},
+    {"long tag cut too", makeArea(std::string(80, 'T'), "x"), std::string(71, 'T')},
+    {"pipe ending at 71 kept", makeArea("T", std::string(54, 'a') + "|"),
+     kTagField + std::string(54, 'a') + "||"},
+    {"pipe crossing 71 dropped whole", makeArea("T", std::string(55, 'a') + "|"),
+     kTagField + std::string(55, 'a')},
+    {"dollar crossing 71 dropped whole", makeArea("T", std::string(55, 'a') + "$"),
+     kTagField + std::string(55, 'a')},
+    {"nothing after the piece that did not fit", makeArea("T", std::string(55, 'a') + "|x"),
+     kTagField + std::string(55, 'a')},
+    {"file code ending at 71 kept", makeArea("T", std::string(49, 'a') + "|DF{x"),
+     kTagField + std::string(49, 'a') + "|{|DF}{"},
+    {"file code crossing 71 dropped whole", makeArea("T", std::string(50, 'a') + "|DF{"),
+     kTagField + std::string(50, 'a')},
+    {"file code crossing 71 at its last byte", makeArea("T", std::string(54, 'a') + "|DF{"),
+     kTagField + std::string(54, 'a')},
+};
+
+TEST(TomlAreaWriter, Description) {
+  for (const DescriptionCase& c : kDescriptionCases) {
+    std::string description = ngDescription(c.area);
+    EXPECT_EQ(description, c.expected) << c.name;
+    EXPECT_LE(description.size(), kNgDescriptionRoom) << c.name;
+  }
+}
+
+struct PathCase {
+  const char* name;
+  std::vector<NgPathRule> rules;
+  std::string path;
+  std::string expected;
+};
+
+const std::vector<NgPathRule> kRules = {
+    {"d:\\files\\*", "data/files/"},
+    {"E:\\NT\\TOOLS", "data/nt tools/ \t "},
+    {"c:\\*", "c:\\bbs\\"},
+};
+
+const PathCase kPathCases[] = {
+    {"prefix rule", kRules, "d:\\files\\os2util", "data/files/os2util/"},
+    {"prefix rule, rest with backslashes", kRules, "d:\\files\\a\\b", "data/files/a/b/"},
+    {"prefix rule, matched case folded, rest as read", kRules, "D:\\FILES\\Games",
+     "data/files/Games/"},
+    {"prefix rule, nothing after the prefix", kRules, "d:\\files\\", "data/files/"},
+    {"prefix rule does not match a shorter path", kRules, "d:\\files", "d:/files/"},
+    {"exact rule, case folded, replacement trimmed", kRules, "e:\\nt\\tools", "data/nt tools/"},
+    {"exact rule does not match a longer path", kRules, "e:\\nt\\tools\\x", "e:/nt/tools/x/"},
+    {"backslashes of the replacement turned too", kRules, "c:\\in", "c:/bbs/in/"},
+    {"no rule: path as read, slashes turned", kRules, "f:\\Misc\\New", "f:/Misc/New/"},
+    {"trailing slash already there", kRules, "/srv/files/", "/srv/files/"},
+    {"trailing backslash becomes the one slash", kRules, "f:\\misc\\", "f:/misc/"},
+    {"high bytes kept", kRules, "d:\\files\\\x81" "ber", "data/files/\x81" "ber/"},
+    {"empty path stays empty, catch-all or not", {{"*", "data/"}}, "", ""},
+    {"no rules", {}, "a\\b", "a/b/"},
+    {"first matching rule wins", {{"x", "no/"}, {"d:\\*", "first/"}, {"d:\\files\\*", "second/"}},
+     "d:\\files\\x", "first/files/x/"},
+    {"lone star takes the whole path", {{"*", "root/"}}, "d:\\x", "root/d:/x/"},
+    {"empty pattern matches nothing", {{"", "x/"}}, "a", "a/"},
+    {"blank replacement of a whole path leaves it empty", {{"junk", " \t"}}, "junk", ""},
+    {"replacement without slash gets one", {{"d:\\*", "data"}}, "d:\\", "data/"},
+};
+
+TEST(TomlAreaWriter, MapPath) {
+  for (const PathCase& c : kPathCases) {
+    EXPECT_EQ(mapNgPath(c.path, c.rules), c.expected) << c.name;
+  }
+}
+
+struct StringCase {
+  const char* name;
+  std::string value;
+  std::string expected;  // what follows the text already there
+};
+
+const StringCase kStringCases[] = {
+    {"empty", "", "\"\""},
+    {"plain", "Normal / 1", "\"Normal / 1\""},
+    {"backslash", "c:\\x\\", "\"c:\\\\x\\\\\""},
+    {"quote", "say \"hi\"", "\"say \\\"hi\\\"\""},
+    {"control bytes and DEL as blanks", std::string("\0\x01\t\n\r\x1B\x1F\x7F", 8),
+     "\"        \""},
+    {"high bytes raw", "\x80\xE1\xFF", "\"\x80\xE1\xFF\""},
+    {"single quote and brackets as they are", "'[x]' #", "\"'[x]' #\""},
+};
+
+TEST(TomlAreaWriter, TomlString) {
+  for (const StringCase& c : kStringCases) {
+    std::string out = "key = ";
+    appendTomlString(c.value, &out);
+    EXPECT_EQ(out, "key = " + c.expected) << c.name;
+  }
+}
+
+TEST(TomlAreaWriter, WorkedExample) {
+  // The reader has dropped the path's last backslash.
+  AreaDefinition area = makeArea("OS2UTIL", "OS/2 utilities | tools for 5$",
+                                 "d:\\files\\os2util", "Disgrace", 100);
+  NgSettings settings;
+  settings.pathRules = {{"d:\\files\\*", "data/files/"}};
+
+  size_t writes = 0;
+  EXPECT_EQ(tomlOf(area, settings, &writes),
+            "\n"
+            "[[area]]\n"
+            "name = \"100\"\n"
+            "description = \"OS2UTIL        OS/2 utilities || tools for 5$$\"\n"
+            "acs = \"Disgrace\"\n"
+            "menu = \"\"\n"
+            "division = \"\"\n"
+            "download = \"data/files/os2util/\"\n"
+            "upload = \"data/files/uncheck/\"\n"
+            "filelist = \"data/files/os2util/files.bbs\"\n"
+            "barricade = \"\"\n"
+            "types = []\n");
+  EXPECT_EQ(writes, 12u);
+}
+
+struct FieldCase {
+  const char* name;
+  AreaDefinition area;
+  NgSettings settings;
+  std::string expectedLine;  // the one line of the table that starts with its key
+};
+
+NgSettings uploadOf(std::string upload) {
+  NgSettings settings;
+  settings.upload = std::move(upload);
+  return settings;
+}
+
+const FieldCase kFieldCases[] = {
+    {"negative number", makeArea("T", "d", "p", "L", -7), {}, "name = \"-7\""},
+    {"number past 32 bits", makeArea("T", "d", "p", "L", int64_t{2147483648}), {},
+     "name = \"2147483648\""},
+    {"access level trimmed at both ends", makeArea("T", "d", "p", " \t Normal \t"), {},
+     "acs = \"Normal\""},
+    {"inner blanks of the access level kept", makeArea("T", "d", "p", "Normal / 1 "), {},
+     "acs = \"Normal / 1\""},
+    {"empty access level", makeArea("T", "d", "p", ""), {}, "acs = \"\""},
+    {"upload by default", makeArea("T", "d", "p"), {}, "upload = \"data/files/uncheck/\""},
+    {"upload trimmed and turned", makeArea("T", "d", "p"), uploadOf("d:\\max\\up \t"),
+     "upload = \"d:/max/up/\""},
+    {"upload with its slash", makeArea("T", "d", "p"), uploadOf("in/"), "upload = \"in/\""},
+    {"blank upload stays empty", makeArea("T", "d", "p"), uploadOf(" "), "upload = \"\""},
+    {"empty download, empty file list", makeArea("T", "d", ""), {}, "filelist = \"\""},
+    {"file list in the download directory", makeArea("T", "d", "a\\b"), {},
+     "filelist = \"a/b/files.bbs\""},
+    {"quote and control byte in a path", makeArea("T", "d", "a\"b\x01"), {},
+     "download = \"a\\\"b /\""},
+    // The 71 count the text the revival reads back, before the file's escapes.
+    {"description cut before TOML escaping", makeArea("T", std::string(60, '"')), {},
+     "description = \"" + kTagField + [] {
+       std::string quotes;
+       for (int i = 0; i < 56; ++i) quotes += "\\\"";
+       return quotes;
+     }() + "\""},
+    {"backslashes of the description escaped", makeArea("T", "c:\\x"), {},
+     "description = \"" + kTagField + "c:\\\\x\""},
+};
+
+TEST(TomlAreaWriter, Fields) {
+  for (const FieldCase& c : kFieldCases) {
+    std::string toml = tomlOf(c.area, c.settings);
+    std::string key = c.expectedLine.substr(0, c.expectedLine.find(' ') + 3);
+    size_t at = toml.find("\n" + key);
+    ASSERT_NE(at, std::string::npos) << c.name;
+    size_t end = toml.find('\n', at + 1);
+    EXPECT_EQ(toml.substr(at + 1, end - at - 1), c.expectedLine) << c.name;
+  }
+}
+
+// Reads the fixture as the conversion loop does, with access levels as Priv
+// lines would give them, and compares with an areas.toml written by hand.
+TEST(TomlAreaWriter, GoldenFile) {
+  std::optional<std::string> input = readFileBytes(testDataPath("ng/ttick.cfg"));
+  std::optional<std::string> expected = readFileBytes(testDataPath("ng/expected/areas.toml"));
+  ASSERT_TRUE(input.has_value());
+  ASSERT_TRUE(expected.has_value());
+
+  const std::pair<const char*, const char*> kLevels[] = {
+      {"OS2UTIL", "Disgrace"}, {"NODEDIFF", "Normal  "}, {"WINDOWS_NT_TOOLS", " Privil"},
+      {"LOCAL", "Sysop"},      {"NOPATH", "Disgrace"},
+  };
+  NgSettings settings;
+  settings.pathRules = {{"d:\\files\\*", "data/files/"},
+                        {"E:\\NT\\TOOLS", "data/files/nttools/  \t"}};
+  settings.upload = "data\\files\\incoming  ";
+
+  StringByteSource source(*input);
+  TtickReader reader(&source);
+  ASSERT_TRUE(reader.prime());
+  CaptureSink sink;
+  OutputLine out(&sink, Rendering::kRaw, LineEnd::kLf);
+  TomlAreaWriter writer(&out, &settings);
+  AreaDefinition area;
+  area.number = 100;
+  size_t count = 0;
+  for (; reader.nextAreaTag(&area); ++count, ++area.number) {
+    ASSERT_LT(count, sizeof kLevels / sizeof kLevels[0]);
+    ASSERT_EQ(area.tag, kLevels[count].first);
+    reader.readRestOfArea(&area);
+    area.accessLevel = kLevels[count].second;
+    writer.writeArea(area);
+  }
+  EXPECT_EQ(count, 5u);
+  EXPECT_EQ(sink.bytes(), *expected);
+  EXPECT_FALSE(out.failed());
+}
+
+TEST(TomlAreaWriter, NoAreaWritesNothing) {
+  CaptureSink sink;
+  OutputLine out(&sink, Rendering::kRaw, LineEnd::kLf);
+  NgSettings settings;
+  TomlAreaWriter writer(&out, &settings);
+  EXPECT_TRUE(sink.bytes().empty());
+  EXPECT_TRUE(sink.writes().empty());
+}
+
+}  // namespace
+}  // namespace plovix
