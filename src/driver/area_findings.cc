@@ -124,7 +124,9 @@ void AreaFindings::checkRevival(const AreaDefinition& area) {
   if (area.accessLevel.find_first_not_of(" \t") == std::string::npos) {
     add("area " + tag + " has an empty access level; the revival then lets every caller in");
   }
-  if (ngDescriptionCut(area)) {
+  bool cut = false;
+  ngDescription(area, &cut);
+  if (cut) {
     add("description of " + tag + " is cut to 71 bytes in the TOML file");
   }
   bool mapped = std::any_of(ng_->pathRules.begin(), ng_->pathRules.end(),

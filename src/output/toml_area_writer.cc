@@ -45,11 +45,12 @@ std::string_view safePiece(std::string_view text, size_t pos, size_t* used, char
 
 }  // namespace
 
-std::string ngDescription(const AreaDefinition& area) {
+std::string ngDescription(const AreaDefinition& area, bool* cut) {
   std::string desc = area.tag;
   padTo(&desc, 0, kTagWidth);
   desc.append(area.description);
 
+  if (cut != nullptr) *cut = false;
   std::string safe;
   size_t pos = 0;
   while (pos < desc.size()) {
@@ -57,7 +58,10 @@ std::string ngDescription(const AreaDefinition& area) {
     char single;
     std::string_view piece = safePiece(desc, pos, &used, &single);
     // An escape cut in half would turn back into the code it hides.
-    if (safe.size() + piece.size() > kNgDescriptionRoom) break;
+    if (safe.size() + piece.size() > kNgDescriptionRoom) {
+      if (cut != nullptr) *cut = true;
+      break;
+    }
     safe.append(piece);
     pos += used;
   }
@@ -65,8 +69,6 @@ std::string ngDescription(const AreaDefinition& area) {
 }
 
 std::string mapNgPath(std::string_view path, const std::vector<NgPathRule>& rules) {
-  // An area without a directory gets none, whatever the rules say.
-  if (path.empty()) return std::string();
   std::string mapped(path);
   for (const NgPathRule& rule : rules) {
     if (!patternMatches(rule.pattern, path)) continue;

@@ -29,8 +29,9 @@ constexpr size_t kNgDescriptionRoom = 71;
 
 // The control file's Desc text of `area` (tag in 15 columns, description)
 // with every byte the revival's display expander would act on defused, cut
-// to at most kNgDescriptionRoom bytes without splitting an escape.
-std::string ngDescription(const AreaDefinition& area);
+// to at most kNgDescriptionRoom bytes without splitting an escape; `cut`,
+// when given, tells whether anything had to go.
+std::string ngDescription(const AreaDefinition& area, bool* cut = nullptr);
 
 // `path` as a directory of the revival: moved by the first rule of `rules`
 // whose pattern matches it, then in ngDirectory's form; empty stays empty.
