@@ -6,7 +6,7 @@
 #include <string>
 
 #include "output/output_line.h"
-#include "settings/byte_source.h"
+#include "text/byte_source.h"
 
 namespace plovix {
 

@@ -9,7 +9,7 @@
 #include "driver/conversion.h"
 #include "driver/platform.h"
 #include "driver/run_settings.h"
-#include "settings/text_match.h"
+#include "text/text_match.h"
 
 namespace plovix {
 
@@ -48,7 +48,6 @@ class Run {
 
   FileOpener* opener_;
   OutputLine* console_;
-  std::string settingsName_;
   std::unique_ptr<OpenFile> settingsSource_;
   std::unique_ptr<SettingsFile> settings_;
   std::string inputName_;
@@ -75,14 +74,26 @@ int Run::execute(const std::string& settingsName) {
   return closeAndReport();
 }
 
+// Reads all of `source` into `bytes`; false when a read fails, since
+// running on with part of the settings would write wrong files.
+bool readWhole(ByteSource* source, std::string* bytes) {
+  unsigned char chunk[4096];
+  for (;;) {
+    long count = source->read(chunk, sizeof chunk);
+    if (count < 0) return false;
+    if (count == 0) return true;
+    bytes->append(reinterpret_cast<const char*>(chunk), static_cast<size_t>(count));
+  }
+}
+
 bool Run::openSettings(const std::string& name) {
-  settingsName_ = name;
   settingsSource_ = opener_->openForReading(name);
-  // Every lookup reads the file again from its start, so a pipe or a
-  // terminal cannot serve; running on with defaults would write wrong files.
-  if (settingsSource_ && settingsSource_->rewindable()) {
-    settings_ = std::make_unique<SettingsFile>(settingsSource_.get());
-    if (settings_->prime()) return true;
+  // Only a file that can be positioned serves, not a pipe or a terminal.
+  std::string bytes;
+  if (settingsSource_ && settingsSource_->rewindable() &&
+      readWhole(settingsSource_.get(), &bytes)) {
+    settings_ = std::make_unique<SettingsFile>(std::move(bytes));
+    return true;
   }
   console::showSettingsError(console_, name);
   return false;
@@ -157,10 +168,6 @@ int Run::closeAndReport() {
 
   // Failures are told after the run, in the order the files were opened.
   int status = 0;
-  if (settings_->readError()) {
-    console::showSettingsReadError(console_, settingsName_);
-    status = 1;
-  }
   if (reader_->readError()) {
     console::showInputReadError(console_, inputName_);
     status = 1;

@@ -156,8 +156,8 @@ TEST(ProgramFailure, OpensInOrderAndClosesInReverse) {
   }
 }
 
-// Settings and input that do not serve as such from the start get the open
-// error, and no output is asked for.
+// Settings and input that do not serve as such from the start, and settings
+// that cannot be read whole, get the open error, and no output is asked for.
 TEST(ProgramFailure, UnreadableOrUnrewindableFilesCountAsNotOpened) {
   struct Case {
     const char* name;
@@ -172,6 +172,15 @@ TEST(ProgramFailure, UnreadableOrUnrewindableFilesCountAsNotOpened) {
        {"read plovix.cfg"}},
       {"settings file whose first read fails",
        [](FakeOpener* o) { o->files["plovix.cfg"].failReadsFrom = 0; },
+       "Cannot open config file plovix.cfg",
+       {"read plovix.cfg"}},
+      // The file names come before the fault, but the settings after it
+      // would be lost.
+      {"settings file whose later read fails",
+       [](FakeOpener* o) {
+         FakeFile& settings = o->files["plovix.cfg"];
+         settings.failReadsFrom = offsetAfter(settings.bytes, "asciilist    arealist.txt\r\n");
+       },
        "Cannot open config file plovix.cfg",
        {"read plovix.cfg"}},
       {"input whose first read fails",
@@ -268,29 +277,8 @@ TEST(ProgramFailure, InputThatFailsLaterEndsTheLoopAndIsReported) {
   EXPECT_EQ(Names(opener.log.end() - kCloses.size(), opener.log.end()), kCloses);
 }
 
-TEST(ProgramFailure, SettingsFileThatFailsLaterFallsBackToDefaultsAndIsReported) {
-  FakeOpener opener = realisticFiles();
-  FakeFile& settings = opener.files["plovix.cfg"];
-  // The four file names come before the fault; everything after is lost.
-  settings.failReadsFrom = offsetAfter(settings.bytes, "asciilist    arealist.txt\r\n");
-  Outcome outcome = runWith(&opener);
-  EXPECT_EQ(outcome.exitStatus, 1);
-  EXPECT_EQ(outcome.console, expectedBanner() + expectedStatusBlock(kRealisticNames) +
-                                 "Cannot read config file plovix.cfg\r\n");
-  const std::string& control = opener.files["netfile.ctl"].bytes;
-  const std::string firstBlock =
-      "FileArea 100\r\n      ACS             Disgrace\r\n      Desc            OS2UTIL ";
-  EXPECT_EQ(control.rfind(firstBlock, 0), 0u);
-  // Without the SKIP lines every one of the ten areas is converted.
-  EXPECT_NE(control.find("FileArea 109\r\n"), std::string::npos);
-  EXPECT_NE(control.find("BADGIFS"), std::string::npos);
-  EXPECT_EQ(opener.files["filearea.mec"].bytes.rfind("[save][black on gray][cleol]", 0), 0u);
-}
-
 TEST(ProgramFailure, SeveralFailuresAreToldInTheOrderTheFilesWereOpened) {
   FakeOpener opener = realisticFiles();
-  FakeFile& settings = opener.files["plovix.cfg"];
-  settings.failReadsFrom = offsetAfter(settings.bytes, "asciilist    arealist.txt\r\n");
   FakeFile& input = opener.files["ttick.cfg"];
   input.failReadsFrom = offsetAfter(input.bytes, "[PM and VIO]\r\n");
   opener.files["netfile.ctl"].failClose = true;
@@ -299,8 +287,7 @@ TEST(ProgramFailure, SeveralFailuresAreToldInTheOrderTheFilesWereOpened) {
   Outcome outcome = runWith(&opener);
   EXPECT_EQ(outcome.exitStatus, 1);
   EXPECT_EQ(outcome.console, expectedBanner() + expectedStatusBlock(kRealisticNames) +
-                                 withLineEnds({"Cannot read config file plovix.cfg",
-                                               "Kann Eingabedatei ttick.cfg nicht lesen!",
+                                 withLineEnds({"Kann Eingabedatei ttick.cfg nicht lesen!",
                                                "Kann Ausgabedatei netfile.ctl nicht schreiben!",
                                                "Kann Ausgabedatei filearea.mec nicht schreiben!",
                                                "Kann Ausgabedatei arealist.txt nicht schreiben!"}));
