@@ -7,8 +7,7 @@
 # areas per second and peak memory. For the largest size it then counts the
 # system calls (strace -c -f), splits the CPU time between the program and
 # the kernel (perf stat) and lists the functions the program's own time goes
-# to (perf record); last come the micro-benchmarks of the settings lookups
-# and the row writers.
+# to (perf record); last come the micro-benchmarks of the row writers.
 #
 # Usage: bench/run_bench.sh [BUILD_DIR]       (default: build/bench)
 # Environment:
@@ -55,7 +54,7 @@ if ! cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DPLOVIX_
   echo "run_bench.sh: configuring failed (Google Benchmark: apt-get install libbenchmark-dev)" >&2
   exit 1
 fi
-cmake --build "$build_dir" -j2 --target plovix plovix_lookup_bench plovix_writer_bench >/dev/null
+cmake --build "$build_dir" -j2 --target plovix plovix_writer_bench >/dev/null
 plovix=${PLOVIX_BENCH_PROGRAM:-$build_dir/plovix}
 commit=$(git -C "$source_dir" rev-parse --short HEAD 2>/dev/null || echo unknown)
 if [ -n "$(git -C "$source_dir" status --porcelain -- src 2>/dev/null)" ]; then
@@ -170,8 +169,6 @@ if [ "$analyse" != 0 ]; then
 fi
 
 if [ "$micro" != 0 ]; then
-  section "Micro-benchmark: settings lookups (settings of the ${sizes%% *}-area inputs)"
-  "$build_dir/plovix_lookup_bench" "$work/${sizes%% *}/plovix.cfg" 2>&1
   section "Micro-benchmark: row writers (argument: description length)"
   "$build_dir/plovix_writer_bench" 2>&1
 fi

@@ -5,9 +5,10 @@
 //
 // The three outputs must follow every rule of their format (checked by
 // checkConversionOutputs), must show exactly the areas a plain reference
-// reading of both files finds, must not depend on how the sources cut their
-// bytes into reads, and must stay well formed, with the areas read before
-// the failure unchanged, when the configuration's reads fail part way.
+// reading of both files finds, must not depend on how the configuration's
+// source cuts its bytes into reads, and must stay well formed, with the
+// areas read before the failure unchanged, when the configuration's reads
+// fail part way.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +21,7 @@
 #include "fuzz/output_checks.h"
 #include "fuzz/reference_model.h"
 #include "output/output_line.h"
-#include "settings/byte_source.h"
+#include "text/byte_source.h"
 
 namespace plovix {
 namespace {
@@ -42,9 +43,7 @@ constexpr size_t kNoFailure = static_cast<size_t>(-1);
 // Runs one conversion the way the program does once its files are open.
 ConversionOutputs convert(std::string_view settingsBytes, std::string_view ttickBytes,
                           size_t chunk, size_t inputFailsFrom, RunSettings* run) {
-  StringByteSource settingsSource{std::string(settingsBytes), chunk};
-  SettingsFile settings(&settingsSource);
-  PLOVIX_REQUIRE(settings.prime());
+  SettingsFile settings{std::string(settingsBytes)};
   StringByteSource input{std::string(ttickBytes), chunk};
   input.failFrom(inputFailsFrom);
   TtickReader reader(&input);
@@ -65,7 +64,6 @@ ConversionOutputs convert(std::string_view settingsBytes, std::string_view ttick
   MeccaListWriter meccaList(&meccaOut, &run->colours);
   convertAreas(&settings, &reader, *run, {&controlFile, &asciiList, &meccaList});
 
-  PLOVIX_REQUIRE(!settings.readError());
   if (inputFailsFrom == kNoFailure) PLOVIX_REQUIRE(!reader.readError());
   return outputs;
 }

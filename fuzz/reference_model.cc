@@ -50,6 +50,8 @@ int32_t firstNumber(std::string_view text) {
 }  // namespace
 
 ReferenceScanner::ReferenceScanner(std::string_view fileBytes) {
+  // A UTF-8 byte-order mark counts only as the file's first three raw bytes.
+  if (fileBytes.substr(0, 3) == "\xEF\xBB\xBF") fileBytes.remove_prefix(3);
   // Only the file's very last raw byte counts as the old end-of-file mark.
   if (!fileBytes.empty() && fileBytes.back() == '\x1A') fileBytes.remove_suffix(1);
   for (char c : fileBytes) {

@@ -4,11 +4,9 @@
 // a separator the whole input is the settings file and the program's own
 // lookups run over it.
 //
-// Every lookup is checked against a plain reference implementation, against
-// itself when repeated at once (each lookup rescans from the first byte),
-// against a second object that asks in reverse order over a source handing
-// out its bytes a few at a time, and against an object whose source fails
-// part way.
+// Every lookup is checked against a plain reference implementation that
+// rescans the file for every lookup, against itself when repeated at once,
+// and against a second object that asks in reverse order.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +16,6 @@
 
 #include "fuzz/output_checks.h"
 #include "fuzz/reference_model.h"
-#include "settings/byte_source.h"
 #include "settings/settings_file.h"
 
 namespace plovix {
@@ -157,30 +154,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view bytes = parts.first;
   std::vector<Query> queries = parts.separated ? parseQueries(parts.second) : programQueries(bytes);
 
-  StringByteSource source{std::string(bytes)};
-  SettingsFile settings(&source);
-  PLOVIX_REQUIRE(settings.prime());
-
+  SettingsFile settings{std::string(bytes)};
   ReferenceSettings reference(bytes);
   std::vector<Answer> answers;
   for (const Query& query : queries) answers.push_back(checkQuery(query, &settings, &reference));
-  PLOVIX_REQUIRE(!settings.readError());
 
-  // No answer depends on the lookups before it or on how the file's bytes
-  // arrive: a second object asks in reverse order over reads of a few bytes.
-  StringByteSource pieces{std::string(bytes), 1 + size % 7};
-  SettingsFile reverse(&pieces);
-  PLOVIX_REQUIRE(reverse.prime());
+  // No answer depends on the lookups before it: a second object asks in
+  // reverse order, so its rule lists are read at other moments.
+  SettingsFile reverse{std::string(bytes)};
   for (size_t i = queries.size(); i-- > 0;) PLOVIX_REQUIRE(ask(&reverse, queries[i]) == answers[i]);
-
-  // A failing read may cost an answer, never change it.
-  StringByteSource broken{std::string(bytes)};
-  broken.failFrom(bytes.empty() ? 0 : (size * 2654435761u) % bytes.size());
-  SettingsFile failing(&broken);
-  failing.prime();
-  for (size_t i = 0; i < queries.size(); ++i) {
-    Answer degraded = ask(&failing, queries[i]);
-    PLOVIX_REQUIRE(degraded.result == 1 || degraded == answers[i]);
-  }
   return 0;
 }

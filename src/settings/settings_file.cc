@@ -1,32 +1,36 @@
 #include "settings/settings_file.h"
 
-#include "settings/text_match.h"
+#include <utility>
+
+#include "text/byte_constants.h"
+#include "text/text_match.h"
 
 namespace plovix {
 
-SettingsFile::SettingsFile(ByteSource* source) : scanner_(source) {
-  word_.reserve(kWordRoom);
+SettingsFile::SettingsFile(std::string bytes)
+    : bytes_(std::move(bytes)), source_(bytes_), scanner_(&source_) {
+  word_.reserve(kRestRoom);
   value_.reserve(kRestRoom);
 }
 
-// A lookup that met a failing read ends as at the end of the file: not found.
-int SettingsFile::answer(int found) const {
-  return scanner_.readFailedSinceRewind() ? 1 : found;
-}
-
 int SettingsFile::findValue(std::string_view key) {
+  valueCut_ = false;
   scanner_.rewind();
   bool keyFound = scanner_.readWordMatching(key);
+  // The whitespace after every key word is passed, across line ends, so a
+  // line of one word takes the next line with it as its rest.
   scanner_.skipWhitespace();
   while (!scanner_.failed()) {
     if (keyFound) {
-      // Read aside so that a failed lookup leaves the last good value intact.
-      scanner_.readRestOfLine(&word_, kRestRoom);
-      if (answer(0) != 0) return 1;
-      value_.assign(word_);
+      scanner_.readRestOfLine(&value_, kRestRoom);
+      // Cut when the line goes on past what the value could hold.
+      int next = scanner_.ended() ? TextScanner::kNoChar : scanner_.peekChar();
+      valueCut_ = next != TextScanner::kNoChar && next != kLineFeed;
       return 0;
     }
-    keyFound = scanner_.nextLineKeyMatches(key, kRestRoom, true);
+    scanner_.skipRestOfLine(kRestRoom);
+    keyFound = scanner_.readWordMatching(key);
+    scanner_.skipWhitespace();
   }
   return 1;
 }
@@ -42,37 +46,78 @@ int SettingsFile::getValue(std::string* destination, std::string_view key,
   return result;
 }
 
-int SettingsFile::findTagValue(std::string_view key, std::string_view tag) {
+const std::vector<TagRule>& SettingsFile::tagRules(std::string_view key, PatternKind kind) {
+  auto [entry, added] = rules_.try_emplace(std::make_pair(kind, std::string(key)));
+  if (added) {
+    if (kind == PatternKind::kWord) {
+      readWordRules(key, &entry->second);
+    } else {
+      readRestRules(key, &entry->second);
+    }
+  }
+  return entry->second;
+}
+
+// The steps of a Priv lookup for one tag, which would stop where a pattern
+// matches: here every pattern is kept and the steps go on as for a miss.
+// Which lines those steps visit does not depend on the tag, so the first
+// kept rule that matches is the line the lookup would stop at.
+void SettingsFile::readWordRules(std::string_view key, std::vector<TagRule>* rules) {
+  std::string level;
   scanner_.rewind();
   bool keyFound = scanner_.readWordMatching(key);
   while (!scanner_.failed()) {
     if (keyFound) {
-      bool patternRead = false;
-      bool matches = scanner_.passPatternMatching(tag, &patternRead);
-      if (patternRead && matches) {
-        scanner_.readRestOfLine(&word_, kRestRoom);
-        if (answer(0) != 0) return 1;
-        value_.assign(word_);
-        return 0;
-      }
+      size_t line = scanner_.lineNumber();
+      // Pattern and level may each stand on a later line than the key.
+      scanner_.skipWhitespace();
+      scanner_.readWord(&word_);
+      bool patternRead = !scanner_.failed();
+      scanner_.skipWhitespace();
+      scanner_.readRestOfLine(&level, kRestRoom);
+      if (patternRead) rules->push_back(TagRule{word_, level, line});
+    } else {
+      scanner_.skipRestOfLine(kRestRoom);
     }
-    keyFound = scanner_.nextKeyLineFor(key, tag, TextScanner::PatternKind::kWord, kRestRoom);
+    keyFound = scanner_.readWordMatching(key);
   }
-  return 1;
+}
+
+// The steps of a SKIP lookup for one tag, kept going past every pattern as
+// readWordRules does.
+void SettingsFile::readRestRules(std::string_view key, std::vector<TagRule>* rules) {
+  scanner_.rewind();
+  bool keyFound = scanner_.readWordMatching(key);
+  while (!scanner_.failed()) {
+    if (keyFound) {
+      size_t line = scanner_.lineNumber();
+      scanner_.skipWhitespace();
+      scanner_.readRestOfLine(&word_, kRestRoom);
+      if (!scanner_.failed()) rules->push_back(TagRule{word_, std::string(), line});
+    } else {
+      scanner_.skipRestOfLine(kRestRoom);
+    }
+    keyFound = scanner_.readWordMatching(key);
+  }
+}
+
+const TagRule* SettingsFile::firstMatch(std::string_view key, PatternKind kind,
+                                        std::string_view tag) {
+  for (const TagRule& rule : tagRules(key, kind)) {
+    if (patternMatches(rule.pattern, tag)) return &rule;
+  }
+  return nullptr;
+}
+
+int SettingsFile::findTagValue(std::string_view key, std::string_view tag) {
+  const TagRule* rule = firstMatch(key, PatternKind::kWord, tag);
+  if (rule == nullptr) return 1;
+  value_.assign(rule->value);
+  return 0;
 }
 
 int SettingsFile::findTag(std::string_view key, std::string_view tag) {
-  scanner_.rewind();
-  bool keyFound = scanner_.readWordMatching(key);
-  while (!scanner_.failed()) {
-    if (keyFound) {
-      if (scanner_.passRestMatching(tag, kRestRoom)) return answer(0);
-      keyFound = scanner_.readWordMatching(key);
-    } else {
-      keyFound = scanner_.nextKeyLineFor(key, tag, TextScanner::PatternKind::kRest, kRestRoom);
-    }
-  }
-  return 1;
+  return firstMatch(key, PatternKind::kRest, tag) == nullptr ? 1 : 0;
 }
 
 }  // namespace plovix

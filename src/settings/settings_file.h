@@ -1,32 +1,52 @@
 #ifndef PLOVIX_SETTINGS_SETTINGS_FILE_H_
 #define PLOVIX_SETTINGS_SETTINGS_FILE_H_
 
+#include <cstddef>
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
-#include "settings/text_scanner.h"
+#include "text/byte_source.h"
+#include "text/text_scanner.h"
 
 namespace plovix {
 
-// Keyed lookups in the open settings file. Every lookup reads the file again
-// from its first byte; nothing of it is kept between lookups.
+// One rule of a tag list (SKIP, Priv) as the settings file gives it.
+struct TagRule {
+  std::string pattern;  // the tag pattern, matched with patternMatches
+  std::string value;    // the rest of the line after a one-word pattern
+  size_t line;          // the 1-based line of the rule's key word
+};
+
+// Which part of a key's line holds its tag pattern.
+enum class PatternKind {
+  kWord,  // one word after the key; the rest of the line is the value (Priv)
+  kRest,  // the whole rest of the line after the key; no value (SKIP)
+};
+
+// Keyed lookups in the settings file. The file is read once, whole, by the
+// caller; value lookups scan that copy from its first byte, and each tag
+// list is read from it once, in file order, the first time it is asked for.
 class SettingsFile {
  public:
-  // Longest rest of a line a lookup reads as a value or a passed-over line.
+  // Longest rest of a line a lookup reads as a value or a passed-over line,
+  // with its terminating zero byte.
   static constexpr size_t kRestRoom = 255;
 
-  // Reads `source`, already opened and primed by the caller; it must outlive
-  // this object.
-  explicit SettingsFile(ByteSource* source);
+  // Looks up in `bytes`, the whole content of the settings file.
+  explicit SettingsFile(std::string bytes);
   SettingsFile(const SettingsFile&) = delete;
   SettingsFile& operator=(const SettingsFile&) = delete;
-
-  // Reads the first bytes ahead; false when the very first read fails.
-  bool prime() { return scanner_.prime(); }
 
   // 0 when a line's key word matches `key` (then value() is that line's
   // value), 1 when none does.
   int findValue(std::string_view key);
+
+  // After findValue returned 0: the value's line went on past the 254
+  // characters read, so value() holds only its start.
+  bool valueCut() const { return valueCut_; }
 
   // Copies the value of `key`, or `fallback` when there is none, into
   // `destination`; returns findValue's result.
@@ -39,21 +59,29 @@ class SettingsFile {
   // 0 when a `key` line's pattern (its whole rest) matches `tag`, else 1.
   int findTag(std::string_view key, std::string_view tag);
 
+  // The rules of `key` whose pattern is of `kind`, in file order; the first
+  // one whose pattern matches a tag answers findTag or findTagValue. Read on
+  // the first call; the list lives as long as this object.
+  const std::vector<TagRule>& tagRules(std::string_view key, PatternKind kind);
+
   // The value found by the last lookup that returned 0.
   const std::string& value() const { return value_; }
 
-  // A read of the file failed during some lookup of this run.
-  bool readError() const { return scanner_.readError(); }
-
  private:
-  // Room reserved for the word holder: patterns and rests of ordinary size.
-  static constexpr size_t kWordRoom = 256;
+  // Reads the kWord rules of `key` as findTagValue for one tag passes the file.
+  void readWordRules(std::string_view key, std::vector<TagRule>* rules);
+  // Reads the kRest rules of `key` as findTag for one tag passes the file.
+  void readRestRules(std::string_view key, std::vector<TagRule>* rules);
+  // The first rule of `key` and `kind` that matches `tag`, or null.
+  const TagRule* firstMatch(std::string_view key, PatternKind kind, std::string_view tag);
 
-  int answer(int found) const;
-
-  std::string word_;
+  const std::string bytes_;
+  MemoryByteSource source_;
   TextScanner scanner_;
+  std::string word_;
   std::string value_;
+  bool valueCut_ = false;
+  std::map<std::pair<PatternKind, std::string>, std::vector<TagRule>> rules_;
 };
 
 }  // namespace plovix

@@ -1,6 +1,6 @@
 #include "ttick/ttick_reader.h"
 
-#include "settings/text_match.h"
+#include "text/text_match.h"
 
 namespace plovix {
 
@@ -25,7 +25,7 @@ void TtickReader::skipRestOfLine() { scanner_.skipRestOfLine(kSkipRoom); }
 
 bool TtickReader::nextAreaTag(AreaDefinition* area) {
   for (;;) {
-    // As nextWord and isAreaKeyword, with the word compared where it lies.
+    // As nextWord and isAreaKeyword, without keeping the word.
     bool isArea = scanner_.readWordMatching("area");
     if (scanner_.failed()) return false;
     if (isArea) {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "settings/text_scanner.h"
+#include "text/text_scanner.h"
 #include "ttick/area_definition.h"
 
 namespace plovix {

@@ -6,7 +6,6 @@
 #include <limits>
 #include <string>
 
-#include "text/byte_source.h"
 #include "settings/settings_file.h"
 
 namespace plovix {
@@ -51,9 +50,7 @@ TEST(RunSettings, ParseFirstNumber) {
 }
 
 TEST(RunSettings, DefaultsFromAnEmptySettingsFile) {
-  StringByteSource source("");
-  SettingsFile settings(&source);
-  ASSERT_TRUE(settings.prime());
+  SettingsFile settings("");
   RunSettings run;
   run.firstNumber = 5;
   readRunSettings(&settings, &run);
@@ -68,10 +65,8 @@ TEST(RunSettings, DefaultsFromAnEmptySettingsFile) {
 
 TEST(RunSettings, ValuesFromTheSettingsFile) {
   const std::string longColour = "bright " + std::string(40, 'c');
-  StringByteSource source("DefaultPriv Normal\r\nfirstnr -3\r\ntagcol yellow on blue \r\n"
-                          "desccol " + longColour + "\r\n");
-  SettingsFile settings(&source);
-  ASSERT_TRUE(settings.prime());
+  SettingsFile settings("DefaultPriv Normal\r\nfirstnr -3\r\ntagcol yellow on blue \r\n"
+                        "desccol " + longColour + "\r\n");
   RunSettings run;
   readRunSettings(&settings, &run);
   EXPECT_EQ(run.defaultPriv, "Normal");

@@ -104,9 +104,7 @@ struct Outputs {
 // the input arrives in reads of at most `chunk` bytes (0: as many as fit).
 void convert(std::string settingsBytes, std::string ttickBytes, Outputs* outputs,
              size_t chunk = 0) {
-  StringByteSource settingsSource(std::move(settingsBytes));
-  SettingsFile settings(&settingsSource);
-  ASSERT_TRUE(settings.prime());
+  SettingsFile settings(std::move(settingsBytes));
   StringByteSource input(std::move(ttickBytes), chunk);
   TtickReader reader(&input);
   ASSERT_TRUE(reader.prime());

@@ -3,14 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "settings/byte_source.h"
+#include <vector>
 
 namespace plovix {
 namespace {
-
-// 0 delivers the file in one read; 1 puts a read boundary between all bytes.
-constexpr size_t kChunkSizes[] = {0, 1};
 
 const std::string k254(254, 'v');
 
@@ -58,20 +54,17 @@ const ValueCase kValueCases[] = {
     {"prefix of a long key word", std::string(300, 'k') + " v\n", std::string(256, 'k'), 1, ""},
     {"empty file", "", "ttickcfg", 1, ""},
     {"whitespace only", "  \n\t\n", "ttickcfg", 1, ""},
+    {"byte-order mark before the first key", "\xEF\xBB\xBFttickcfg a\n", "ttickcfg", 0, "a"},
+    {"byte-order mark inside the file", "x y\n\xEF\xBB\xBFttickcfg a\n", "ttickcfg", 1, ""},
 };
 
 TEST(SettingsFile, FindValue) {
   for (const ValueCase& c : kValueCases) {
-    for (size_t chunk : kChunkSizes) {
-      StringByteSource source(c.file, chunk);
-      SettingsFile settings(&source);
-      ASSERT_TRUE(settings.prime()) << c.name;
-      int result = settings.findValue(c.key);
-      EXPECT_EQ(result, c.result) << c.name << ", chunk " << chunk;
-      if (result == 0 && c.result == 0) {
-        EXPECT_EQ(settings.value(), c.value) << c.name << ", chunk " << chunk;
-      }
-      EXPECT_FALSE(settings.readError()) << c.name;
+    SettingsFile settings(c.file);
+    int result = settings.findValue(c.key);
+    EXPECT_EQ(result, c.result) << c.name;
+    if (result == 0 && c.result == 0) {
+      EXPECT_EQ(settings.value(), c.value) << c.name;
     }
   }
 }
@@ -112,20 +105,17 @@ const TagCase kPrivCases[] = {
      std::string(299, 'p'), 1, ""},
     {"key after a cut level counts", "Priv G " + k254 + "Priv X Other\n", "X", 0, "Other"},
     {"level cut at 254", "Priv G " + k254 + "more\n", "G", 0, k254},
+    {"byte-order mark before the first key", "\xEF\xBB\xBFPriv G L\n", "G", 0, "L"},
     {"empty file", "", "GAMES", 1, ""},
 };
 
 TEST(SettingsFile, FindTagValue) {
   for (const TagCase& c : kPrivCases) {
-    for (size_t chunk : kChunkSizes) {
-      StringByteSource source(c.file, chunk);
-      SettingsFile settings(&source);
-      ASSERT_TRUE(settings.prime()) << c.name;
-      int result = settings.findTagValue("Priv", c.tag);
-      EXPECT_EQ(result, c.result) << c.name << ", chunk " << chunk;
-      if (result == 0 && c.result == 0) {
-        EXPECT_EQ(settings.value(), c.value) << c.name << ", chunk " << chunk;
-      }
+    SettingsFile settings(c.file);
+    int result = settings.findTagValue("Priv", c.tag);
+    EXPECT_EQ(result, c.result) << c.name;
+    if (result == 0 && c.result == 0) {
+      EXPECT_EQ(settings.value(), c.value) << c.name;
     }
   }
 }
@@ -157,27 +147,100 @@ const TagCase kSkipCases[] = {
      ""},
     {"key one past the cut is not", "x " + std::string(254, 'y') + "SKIP GAMES\n", "GAMES", 1,
      ""},
+    {"byte-order mark before the first key", "\xEF\xBB\xBFSKIP GAMES\n", "GAMES", 0, ""},
     {"empty file", "", "GAMES", 1, ""},
 };
 
 TEST(SettingsFile, FindTag) {
   for (const TagCase& c : kSkipCases) {
-    for (size_t chunk : kChunkSizes) {
-      StringByteSource source(c.file, chunk);
-      SettingsFile settings(&source);
-      ASSERT_TRUE(settings.prime()) << c.name;
-      EXPECT_EQ(settings.findTag("SKIP", c.tag), c.result) << c.name << ", chunk " << chunk;
-    }
+    SettingsFile settings(c.file);
+    EXPECT_EQ(settings.findTag("SKIP", c.tag), c.result) << c.name;
   }
+}
+
+struct CutCase {
+  const char* name;
+  std::string file;
+  size_t valueSize;
+  bool cut;
+};
+
+// Whether the line of a found value went on past the 254 characters read.
+const CutCase kCutCases[] = {
+    {"short value", "ttickcfg a\n", 1, false},
+    {"254 then the line end", "ttickcfg " + k254 + "\nx y\n", 254, false},
+    {"254 then CR LF", "ttickcfg " + k254 + "\r\nx y\n", 254, false},
+    {"254 ending the file", "ttickcfg " + k254, 254, false},
+    {"254 then a final Ctrl-Z", "ttickcfg " + k254 + "\x1A", 254, false},
+    {"254 then a final CR", "ttickcfg " + k254 + "\r", 254, false},
+    {"254 with CRs inside", "ttickcfg \r" + k254.substr(2) + "\r\rvv\n", 254, false},
+    {"254 with a NUL inside", "ttickcfg " + k254.substr(1) + std::string(1, '\0') + "\n", 253,
+     false},
+    {"255 characters", "ttickcfg " + k254 + "w\n", 254, true},
+    {"254 then a blank", "ttickcfg " + k254 + " \n", 254, true},
+    {"254 then a Ctrl-Z that is not last", "ttickcfg " + k254 + "\x1A\n", 254, true},
+    {"254 then CR and more", "ttickcfg " + k254 + "\rw", 254, true},
+    {"254 on the line after a lone key", "ttickcfg\n" + k254 + "w", 254, true},
+};
+
+TEST(SettingsFile, ValueCutWhenItsLineGoesOn) {
+  for (const CutCase& c : kCutCases) {
+    SettingsFile settings(c.file);
+    ASSERT_EQ(settings.findValue("ttickcfg"), 0) << c.name;
+    EXPECT_EQ(settings.value().size(), c.valueSize) << c.name;
+    EXPECT_EQ(settings.valueCut(), c.cut) << c.name;
+    // A lookup that finds nothing cuts nothing.
+    EXPECT_EQ(settings.findValue("fileareactl"), 1) << c.name;
+    EXPECT_FALSE(settings.valueCut()) << c.name;
+  }
+}
+
+// What a rule list reads: patterns, levels and the lines of their key
+// words, in file order, with patterns and levels taken from later lines as
+// the lookups take them, and nothing for a key word that ends the file.
+TEST(SettingsFile, TagRulesInFileOrder) {
+  SettingsFile settings(
+      "; comment\n"              // 1
+      "Priv GAMES* Normal\n"     // 2
+      "SKIP OLD*\r\n"            // 3
+      "Priv\n"                   // 4
+      "FILES Extra Level \n"     // 5
+      "skip\n"                   // 6
+      "  BAD AREA\n"             // 7
+      "PRIV X\n"                 // 8
+      "   Guest\n"               // 9
+      "Priv");                   // 10
+  const std::vector<TagRule>& priv = settings.tagRules("Priv", PatternKind::kWord);
+  ASSERT_EQ(priv.size(), 3u);
+  const TagRule expectedPriv[] = {
+      {"GAMES*", "Normal", 2}, {"FILES", "Extra Level ", 4}, {"X", "Guest", 8}};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(priv[i].pattern, expectedPriv[i].pattern) << "Priv rule " << i;
+    EXPECT_EQ(priv[i].value, expectedPriv[i].value) << "Priv rule " << i;
+    EXPECT_EQ(priv[i].line, expectedPriv[i].line) << "Priv rule " << i;
+  }
+  const std::vector<TagRule>& skip = settings.tagRules("SKIP", PatternKind::kRest);
+  ASSERT_EQ(skip.size(), 2u);
+  EXPECT_EQ(skip[0].pattern, "OLD*");
+  EXPECT_EQ(skip[0].line, 3u);
+  EXPECT_EQ(skip[1].pattern, "BAD AREA");
+  EXPECT_EQ(skip[1].line, 6u);
+  EXPECT_EQ(skip[1].value, "");
+  // Read once: the same list again, whatever was asked in between.
+  EXPECT_EQ(settings.findValue("skip"), 0);
+  EXPECT_EQ(&settings.tagRules("Priv", PatternKind::kWord), &priv);
+  // A tag no rule matches leaves the last value found alone.
+  EXPECT_EQ(settings.findTagValue("Priv", "NONE"), 1);
+  EXPECT_EQ(settings.value(), "OLD*");
+  EXPECT_EQ(settings.findTagValue("Priv", "games1"), 0);
+  EXPECT_EQ(settings.value(), "Normal");
 }
 
 // Key words are compared whole, however long: neither a long key nor a key
 // that is only the start of a long word may be taken for another.
 TEST(SettingsFile, LongKeyWordsInTagLookups) {
   const std::string longKey(300, 'k');
-  StringByteSource source(longKey + " GAMES* Normal\n");
-  SettingsFile settings(&source);
-  ASSERT_TRUE(settings.prime());
+  SettingsFile settings(longKey + " GAMES* Normal\n");
   EXPECT_EQ(settings.findTag(longKey, "GAMES*"), 1) << "pattern is the whole rest";
   EXPECT_EQ(settings.findTag(longKey, "GAMES* Normal"), 0) << "whole key";
   EXPECT_EQ(settings.findTag(longKey.substr(0, 256), "GAMES* Normal"), 1) << "prefix key";
@@ -188,9 +251,7 @@ TEST(SettingsFile, LongKeyWordsInTagLookups) {
 
 TEST(SettingsFile, GetValueCopiesValueOrFallback) {
   const std::string longColour(100, 'c');
-  StringByteSource source("defaultpriv Normal\ntextcol\nnrcol " + longColour + "\n");
-  SettingsFile settings(&source);
-  ASSERT_TRUE(settings.prime());
+  SettingsFile settings("defaultpriv Normal\ntextcol\nnrcol " + longColour + "\n");
   std::string destination = "old";
   EXPECT_EQ(settings.getValue(&destination, "defaultpriv", "Disgrace"), 0);
   EXPECT_EQ(destination, "Normal");
@@ -207,9 +268,7 @@ TEST(SettingsFile, LookupsInAnyOrderAgree) {
   const std::string file =
       "; plovix settings\r\nttickcfg in.cfg\r\nSKIP GAMES*\r\nPriv FILES* Normal\r\n"
       "firstnr -3\r\nPriv * Guest\r\nmeccalist";
-  StringByteSource source(file, 7);
-  SettingsFile settings(&source);
-  ASSERT_TRUE(settings.prime());
+  SettingsFile settings(file);
   const auto ask = [&settings](int which) -> std::string {
     switch (which) {
       case 0: return std::to_string(settings.findValue("ttickcfg")) + settings.value();
@@ -229,55 +288,14 @@ TEST(SettingsFile, LookupsInAnyOrderAgree) {
   }
 }
 
-// A failing read ends a lookup as the end of the file would, but the lookup
-// answers 1 even where the end of the file would have given a value.
-TEST(SettingsFile, ReadFailureAnswersNotFound) {
-  const std::string file = "ttickcfg abcdef\nSKIP GAMES\nPriv * Normal\nfileareactl b\n";
-  struct Lookup {
-    const char* name;
-    size_t failFrom;
-    char kind;  // V findValue, T findTag (SKIP), P findTagValue (Priv)
-    const char* keyOrTag;
-    int result;
-    const char* value;
-  };
-  const Lookup lookups[] = {
-      {"value before the failure", 30, 'V', "ttickcfg", 0, "abcdef"},
-      {"value cut by the failure", 12, 'V', "ttickcfg", 1, ""},
-      {"key behind the failure", 45, 'V', "fileareactl", 1, ""},
-      {"SKIP before the failure", 30, 'T', "GAMES", 0, ""},
-      {"SKIP pattern cut by the failure", 24, 'T', "GAM", 1, ""},
-      {"no SKIP match, failure reached", 45, 'T', "OTHER", 1, ""},
-      {"Priv level cut by the failure", 38, 'P', "X", 1, ""},
-      {"first read fails on rescan", 0, 'V', "ttickcfg", 1, ""},
-  };
-  for (const Lookup& c : lookups) {
-    StringByteSource source(file);
-    SettingsFile settings(&source);
-    ASSERT_TRUE(settings.prime());
-    ASSERT_EQ(settings.findTagValue("Priv", "GOOD"), 0) << c.name;
-    source.failFrom(c.failFrom);
-    int result = c.kind == 'V'   ? settings.findValue(c.keyOrTag)
-                 : c.kind == 'T' ? settings.findTag("SKIP", c.keyOrTag)
-                                 : settings.findTagValue("Priv", c.keyOrTag);
-    EXPECT_EQ(result, c.result) << c.name;
-    // A lookup that fails leaves the last value found alone.
-    EXPECT_EQ(settings.value(), c.result == 0 && *c.value ? c.value : "Normal") << c.name;
-    EXPECT_EQ(settings.readError(), c.result == 1) << c.name;
-  }
-}
-
 TEST(SettingsFile, EmptyFileAnswersNothing) {
-  StringByteSource source("");
-  SettingsFile settings(&source);
-  ASSERT_TRUE(settings.prime());
+  SettingsFile settings("");
   std::string destination;
   EXPECT_EQ(settings.findValue("ttickcfg"), 1);
   EXPECT_EQ(settings.getValue(&destination, "firstnr", "100"), 1);
   EXPECT_EQ(destination, "100");
   EXPECT_EQ(settings.findTag("SKIP", "GAMES"), 1);
   EXPECT_EQ(settings.findTagValue("Priv", "GAMES"), 1);
-  EXPECT_FALSE(settings.readError());
 }
 
 }  // namespace

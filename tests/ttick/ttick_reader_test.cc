@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/byte_source.h"
+#include "text/byte_source.h"
 
 namespace plovix {
 namespace {
@@ -85,6 +85,8 @@ const ReaderCase kTextCases[] = {
      {"T|p|desc  ", "U|q|e"}},
     {"last area without line end", "Area T p\\ last desc", nullptr, {"T|p|last desc"}},
     {"final Ctrl-Z dropped", "Area T p\\ desc\x1A", nullptr, {"T|p|desc"}},
+    {"byte-order mark before the first Area", "\xEF\xBB\xBF" "Area T p\\ d\n", nullptr,
+     {"T|p|d"}},
     {"CP437 bytes kept", "Area \x8E" "X p\\ K\x84se \xFF\n", nullptr,
      {"\x8E" "X|p|K\x84se \xFF"}},
     {"Area as the last word", "Area A a\\ x\nArea", nullptr, {"A|a|x", "||"}},

@@ -1,11 +1,11 @@
-#include "settings/text_scanner.h"
+#include "text/text_scanner.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 
-#include "settings/byte_source.h"
+#include "text/byte_source.h"
 
 namespace plovix {
 namespace {
@@ -33,6 +33,7 @@ std::string conditions(const TextScanner& scanner) {
 //   S     skip whitespace    -> S
 //   P     peek               -> 'c' or none
 //   ~     rewind             -> ~
+//   L     line number        -> #n
 // each followed by the conditions it left.
 std::string runScript(TextScanner* scanner, const std::string& script) {
   std::istringstream steps(script);
@@ -57,6 +58,8 @@ std::string runScript(TextScanner* scanner, const std::string& script) {
     } else if (step == "~") {
       scanner->rewind();
       token = "~";
+    } else if (step == "L") {
+      token = "#" + std::to_string(scanner->lineNumber());
     } else {
       ADD_FAILURE() << "unknown step " << step;
     }
@@ -123,6 +126,35 @@ const ScriptCase kByteCases[] = {
     {"NUL keeps the room", "ab\0cdefgh\n"s, "R4 R255", "<ab> <cdefgh>"},
 };
 
+// A byte-order mark is dropped only as the source's first three bytes, as
+// they arrive from the source (before any CR is dropped).
+const ScriptCase kByteOrderMarkCases[] = {
+    {"mark before the first word", "\xEF\xBB\xBFkey value", "P W W", "'k' [key] [value]/e"},
+    {"mark before a rest", "\xEF\xBB\xBF" "abc\n", "R255", "<abc>"},
+    {"mark before a line end", "\xEF\xBB\xBF\r\nx", "L W L", "#1 [x]/e #2/e"},
+    {"mark alone", "\xEF\xBB\xBF", "P W", "none [?]/ef"},
+    {"mark and a final Ctrl-Z", "\xEF\xBB\xBF\x1A", "W", "[?]/ef"},
+    {"mark dropped again after a rewind", "\xEF\xBB\xBF" "ab", "W ~ W", "[ab]/e ~ [ab]/e"},
+    {"mark after a word kept", "a \xEF\xBB\xBF", "W W", "[a] [\xEF\xBB\xBF]/e"},
+    {"mark after a blank kept", " \xEF\xBB\xBF", "W", "[\xEF\xBB\xBF]/e"},
+    {"second mark kept", "\xEF\xBB\xBF\xEF\xBB\xBF", "W", "[\xEF\xBB\xBF]/e"},
+    {"two bytes of a mark kept", "\xEF\xBB", "W", "[\xEF\xBB]/e"},
+    {"two bytes of a mark and a word byte", "\xEF\xBBx y", "W W", "[\xEF\xBBx] [y]/e"},
+    {"two bytes of a mark and a blank", "\xEF\xBB z", "W W", "[\xEF\xBB] [z]/e"},
+    {"one byte of a mark", "\xEF", "W", "[\xEF]/e"},
+    {"CR inside the mark keeps it", "\xEF\r\xBB\xBF", "W", "[\xEF\xBB\xBF]/e"},
+};
+
+const ScriptCase kLineNumberCases[] = {
+    {"line feeds passed count", "a\nb\r\n\nc", "L W L W L W L",
+     "#1 [a] #1 [b] #2 [c]/e #4/e"},
+    {"rest leaves its line end unread", "k v\nx", "W R255 L W L", "[k] < v> #1 [x]/e #2/e"},
+    {"skip crosses line ends", "k\n\n  v", "W S L", "[k] S #3"},
+    {"rest cut by its room stays on its line", "abcdef\ng", "R4 L R4 L W L",
+     "<abc> #1 <def> #1 [g]/e #2/e"},
+    {"rewind starts again at line 1", "a\nb", "W W L ~ L", "[a] [b]/e #2/e ~ #1"},
+};
+
 void runCases(const ScriptCase* cases, size_t count) {
   for (size_t i = 0; i < count; ++i) {
     const ScriptCase& c = cases[i];
@@ -142,6 +174,14 @@ TEST(TextScanner, ConditionsFollowEachStep) {
 
 TEST(TextScanner, DropsCrAndFinalCtrlZAndSplitsOnWhitespaceOnly) {
   runCases(kByteCases, sizeof kByteCases / sizeof kByteCases[0]);
+}
+
+TEST(TextScanner, DropsByteOrderMarkOpeningTheSource) {
+  runCases(kByteOrderMarkCases, sizeof kByteOrderMarkCases / sizeof kByteOrderMarkCases[0]);
+}
+
+TEST(TextScanner, CountsLinesOfTheNextUnreadByte) {
+  runCases(kLineNumberCases, sizeof kLineNumberCases / sizeof kLineNumberCases[0]);
 }
 
 TEST(TextScanner, WhitespaceIsExactlyBlankAndTabToCr) {
@@ -176,6 +216,9 @@ const FailureCase kFailureCases[] = {
     {"before a rest", "k value\n", 2, "W S R255", "[k] S/ef <>/ef"},
     {"inside whitespace", "abc    def", 5, "W S P", "[abc] S/ef none/ef"},
     {"rewind reads again up to the failure", "ab cd", 3, "W W ~ W", "[ab] [ab]/ef ~ [ab]"},
+    // Looking ahead for a byte-order mark must not bring the failure forward.
+    {"after a byte that may open a mark", "\xEF" "b cd", 1, "P W", "'\xEF' [\xEF]/ef"},
+    {"after two bytes that may open a mark", "\xEF\xBB cd", 2, "W", "[\xEF\xBB]/ef"},
 };
 
 TEST(TextScanner, ReadFailureEndsTheScan) {
@@ -215,7 +258,6 @@ TEST(TextScanner, RewindThatCannotPositionFails) {
   ASSERT_TRUE(scanner.prime());
   EXPECT_EQ(runScript(&scanner, "W ~ W"), "[abc] ~/f [abc]/f");
   EXPECT_TRUE(scanner.readError());
-  EXPECT_TRUE(scanner.readFailedSinceRewind());
 }
 
 }  // namespace

@@ -1,13 +1,14 @@
-#ifndef PLOVIX_SETTINGS_BYTE_SOURCE_H_
-#define PLOVIX_SETTINGS_BYTE_SOURCE_H_
+#ifndef PLOVIX_TEXT_BYTE_SOURCE_H_
+#define PLOVIX_TEXT_BYTE_SOURCE_H_
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace plovix {
 
-// Raw bytes of one open input, read front to back; the scanners read through
-// this so that a test can feed bytes from memory or make reads fail.
+// Raw bytes of one input, read front to back; the scanner reads through this
+// so that an input can be a file, a copy in memory or a test's fake.
 class ByteSource {
  public:
   virtual ~ByteSource() = default;
@@ -20,7 +21,22 @@ class ByteSource {
   virtual bool rewind() = 0;
 };
 
-// A ByteSource over bytes held in memory (tests, fuzzing, benchmarks).
+// A ByteSource over bytes that someone else holds in memory; it never fails.
+class MemoryByteSource : public ByteSource {
+ public:
+  // Serves `bytes`, which must outlive the source.
+  explicit MemoryByteSource(std::string_view bytes) : bytes_(bytes) {}
+
+  long read(unsigned char* buffer, size_t capacity) override;
+  bool rewind() override;
+
+ private:
+  std::string_view bytes_;
+  size_t position_ = 0;
+};
+
+// A ByteSource that owns its bytes and can cut them into small reads or fail
+// (tests, fuzzing).
 class StringByteSource : public ByteSource {
  public:
   // Serves `bytes`; `chunk` caps each read to exercise buffer boundaries.
@@ -41,4 +57,4 @@ class StringByteSource : public ByteSource {
 
 }  // namespace plovix
 
-#endif  // PLOVIX_SETTINGS_BYTE_SOURCE_H_
+#endif  // PLOVIX_TEXT_BYTE_SOURCE_H_

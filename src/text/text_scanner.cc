@@ -1,0 +1,209 @@
+#include "text/text_scanner.h"
+
+#include <cstring>
+
+#include "text/byte_constants.h"
+#include "text/text_match.h"
+
+namespace plovix {
+
+TextScanner::TextScanner(ByteSource* source)
+    : source_(source), buffer_(new unsigned char[kBufferSize]) {}
+
+bool TextScanner::isWhitespace(unsigned char byte) {
+  return byte == 0x20 || (byte >= 0x09 && byte <= 0x0D);
+}
+
+bool TextScanner::prime() {
+  if (atSourceStart_) dropByteOrderMark();
+  if (length_ == 0 && !sourceEnded_) refill();
+  return !readError_;
+}
+
+void TextScanner::rewind() {
+  ended_ = false;
+  failed_ = false;
+  position_ = 0;
+  length_ = 0;
+  lineFeeds_ = 0;
+  atSourceStart_ = true;
+  sourceEnded_ = false;
+  readFailPending_ = false;
+  if (!source_->rewind()) {
+    readError_ = true;
+    failed_ = true;
+    sourceEnded_ = true;
+  }
+}
+
+bool TextScanner::refill() {
+  size_t kept = length_ - position_;
+  if (kept != 0) std::memmove(buffer_.get(), buffer_.get() + position_, kept);
+  position_ = 0;
+  length_ = kept;
+  if (sourceEnded_) return false;
+  long count = readFailPending_ ? -1 : source_->read(buffer_.get() + length_, kBufferSize - length_);
+  readFailPending_ = false;
+  if (count <= 0) {
+    if (count < 0) {
+      // A failed read ends the scan as the end of the input would.
+      readError_ = true;
+      ended_ = true;
+      failed_ = true;
+    }
+    sourceEnded_ = true;
+    return false;
+  }
+  length_ += static_cast<size_t>(count);
+  return true;
+}
+
+// A failure here is kept back until the scan reaches the bytes that came
+// before it, so that looking for the mark moves no failure earlier.
+bool TextScanner::readAhead() {
+  long count = source_->read(buffer_.get() + length_, kBufferSize - length_);
+  if (count > 0) {
+    length_ += static_cast<size_t>(count);
+    return true;
+  }
+  if (count < 0) {
+    readFailPending_ = true;
+  } else {
+    sourceEnded_ = true;
+  }
+  return false;
+}
+
+// A source may hand out its bytes one at a time, so the mark is gathered
+// over as many reads as it takes, and only while the bytes so far agree.
+void TextScanner::dropByteOrderMark() {
+  atSourceStart_ = false;
+  size_t matched = 0;
+  while (matched < sizeof kByteOrderMark) {
+    if (position_ + matched == length_) {
+      if (sourceEnded_ || readFailPending_ || !readAhead()) return;
+      continue;
+    }
+    if (buffer_[position_ + matched] != kByteOrderMark[matched]) return;
+    ++matched;
+  }
+  position_ += matched;
+}
+
+int TextScanner::peekByte() {
+  if (atSourceStart_) dropByteOrderMark();
+  for (;;) {
+    if (position_ == length_ && !refill()) return kEnd;
+    unsigned char byte = buffer_[position_];
+    if (byte == kCarriageReturn) {
+      ++position_;
+      continue;
+    }
+    // A Ctrl-Z counts only when more bytes follow it; as the input's very
+    // last byte it is the old end-of-file mark and is dropped.
+    if (byte == kCtrlZ && position_ + 1 == length_ && !refill()) {
+      position_ = length_;
+      return kEnd;
+    }
+    return byte;
+  }
+}
+
+bool TextScanner::refuseWhenStopped() {
+  if (ended_ || failed_) {
+    failed_ = true;
+    return true;
+  }
+  return false;
+}
+
+bool TextScanner::passBlanks() {
+  for (;;) {
+    int byte = peekByte();
+    if (byte == kEnd) return false;
+    if (!isWhitespace(static_cast<unsigned char>(byte))) return true;
+    if (byte == kLineFeed) ++lineFeeds_;
+    ++position_;
+  }
+}
+
+void TextScanner::readWord(std::string* holder, size_t storeLimit) {
+  if (refuseWhenStopped()) return;
+  if (!passBlanks()) {
+    ended_ = true;
+    failed_ = true;
+    return;
+  }
+  holder->clear();
+  storeWord(holder, storeLimit);
+}
+
+void TextScanner::storeWord(std::string* holder, size_t storeLimit) {
+  bool storing = true;
+  for (;;) {
+    int byte = peekByte();
+    if (byte == kEnd) {
+      ended_ = true;
+      return;
+    }
+    if (isWhitespace(static_cast<unsigned char>(byte))) return;
+    if (byte == 0) storing = false;
+    if (storing && holder->size() < storeLimit) holder->push_back(static_cast<char>(byte));
+    ++position_;
+  }
+}
+
+bool TextScanner::readWordMatching(std::string_view key) {
+  if (refuseWhenStopped()) return false;
+  if (!passBlanks()) {
+    ended_ = true;
+    failed_ = true;
+    return false;
+  }
+  spare_.clear();
+  // One byte more than the key tells a longer word apart without holding it.
+  storeWord(&spare_, key.size() + 1);
+  return equalsFolded(spare_, key);
+}
+
+void TextScanner::skipWhitespace() {
+  if (refuseWhenStopped()) return;
+  if (!passBlanks()) ended_ = true;
+}
+
+int TextScanner::peekChar() {
+  if (refuseWhenStopped()) return kNoChar;
+  int byte = peekByte();
+  return byte == kEnd ? kNoChar : byte;
+}
+
+void TextScanner::readRestOfLine(std::string* holder, size_t room) {
+  holder->clear();
+  readRest(holder, room);
+}
+
+void TextScanner::skipRestOfLine(size_t room) { readRest(nullptr, room); }
+
+void TextScanner::readRest(std::string* holder, size_t room) {
+  if (refuseWhenStopped()) return;
+  int byte = peekByte();
+  if (byte == kEnd) {
+    ended_ = true;
+    failed_ = true;
+    return;
+  }
+  size_t budget = room > 0 ? room - 1 : 0;
+  bool storing = holder != nullptr;
+  // The byte after the last one taken is always looked at, so a rest that
+  // reaches the end of the input sets `ended` even when it fills the room.
+  while (budget > 0 && byte != kEnd && byte != kLineFeed) {
+    if (byte == 0) storing = false;
+    if (storing) holder->push_back(static_cast<char>(byte));
+    --budget;
+    ++position_;
+    byte = peekByte();
+  }
+  if (byte == kEnd) ended_ = true;
+}
+
+}  // namespace plovix

@@ -1,0 +1,112 @@
+#ifndef PLOVIX_TEXT_TEXT_SCANNER_H_
+#define PLOVIX_TEXT_TEXT_SCANNER_H_
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "text/byte_source.h"
+
+namespace plovix {
+
+// Reads a text input by words and rests of lines, one byte at a time. It
+// drops a UTF-8 byte-order mark that opens the input, every CR byte, and a
+// Ctrl-Z that is the input's very last byte, and keeps the two reading
+// conditions `ended` and `failed` that the settings lookups and the area
+// reader steer by.
+class TextScanner {
+ public:
+  // What peekChar reports when there is no character to look at.
+  static constexpr int kNoChar = -1;
+  // Stores every byte of a word, however long.
+  static constexpr size_t kWhole = static_cast<size_t>(-1);
+
+  // Scans `source`, which must outlive the scanner.
+  explicit TextScanner(ByteSource* source);
+  TextScanner(const TextScanner&) = delete;
+  TextScanner& operator=(const TextScanner&) = delete;
+
+  // Reads the first bytes ahead; false when that first read fails. Opening
+  // counts as done only when this succeeds (an empty input is fine).
+  bool prime();
+
+  // Clears both conditions and goes back to the first byte; sets `failed`
+  // when the source cannot be positioned there.
+  void rewind();
+
+  // Reads the next word into `holder` (whitespace before it passed over).
+  // Bytes past `storeLimit` and after a NUL are consumed but not stored.
+  void readWord(std::string* holder, size_t storeLimit = kWhole);
+
+  // Reads the next word as readWord would, without keeping it: true when it
+  // equals `key` with the letters A to Z folded.
+  bool readWordMatching(std::string_view key);
+
+  // Passes over whitespace, line ends included.
+  void skipWhitespace();
+
+  // Reports the next character without consuming it, or kNoChar.
+  int peekChar();
+
+  // Reads the rest of the line, at most `room` - 1 characters, into `holder`;
+  // the line end stays in the input. Bytes after a NUL are consumed but not
+  // stored.
+  void readRestOfLine(std::string* holder, size_t room);
+
+  // Passes over the rest of the line as readRestOfLine would read it.
+  void skipRestOfLine(size_t room);
+
+  // The 1-based number of the line that holds the next unread byte.
+  size_t lineNumber() const { return 1 + lineFeeds_; }
+
+  // The end of the input has been met.
+  bool ended() const { return ended_; }
+  // A read step could not deliver what it was asked for.
+  bool failed() const { return failed_; }
+  // A read of the source failed at some point since construction.
+  bool readError() const { return readError_; }
+
+  // The bytes that separate words.
+  static bool isWhitespace(unsigned char byte);
+
+ private:
+  static constexpr int kEnd = -1;
+  static constexpr size_t kBufferSize = 64 * 1024;
+
+  // The next byte after the drops, not consumed; kEnd at the end of the
+  // input or after a failed read.
+  int peekByte();
+  // Moves the unread bytes to the front and reads more behind them; false
+  // when none came (the end of the input, or a failed read).
+  bool refill();
+  // Reads more bytes behind the buffered ones, before anything is consumed.
+  bool readAhead();
+  // Passes over a byte-order mark that forms the first bytes of the source.
+  void dropByteOrderMark();
+  // Passes over whitespace; false when the end came first.
+  bool passBlanks();
+  // Reads the word at the current byte into `holder`, at most `storeLimit`.
+  void storeWord(std::string* holder, size_t storeLimit);
+  // Reads (or, with a null holder, passes) the rest of the line.
+  void readRest(std::string* holder, size_t room);
+  // Sets `failed` (the step may not run) when either condition is set.
+  bool refuseWhenStopped();
+
+  ByteSource* source_;
+  std::unique_ptr<unsigned char[]> buffer_;
+  size_t position_ = 0;
+  size_t length_ = 0;
+  size_t lineFeeds_ = 0;       // line feeds consumed since the first byte
+  bool atSourceStart_ = true;  // nothing read yet: a byte-order mark may come
+  bool sourceEnded_ = false;
+  bool readFailPending_ = false;  // a read ahead failed; told when reached
+  bool ended_ = false;
+  bool failed_ = false;
+  bool readError_ = false;
+  std::string spare_;  // the word readWordMatching compares
+};
+
+}  // namespace plovix
+
+#endif  // PLOVIX_TEXT_TEXT_SCANNER_H_
