@@ -264,6 +264,8 @@ void SettingsLines::checkFileName(size_t line, std::string_view value) {
 }  // namespace
 
 void findSettingsMistakes(std::string_view text, Rendering rendering, Findings* findings) {
+  // The lookups drop a byte-order mark an editor put in front.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   SettingsLines lines(text, rendering, findings);
   lines.check();
 }

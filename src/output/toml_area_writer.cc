@@ -2,7 +2,7 @@
 
 #include "output/box_chars.h"
 #include "output/decimal.h"
-#include "settings/text_match.h"
+#include "text/text_match.h"
 
 namespace plovix {
 

@@ -67,6 +67,9 @@ class SettingsFile {
   // The value found by the last lookup that returned 0.
   const std::string& value() const { return value_; }
 
+  // The file's bytes as read, for a look at its lines as a whole.
+  const std::string& text() const { return bytes_; }
+
  private:
   // Reads the kWord rules of `key` as findTagValue for one tag passes the file.
   void readWordRules(std::string_view key, std::vector<TagRule>* rules);

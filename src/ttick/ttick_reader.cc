@@ -29,6 +29,7 @@ bool TtickReader::nextAreaTag(AreaDefinition* area) {
     bool isArea = scanner_.readWordMatching("area");
     if (scanner_.failed()) return false;
     if (isArea) {
+      areaLine_ = scanner_.lineNumber();
       readTag(area);
       return true;
     }
@@ -47,6 +48,7 @@ void TtickReader::readRestOfArea(AreaDefinition* area) {
     scanner_.readWord(&word_, kFirstWordStore);
     scanner_.skipWhitespace();
   }
+  descriptionLine_ = scanner_.lineNumber();
   scanner_.readRestOfLine(&area->description, AreaDefinition::kDescriptionRoom + 1);
 }
 

@@ -46,6 +46,11 @@ class TtickReader {
   // A read of the input failed at some point.
   bool readError() const { return scanner_.readError(); }
 
+  // The line of the keyword Area of the area last found.
+  size_t areaLine() const { return areaLine_; }
+  // The line on which the description of the area last read begins.
+  size_t descriptionLine() const { return descriptionLine_; }
+
  private:
   // The first word of a line is only compared with the keyword Area, so a
   // longer word need not be stored whole to compare unequal.
@@ -53,6 +58,8 @@ class TtickReader {
 
   std::string word_;
   TextScanner scanner_;
+  size_t areaLine_ = 0;
+  size_t descriptionLine_ = 0;
 };
 
 }  // namespace plovix

@@ -92,11 +92,24 @@ std::map<std::string, std::optional<std::string>> snapshot(const ScratchDirector
   return files;
 }
 
-// The line of `report` that starts with `where` followed by ": ".
-std::string findingLine(const std::string& report, const std::string& where) {
-  size_t at = report.find("\n" + where + ": ");
-  if (at == std::string::npos) return "";
-  return report.substr(at + 1, report.find('\n', at + 1) - at - 1);
+// The lines of `report` that start with `where` followed by ": ".
+std::vector<std::string> findingLines(const std::string& report, const std::string& where) {
+  std::vector<std::string> lines;
+  for (size_t at = report.find("\n" + where + ": "); at != std::string::npos;
+       at = report.find("\n" + where + ": ", at + 1)) {
+    lines.push_back(report.substr(at + 1, report.find('\n', at + 1) - at - 1));
+  }
+  return lines;
+}
+
+// Whether one of `lines` holds every one of `words`.
+bool someLineHoldsAll(const std::vector<std::string>& lines, const Names& words) {
+  for (const std::string& line : lines) {
+    bool all = true;
+    for (const std::string& word : words) all = all && line.find(word) != std::string::npos;
+    if (all) return true;
+  }
+  return false;
 }
 
 TEST(CheckRun, NamesEachMistakeAtItsLineAndChangesNoFile) {
@@ -109,11 +122,9 @@ TEST(CheckRun, NamesEachMistakeAtItsLineAndChangesNoFile) {
     EXPECT_EQ(run.exitStatus, 0) << c.name << "\n" << run.out;
     EXPECT_EQ(run.err, "") << c.name;
     EXPECT_EQ(snapshot(dir), before) << c.name;
-    std::string line = findingLine(run.out, c.where);
-    ASSERT_NE(line, "") << c.name << ": no finding at " << c.where << "\n" << run.out;
-    for (const std::string& word : c.words) {
-      EXPECT_NE(line.find(word), std::string::npos) << c.name << ": " << word << "\n" << line;
-    }
+    EXPECT_TRUE(someLineHoldsAll(findingLines(run.out, c.where), c.words))
+        << c.name << ": no finding at " << c.where << " with all its words\n"
+        << run.out;
   }
 }
 

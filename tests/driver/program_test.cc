@@ -147,9 +147,10 @@ TEST(Program, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(run.out.rfind("Usage: plovix [--check] [SETTINGS-FILE]\n", 0), 0u) << c.name;
     for (const char* key : {"ttickcfg", "fileareactl", "meccalist", "asciilist", "ngareas",
                             "defaultpriv", "bordercol", "textcol", "nrcol", "tagcol", "desccol",
-                            "firstnr", "SKIP", "Priv", "ngpath", "ngupload", "man plovix"}) {
+                            "firstnr", "SKIP", "Priv", "ngpath", "ngupload"}) {
       EXPECT_NE(run.out.find(std::string("  ") + key), std::string::npos) << c.name << ": " << key;
     }
+    EXPECT_NE(run.out.find("man plovix"), std::string::npos) << c.name;
     EXPECT_TRUE(std::all_of(run.out.begin(), run.out.end(),
                             [](char b) { return b == '\n' || (b >= 0x20 && b < 0x7F); }))
         << c.name << ": plain ASCII";

@@ -117,7 +117,7 @@ void convert(std::string settingsBytes, std::string ttickBytes, Outputs* outputs
   ControlFileWriter controlFile(&controlOut);
   AsciiListWriter asciiList(&asciiOut);
   MeccaListWriter meccaList(&meccaOut, &run.colours);
-  convertAreas(&settings, &reader, run, {&controlFile, &asciiList, &meccaList});
+  convertAreas(&settings, &reader, run, {&controlFile, &asciiList, &meccaList, nullptr});
 }
 
 constexpr const char* kSettings =

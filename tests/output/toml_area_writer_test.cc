@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "settings/byte_source.h"
+#include "text/byte_source.h"
 #include "support/capture_sink.h"
 #include "support/program_run.h"
 #include "ttick/ttick_reader.h"
