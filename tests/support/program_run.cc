@@ -229,15 +229,15 @@ std::string expectedStatusLine(std::string_view label, std::string_view name) {
   return line + field + boxText(" ║") + "\r\n";
 }
 
-std::string expectedStatusBlock(const std::vector<std::string>& opened) {
-  static const char* const kLabels[] = {
-      "TTick-Eingabe:", "CTL-Ausgabe:", "MECCA-Ausgabe:", "ASCII-Ausgabe:"};
+std::string expectedStatusBlock(const std::vector<std::string>& opened, bool withToml) {
+  static const char* const kLabels[] = {"TTick-Eingabe:", "CTL-Ausgabe:", "MECCA-Ausgabe:",
+                                        "ASCII-Ausgabe:", "TOML-Ausgabe:"};
   if (opened.empty()) return "";
   std::string block = crlf("╓" + times("─", 77) + "╖");
-  for (size_t i = 0; i < opened.size() && i < 4; ++i) {
+  for (size_t i = 0; i < opened.size() && i < 5; ++i) {
     block += expectedStatusLine(kLabels[i], opened[i]);
   }
-  if (opened.size() == 4) block += crlf("╙" + times("─", 77) + "╜") + "\r\n";
+  if (opened.size() == (withToml ? 5u : 4u)) block += crlf("╙" + times("─", 77) + "╜") + "\r\n";
   return block;
 }
 
