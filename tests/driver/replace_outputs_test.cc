@@ -246,5 +246,36 @@ TEST(ReplaceOutputs, FullDiskKeepsTheOldOutputs) {
   EXPECT_EQ(left, (Names{"filearea.mec", "netfile.ctl"}));
 }
 
+// A folder the run may not write to, holding an output it may write: no
+// temporary file can be made there, so that output is written in place.
+// A read-only bind mount of the folder, with the writable file bound over
+// its entry, makes the case even for root.
+TEST(ReplaceOutputs, OutputInAReadOnlyFolderIsWrittenInPlace) {
+  ScratchDirectory dir;
+  dir.copyFilesFrom(testDataPath("e2e/realistic"));
+  dir.makeDirectory("locked");
+  dir.writeFile("locked/netfile.ctl", "");
+  dir.writeFile("writable.ctl", kOldControl);
+  std::string locked = dir.pathOf("locked");
+  std::string entry = dir.pathOf("locked/netfile.ctl");
+  if (::mount(locked.c_str(), locked.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+    GTEST_SKIP() << "cannot bind-mount here";
+  }
+  bool ready =
+      ::mount(nullptr, locked.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0 &&
+      ::mount(dir.pathOf("writable.ctl").c_str(), entry.c_str(), nullptr, MS_BIND, nullptr) == 0;
+  ProgramRun run;
+  if (ready) {
+    dir.writeFile("plovix.cfg", "fileareactl locked/netfile.ctl\r\n" + fixture("plovix.cfg"));
+    run = dir.run({});
+  }
+  ::umount(entry.c_str());
+  ::umount(locked.c_str());
+  if (!ready) GTEST_SKIP() << "cannot make a read-only folder here";
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(dir.readFile("writable.ctl"), fixture("expected/netfile.ctl"));
+  EXPECT_EQ(dir.readFile("filearea.mec"), fixture("expected/filearea.mec"));
+}
+
 }  // namespace
 }  // namespace plovix
