@@ -38,13 +38,15 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || {
 pass "cmake --install into a scratch prefix"
 
 bin="$prefix/bin/plovix"
-manpage="$prefix/share/man/man1/plovix.1"
+manpage="$prefix/share/man/man1/plovix.1.gz"
 examples="$prefix/share/doc/plovix/examples"
 check "installed bin/plovix" test -x "$bin"
-check "installed share/man/man1/plovix.1" non_empty_file "$manpage"
+check "installed share/man/man1/plovix.1.gz" non_empty_file "$manpage"
 check "installed examples/plovix.cfg" non_empty_file "$examples/plovix.cfg"
 check "installed examples/ttick.cfg" non_empty_file "$examples/ttick.cfg"
-check "installed manual page is the one in man/" cmp -s "$manpage" "$root/man/plovix.1"
+check "installed manual page is the one in man/, compressed" \
+  bash -c "gzip -dc '$manpage' | cmp -s - '$root/man/plovix.1'"
+check "installed copyright file" non_empty_file "$prefix/share/doc/plovix/copyright"
 
 # The run happens with no controlling terminal and no standard input, as from
 # cron: the list for the console is then dropped and nothing may wait on it.
@@ -64,7 +66,7 @@ check "filearea.mec written" non_empty_file "$run/filearea.mec"
 check "nothing on standard output" test ! -s "$work/stdout"
 
 if command -v groff >/dev/null 2>&1; then
-  if groff -ww -mandoc -Tutf8 "$manpage" >/dev/null 2>"$work/groff.log" &&
+  if gzip -dc "$manpage" | groff -ww -mandoc -Tutf8 >/dev/null 2>"$work/groff.log" &&
      [ ! -s "$work/groff.log" ]; then
     pass "manual page renders without warnings"
   else

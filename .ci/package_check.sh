@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# Builds the Debian package the way the README tells a sysop to (a release
+# build without the tests, then cpack) and looks inside it: a stripped
+# binary, the manual page compressed, the copyright file in Debian's
+# machine-readable format naming the MIT (Expat) licence, and a packaged
+# program that runs on the packaged examples.
+#
+# Usage: .ci/package_check.sh [BUILD_DIR]   (default build/package)
+# GoogleTest is kept out of reach of the configure step, which proves that
+# the program builds without it.
+set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+root="$(cd "$here/.." && pwd)"
+build="${1:-$root/build/package}"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+passed=0
+failed=0
+pass() { passed=$((passed + 1)); echo "ok: $1"; }
+fail() { failed=$((failed + 1)); echo "FAILED: $1"; }
+check() {
+  local name="$1"
+  shift
+  if "$@"; then pass "$name"; else fail "$name"; fi
+}
+finish() {
+  echo "package_check: $passed passed, $failed failed"
+  [ "$failed" -eq 0 ]
+  exit
+}
+
+if cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+     -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON >"$work/configure.log" 2>&1 &&
+   cmake --build "$build" -j2 >"$work/build.log" 2>&1; then
+  pass "release build without GoogleTest"
+else
+  cat "$work/configure.log" "$work/build.log" 2>/dev/null | tail -n 40
+  fail "release build without GoogleTest"
+  finish
+fi
+
+rm -f "$build"/plovix_*.deb
+if (cd "$build" && cpack -G DEB) >"$work/cpack.log" 2>&1; then
+  pass "cpack -G DEB"
+else
+  cat "$work/cpack.log"
+  fail "cpack -G DEB"
+  finish
+fi
+debs=("$build"/plovix_*.deb)
+deb="${debs[0]}"
+check "one package file" test "${#debs[@]}" -eq 1 -a -f "$deb"
+
+echo "--- dpkg-deb -c $(basename "$deb")"
+dpkg-deb -c "$deb" | tee "$work/listing"
+echo "---"
+
+version="$(sed -n 's/^project(plovix VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")"
+check "package name plovix" test "$(dpkg-deb -f "$deb" Package)" = plovix
+check "package version $version" test "$(dpkg-deb -f "$deb" Version)" = "$version"
+check "maintainer named" test -n "$(dpkg-deb -f "$deb" Maintainer)"
+
+listed() { grep -qE " \./$1\$" "$work/listing"; }
+for path in usr/bin/plovix usr/share/man/man1/plovix.1.gz usr/share/doc/plovix/copyright \
+            usr/share/doc/plovix/examples/plovix.cfg usr/share/doc/plovix/examples/ttick.cfg; do
+  check "listed: /$path" listed "$path"
+done
+check "no uncompressed manual page" bash -c "! grep -qE ' \./usr/share/man/man1/plovix\.1\$' '$work/listing'"
+
+tree="$work/tree"
+dpkg-deb -x "$deb" "$tree"
+
+# The binary: an ELF file without a symbol table and without debug sections.
+bin="$tree/usr/bin/plovix"
+readelf -S -W "$bin" >"$work/sections" 2>&1 || true
+check "binary is an ELF file" grep -q '\.text' "$work/sections"
+check "binary has no .symtab" bash -c "! grep -q '\.symtab' '$work/sections'"
+check "binary has no .debug_* sections" bash -c "! grep -q '\.debug_' '$work/sections'"
+
+# The manual page: gzip data (magic 1f 8b), intact, without a stored name or
+# time stamp (gzip -n), and the page of man/ when unpacked.
+man="$tree/usr/share/man/man1/plovix.1.gz"
+header="$(od -An -tx1 -N8 "$man" | tr -d ' \n')"
+check "manual page is gzip data" test "${header:0:4}" = 1f8b
+check "manual page passes gzip -t" gzip -t "$man"
+flags=$((16#${header:6:2}))
+check "manual page stores no file name" test $((flags & 8)) -eq 0
+check "manual page stores no time stamp" test "${header:8:8}" = 00000000
+check "manual page unpacks to man/plovix.1" bash -c "gzip -dc '$man' | cmp -s - '$root/man/plovix.1'"
+if command -v groff >/dev/null 2>&1; then
+  if gzip -dc "$man" | groff -man -ww -Tutf8 >/dev/null 2>"$work/groff.log" &&
+     [ ! -s "$work/groff.log" ]; then
+    pass "manual page renders without warnings"
+  else
+    fail "manual page renders without warnings"
+    cat "$work/groff.log"
+  fi
+else
+  echo "skip: groff is not installed, manual page not rendered"
+fi
+
+# The copyright file: Debian's machine-readable format, the Expat licence,
+# and the licence text of LICENSE.
+copyright="$tree/usr/share/doc/plovix/copyright"
+check "copyright starts with the Format: line" test \
+  "$(head -n 1 "$copyright")" = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"
+check "copyright has a Files: * paragraph" grep -qx 'Files: \*' "$copyright"
+check "copyright names the Expat licence" grep -qx 'License: Expat' "$copyright"
+check "copyright names the Plovix authors" grep -q '^Copyright: .*the Plovix authors' "$copyright"
+# The licence text is the file's indented lines, one blank and " ." undone.
+sed -n 's/^ \.$//p; s/^ \(..*\)$/\1/p' "$copyright" >"$work/licence.deb"
+sed -n '/^Permission is hereby granted/,$p' "$root/LICENSE" >"$work/licence.src"
+check "copyright carries the full licence text of LICENSE" \
+  cmp -s "$work/licence.deb" "$work/licence.src"
+
+# The packaged program on the packaged examples, with no terminal, as from cron.
+run="$work/run"
+mkdir "$run"
+cp "$tree/usr/share/doc/plovix/examples/plovix.cfg" "$tree/usr/share/doc/plovix/examples/ttick.cfg" "$run/"
+status=0
+(cd "$run" && setsid --wait "$bin" </dev/null >"$work/stdout" 2>"$work/stderr") || status=$?
+if [ "$status" -eq 0 ]; then
+  pass "packaged plovix on the packaged examples exits 0"
+else
+  fail "packaged plovix on the packaged examples exits 0 (got $status)"
+  cat -v "$work/stderr"
+fi
+check "control file written" test -s "$run/netfile.ctl"
+check "MECCA list written" test -s "$run/filearea.mec"
+
+finish
