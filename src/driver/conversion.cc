@@ -1,6 +1,7 @@
 #include "driver/conversion.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace plovix {
 
@@ -30,21 +31,21 @@ class WritingVisitor : public AreaVisitor {
 
 void visitAreas(SettingsFile* settings, TtickReader* reader, const RunSettings& run,
                 AreaVisitor* visitor) {
+  // The two rule lists every area is tested against, read once.
+  const std::vector<TagRule>& skipRules = settings->tagRules("SKIP", PatternKind::kRest);
+  const std::vector<TagRule>& privRules = settings->tagRules("Priv", PatternKind::kWord);
   AreaDefinition area;
   // Counted in 64 bits: past the 32-bit range the numbers go on, so no two
   // areas share one.
   int64_t areaNumber = run.firstNumber;
   while (reader->nextAreaTag(&area)) {
-    if (settings->findTag("SKIP", area.tag) == 0) {
+    if (firstMatchingRule(skipRules, area.tag) != nullptr) {
       reader->skipRestOfLine();
       visitor->skippedArea(area);
       continue;
     }
-    if (settings->findTagValue("Priv", area.tag) == 0) {
-      area.accessLevel.assign(settings->value());
-    } else {
-      area.accessLevel.assign(run.defaultPriv);
-    }
+    const TagRule* priv = firstMatchingRule(privRules, area.tag);
+    area.accessLevel.assign(priv != nullptr ? priv->value : run.defaultPriv);
     reader->readRestOfArea(&area);
     area.number = areaNumber++;
     visitor->convertedArea(area);

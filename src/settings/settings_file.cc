@@ -101,23 +101,22 @@ void SettingsFile::readRestRules(std::string_view key, std::vector<TagRule>* rul
   }
 }
 
-const TagRule* SettingsFile::firstMatch(std::string_view key, PatternKind kind,
-                                        std::string_view tag) {
-  for (const TagRule& rule : tagRules(key, kind)) {
+const TagRule* firstMatchingRule(const std::vector<TagRule>& rules, std::string_view tag) {
+  for (const TagRule& rule : rules) {
     if (patternMatches(rule.pattern, tag)) return &rule;
   }
   return nullptr;
 }
 
 int SettingsFile::findTagValue(std::string_view key, std::string_view tag) {
-  const TagRule* rule = firstMatch(key, PatternKind::kWord, tag);
+  const TagRule* rule = firstMatchingRule(tagRules(key, PatternKind::kWord), tag);
   if (rule == nullptr) return 1;
   value_.assign(rule->value);
   return 0;
 }
 
 int SettingsFile::findTag(std::string_view key, std::string_view tag) {
-  return firstMatch(key, PatternKind::kRest, tag) == nullptr ? 1 : 0;
+  return firstMatchingRule(tagRules(key, PatternKind::kRest), tag) == nullptr ? 1 : 0;
 }
 
 }  // namespace plovix

@@ -26,6 +26,9 @@ enum class PatternKind {
   kRest,  // the whole rest of the line after the key; no value (SKIP)
 };
 
+// The first rule of `rules` whose pattern matches `tag`, or null.
+const TagRule* firstMatchingRule(const std::vector<TagRule>& rules, std::string_view tag);
+
 // Keyed lookups in the settings file. The file is read once, whole, by the
 // caller; value lookups scan that copy from its first byte, and each tag
 // list is read from it once, in file order, the first time it is asked for.
@@ -76,7 +79,6 @@ class SettingsFile {
   // Reads the kRest rules of `key` as findTag for one tag passes the file.
   void readRestRules(std::string_view key, std::vector<TagRule>* rules);
   // The first rule of `key` and `kind` that matches `tag`, or null.
-  const TagRule* firstMatch(std::string_view key, PatternKind kind, std::string_view tag);
 
   const std::string bytes_;
   MemoryByteSource source_;

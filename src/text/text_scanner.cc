@@ -1,5 +1,6 @@
 #include "text/text_scanner.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "text/byte_constants.h"
@@ -13,6 +14,15 @@ TextScanner::TextScanner(ByteSource* source)
 bool TextScanner::isWhitespace(unsigned char byte) {
   return byte == 0x20 || (byte >= 0x09 && byte <= 0x0D);
 }
+
+namespace {
+
+// Bytes that peekByte hands on as they are wherever they stand: everything
+// but CR (dropped), a Ctrl-Z (dropped as the last byte) and NUL (ends the
+// stored text). Runs of them are taken straight from the buffer.
+bool isPlain(unsigned char byte) { return byte != kCarriageReturn && byte != kCtrlZ && byte != 0; }
+
+}  // namespace
 
 bool TextScanner::prime() {
   if (atSourceStart_) dropByteOrderMark();
@@ -119,6 +129,11 @@ bool TextScanner::refuseWhenStopped() {
 
 bool TextScanner::passBlanks() {
   for (;;) {
+    // CRs among the blanks are dropped anyway: they pass with them.
+    while (position_ < length_ && isWhitespace(buffer_[position_])) {
+      if (buffer_[position_] == kLineFeed) ++lineFeeds_;
+      ++position_;
+    }
     int byte = peekByte();
     if (byte == kEnd) return false;
     if (!isWhitespace(static_cast<unsigned char>(byte))) return true;
@@ -141,6 +156,14 @@ void TextScanner::readWord(std::string* holder, size_t storeLimit) {
 void TextScanner::storeWord(std::string* holder, size_t storeLimit) {
   bool storing = true;
   for (;;) {
+    size_t start = position_;
+    while (position_ < length_ && isPlain(buffer_[position_]) && !isWhitespace(buffer_[position_])) {
+      ++position_;
+    }
+    if (storing && holder->size() < storeLimit) {
+      size_t count = std::min(position_ - start, storeLimit - holder->size());
+      holder->append(reinterpret_cast<const char*>(buffer_.get() + start), count);
+    }
     int byte = peekByte();
     if (byte == kEnd) {
       ended_ = true;
@@ -197,6 +220,17 @@ void TextScanner::readRest(std::string* holder, size_t room) {
   // The byte after the last one taken is always looked at, so a rest that
   // reaches the end of the input sets `ended` even when it fills the room.
   while (budget > 0 && byte != kEnd && byte != kLineFeed) {
+    size_t start = position_;
+    size_t limit = position_ + std::min(budget, length_ - position_);
+    while (position_ < limit && isPlain(buffer_[position_]) && buffer_[position_] != kLineFeed) {
+      ++position_;
+    }
+    if (storing) {
+      holder->append(reinterpret_cast<const char*>(buffer_.get() + start), position_ - start);
+    }
+    budget -= position_ - start;
+    byte = peekByte();
+    if (budget == 0 || byte == kEnd || byte == kLineFeed) break;
     if (byte == 0) storing = false;
     if (storing) holder->push_back(static_cast<char>(byte));
     --budget;
