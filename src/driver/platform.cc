@@ -166,9 +166,20 @@ bool PlatformFile::write(const char* data, size_t size) {
   return buffer_.size() < kWriteBlock || flush();
 }
 
+std::string* PlatformFile::lineBuffer() {
+  return tempFd_ >= 0 && reason_.empty() ? &buffer_ : nullptr;
+}
+
+bool PlatformFile::lineAppended() { return buffer_.size() < kWriteBlock || flush(); }
+
 bool PlatformFile::flush() {
   bool written = writeAll(tempFd_, buffer_.data(), buffer_.size());
   buffer_.clear();
+  // A line of many megabytes (a huge tag) gives its room back.
+  if (buffer_.capacity() > 4 * kWriteBlock) {
+    std::string().swap(buffer_);
+    buffer_.reserve(kWriteBlock + 4096);
+  }
   return written;
 }
 
@@ -228,12 +239,6 @@ bool PlatformFile::replaceOld() {
   if (::rename(tempPath_.c_str(), realPath_.c_str()) != 0) return fail();
   forgetTemporary(tempPath_.c_str());
   tempPath_.clear();
-  // The new name itself must survive a crash, not only the bytes.
-  int folder = ::open(folderOf(realPath_).c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
-  if (folder >= 0) {
-    ::fsync(folder);
-    ::close(folder);
-  }
   return true;
 }
 

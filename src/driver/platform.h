@@ -31,6 +31,8 @@ class PlatformFile : public OpenFile {
   long read(unsigned char* buffer, size_t capacity) override;
   bool rewind() override { return false; }
   bool write(const char* data, size_t size) override;
+  std::string* lineBuffer() override;
+  bool lineAppended() override;
 
   bool startWriting() override;
   bool finishWriting() override;

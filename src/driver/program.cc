@@ -25,6 +25,11 @@ bool isCheckOption(std::string_view arg) { return arg == "--check"; }
 // The dry run: `--check` and at most one settings file name.
 int dryRun(int arguments, const char* const* argv, FileOpener* opener, OutputLine* console,
            OutputLine* standardOutput) {
+  if (arguments == 2 && argv[2][0] == '-') {
+    console->writeLine(std::string("plovix: unknown option ") + argv[2]);
+    console->writeLine("Usage: plovix [--check] [SETTINGS-FILE]");
+    return kCheckWrongArguments;
+  }
   if (arguments > 2) {
     console->writeLine("plovix: --check takes at most one settings file name");
     console->writeLine("Usage: plovix [--check] [SETTINGS-FILE]");

@@ -60,6 +60,7 @@ class Run {
   OutputLine* console_;
   std::string settingsName_;
   FileIdentity settingsIdentity_;
+  std::unique_ptr<OpenFile> settingsFile_;  // open to the end; its content is in settings_
   std::unique_ptr<SettingsFile> settings_;
   std::string inputName_;
   std::unique_ptr<OpenFile> inputSource_;
@@ -96,6 +97,7 @@ bool Run::readSettings(const std::string& name) {
   } else {
     settingsIdentity_ = copy.identity;
     settings_ = std::move(copy.settings);
+    settingsFile_ = std::move(copy.file);
     return true;
   }
   console::showReason(console_, name, copy.reason);
@@ -212,6 +214,7 @@ int Run::closeAndReport() {
     if (output.file && !output.file->close()) output.failed = true;
   }
   inputSource_->close();
+  settingsFile_->close();
 
   // Failures are told after the run, in the order the files were opened.
   int status = 0;

@@ -31,7 +31,7 @@ SettingsCopy readSettingsCopy(FileOpener* opener, const std::string& name) {
   copy.identity = file->identity();
   std::string bytes;
   WholeRead read = readWhole(file.get(), kSettingsLimit, &bytes);
-  file->close();
+  if (read != WholeRead::kRead) file->close();
   switch (read) {
     case WholeRead::kFirstReadFailed:
       copy.reason = file->failureReason();
@@ -49,6 +49,7 @@ SettingsCopy readSettingsCopy(FileOpener* opener, const std::string& name) {
   }
   copy.result = SettingsRead::kRead;
   copy.settings = std::make_unique<SettingsFile>(std::move(bytes));
+  copy.file = std::move(file);
   return copy;
 }
 

@@ -32,9 +32,13 @@ struct SettingsCopy {
   std::string reason;     // why it failed
   FileIdentity identity;  // of the file read
   std::unique_ptr<SettingsFile> settings;  // set when result is kRead
+  // The file, left open when it was read: while it is open no file created
+  // later can get its identity, so the same-file test stays true.
+  std::unique_ptr<OpenFile> file;
 };
 
-// Opens `name`, reads it whole (at most kSettingsLimit bytes) and closes it.
+// Opens `name` and reads it whole (at most kSettingsLimit bytes); closes it
+// again unless it was read.
 SettingsCopy readSettingsCopy(FileOpener* opener, const std::string& name);
 
 // How reading a whole source went.

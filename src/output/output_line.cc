@@ -16,11 +16,21 @@ void OutputLine::writeLine(std::string_view line) {
 }
 
 std::string* OutputLine::startLine() {
+  // Raw bytes for a sink with a buffer of its own are rendered in place:
+  // no copy of the line on its way out.
+  direct_ = rendering_ == Rendering::kRaw && sink_ != nullptr ? sink_->lineBuffer() : nullptr;
+  if (direct_ != nullptr) return direct_;
   line_.clear();
   return &line_;
 }
 
 void OutputLine::endLine() {
+  if (direct_ != nullptr) {
+    direct_->append(lineEnd_);
+    direct_ = nullptr;
+    if (!sink_->lineAppended()) failed_ = true;
+    return;
+  }
   if (sink_ != nullptr) {
     const std::string* bytes = &line_;
     if (rendering_ == Rendering::kRaw) {

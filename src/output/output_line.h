@@ -15,6 +15,14 @@ class ByteSink {
   // Hands `size` bytes to the operating system; false when they did not all
   // go out.
   virtual bool write(const char* data, size_t size) = 0;
+
+  // For a sink that gathers lines in a buffer of its own: the buffer, for
+  // a line to be rendered straight into it; null when lines go by write().
+  virtual std::string* lineBuffer() { return nullptr; }
+
+  // The line rendered into lineBuffer() is complete; false when handing
+  // the gathered bytes on failed.
+  virtual bool lineAppended() { return true; }
 };
 
 // How the bytes of a line reach a screen.
@@ -63,6 +71,7 @@ class OutputLine {
   ByteSink* sink_;
   Rendering rendering_;
   std::string_view lineEnd_;
+  std::string* direct_ = nullptr;  // the sink's own buffer the line goes into
   std::string line_;      // the line as the writers render it
   std::string rendered_;  // a terminal's rendering of line_
   bool failed_ = false;

@@ -150,6 +150,7 @@ TEST(CheckRun, ExitStatusSaysWhetherARunWouldSucceed) {
       {"name cut by the lookup", {"--check"}, "fileareactl " + longText(300, 'n') + "\n", 1,
        "name longer than 254 characters"},
       {"two settings files", {"--check", "a.cfg", "b.cfg"}, "", 2, "at most one"},
+      {"unknown option", {"--check", "--verbose"}, "", 2, "unknown option --verbose"},
   };
   for (const Case& c : cases) {
     ScratchDirectory dir;

@@ -67,11 +67,11 @@ TEST(ProgramFailure, ReadsSettingsOnceReplacesOutputsAfterTheRunAndClosesInRever
   EXPECT_EQ(outcome.exitStatus, 0);
   EXPECT_EQ(outcome.console, expectedBanner() + expectedStatusBlock(kRealisticNames));
   EXPECT_EQ(files.log,
-            (Names{"read plovix.cfg", "close plovix.cfg", "read ttick.cfg", "write netfile.ctl",
+            (Names{"read plovix.cfg", "read ttick.cfg", "write netfile.ctl",
                    "write filearea.mec", "write arealist.txt", "hold signals",
                    "replace netfile.ctl", "replace filearea.mec", "replace arealist.txt",
                    "close arealist.txt", "close filearea.mec", "close netfile.ctl",
-                   "close ttick.cfg"}));
+                   "close ttick.cfg", "close plovix.cfg"}));
   for (const std::string& output : kOutputs) {
     EXPECT_EQ(files.files[output].bytes, golden("expected/" + output)) << output;
   }
@@ -105,7 +105,7 @@ TEST(ProgramFailure, SettingsOrInputThatCannotBeReadEndTheRunAtOnce) {
       {"input whose first read fails",
        [](FakeFileSystem* f) { f->files["ttick.cfg"].failReadsFrom = 0; },
        "Kann Eingabedatei ttick.cfg nicht oeffnen!\r\nplovix: ttick.cfg: Input/output error\r\n",
-       {"read plovix.cfg", "close plovix.cfg", "read ttick.cfg"}},
+       {"read plovix.cfg", "read ttick.cfg"}},
   };
   for (const Case& c : cases) {
     FakeFileSystem files = realisticFiles();

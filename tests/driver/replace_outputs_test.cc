@@ -49,7 +49,8 @@ std::string manyAreas(int count) {
 // waits until the run opens the other end.
 class FifoWriter {
  public:
-  explicit FifoWriter(const std::string& path) : fd_(::open(path.c_str(), O_WRONLY)) {}
+  // A run that ends early must fail the test, not end it by SIGPIPE.
+  explicit FifoWriter(const std::string& path) : fd_((::signal(SIGPIPE, SIG_IGN), ::open(path.c_str(), O_WRONLY))) {}
   ~FifoWriter() { close(); }
 
   bool write(const std::string& bytes) {
@@ -115,8 +116,12 @@ TEST(ReplaceOutputs, SettingsChangedOrRemovedDuringTheRunChangeNothing) {
     dir.writeFile("plovix.cfg", "ttickcfg ttick.fifo\r\n" + fixture("plovix.cfg"));
     ASSERT_EQ(::mkfifo(dir.pathOf("ttick.fifo").c_str(), 0600), 0);
     int pid = dir.start({});
-    // The run opens its input only after it has read the settings.
+    // The run opens its input only after it has read the settings, and its
+    // outputs only once the input's first bytes are there: the settings
+    // change before any output is opened (a removed file's number may go to
+    // a new output) and again in the middle of the areas.
     FifoWriter fifo(dir.pathOf("ttick.fifo"));
+    c.disturb(dir);
     EXPECT_TRUE(fifo.write(input.substr(0, input.size() / 2))) << c.name;
     c.disturb(dir);
     EXPECT_TRUE(fifo.write(input.substr(input.size() / 2))) << c.name;
