@@ -18,6 +18,8 @@ namespace {
 
 // Temporary files are handed to the operating system in blocks this large.
 constexpr size_t kWriteBlock = 64 * 1024;
+// How much is written before the disk is asked to start on it.
+constexpr uint64_t kWritebackStep = 1024 * 1024;
 
 // The temporary files that exist now, for the signal handler to remove. A
 // run has at most four outputs; the slots hold the paths' own storage.
@@ -174,6 +176,16 @@ bool PlatformFile::lineAppended() { return buffer_.size() < kWriteBlock || flush
 
 bool PlatformFile::flush() {
   bool written = writeAll(tempFd_, buffer_.data(), buffer_.size());
+  flushed_ += buffer_.size();
+#ifdef __linux__
+  // The disk starts on each megabyte at once, so the flush at the end of
+  // the run has little left to wait for.
+  if (flushed_ - started_ >= kWritebackStep) {
+    ::sync_file_range(tempFd_, static_cast<off_t>(started_), static_cast<off_t>(flushed_ - started_),
+                      SYNC_FILE_RANGE_WRITE);
+    started_ = flushed_;
+  }
+#endif
   buffer_.clear();
   // A line of many megabytes (a huge tag) gives its room back.
   if (buffer_.capacity() > 4 * kWriteBlock) {

@@ -1,6 +1,7 @@
 #ifndef PLOVIX_DRIVER_PLATFORM_H_
 #define PLOVIX_DRIVER_PLATFORM_H_
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -63,6 +64,8 @@ class PlatformFile : public OpenFile {
   std::string tempPath_;
   int tempFd_ = -1;
   std::string buffer_;  // bytes for the temporary file, written in large blocks
+  uint64_t flushed_ = 0;  // bytes handed to the temporary file
+  uint64_t started_ = 0;  // of those, the bytes whose writing the disk was asked to start
   std::string reason_;
 };
 

@@ -50,7 +50,10 @@ std::string manyAreas(int count) {
 class FifoWriter {
  public:
   // A run that ends early must fail the test, not end it by SIGPIPE.
-  explicit FifoWriter(const std::string& path) : fd_((::signal(SIGPIPE, SIG_IGN), ::open(path.c_str(), O_WRONLY))) {}
+  explicit FifoWriter(const std::string& path) {
+    ::signal(SIGPIPE, SIG_IGN);
+    fd_ = ::open(path.c_str(), O_WRONLY);
+  }
   ~FifoWriter() { close(); }
 
   bool write(const std::string& bytes) {
@@ -67,7 +70,7 @@ class FifoWriter {
   }
 
  private:
-  int fd_;
+  int fd_ = -1;
 };
 
 // The names of the directory's entries that start with a dot: temporaries.
