@@ -18,15 +18,7 @@ prefix="$(mktemp -d)"
 work="$(mktemp -d)"
 trap 'rm -rf "$prefix" "$work"' EXIT
 
-passed=0
-failed=0
-pass() { passed=$((passed + 1)); echo "ok: $1"; }
-fail() { failed=$((failed + 1)); echo "FAILED: $1"; }
-check() {
-  local name="$1"
-  shift
-  if "$@"; then pass "$name"; else fail "$name"; fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/check_helpers.sh"
 non_empty_file() { [ -f "$1" ] && [ -s "$1" ]; }
 
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || {

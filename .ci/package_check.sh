@@ -17,15 +17,7 @@ build="${1:-$root/build/package}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-passed=0
-failed=0
-pass() { passed=$((passed + 1)); echo "ok: $1"; }
-fail() { failed=$((failed + 1)); echo "FAILED: $1"; }
-check() {
-  local name="$1"
-  shift
-  if "$@"; then pass "$name"; else fail "$name"; fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/check_helpers.sh"
 finish() {
   echo "package_check: $passed passed, $failed failed"
   [ "$failed" -eq 0 ]

@@ -104,19 +104,16 @@ int DryRun::execute(const std::string& settingsName) {
 }
 
 bool DryRun::openInput() {
-  FileName input = fileNameFromSettings(settings_.get(), "ttickcfg", "ttick.cfg");
-  inputName_ = input.name;
-  std::string reason(kNameTooLongReason);
-  if (!input.cut) input_ = opener_->openForReading(inputName_, &reason);
-  if (input_) {
-    reader_ = std::make_unique<TtickReader>(input_.get());
-    if (reader_->prime()) {
-      showFile("TTick input", inputName_, "read");
-      return true;
-    }
-    reason = input_->failureReason();
+  FileName name = fileNameFromSettings(settings_.get(), "ttickcfg", "ttick.cfg");
+  inputName_ = name.name;
+  InputFile input = openInputFile(opener_, name);
+  input_ = std::move(input.source);
+  reader_ = std::move(input.reader);
+  if (reader_) {
+    showFile("TTick input", inputName_, "read");
+    return true;
   }
-  showFile("TTick input", inputName_, "cannot be read: " + reason);
+  showFile("TTick input", inputName_, "cannot be read: " + input.reason);
   wouldFail_ = true;
   return false;
 }

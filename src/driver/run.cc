@@ -105,21 +105,18 @@ bool Run::readSettings(const std::string& name) {
 }
 
 bool Run::openInput() {
-  FileName input = fileNameFromSettings(settings_.get(), "ttickcfg", "ttick.cfg");
-  inputName_ = input.name;
-  std::string reason(kNameTooLongReason);
-  if (!input.cut) inputSource_ = opener_->openForReading(inputName_, &reason);
-  if (inputSource_) {
-    reader_ = std::make_unique<TtickReader>(inputSource_.get());
-    if (reader_->prime()) {
-      console::showStatusTop(console_);
-      console::showStatusLine(console_, StatusFile::kInput, inputName_);
-      return true;
-    }
-    reason = inputSource_->failureReason();
+  FileName name = fileNameFromSettings(settings_.get(), "ttickcfg", "ttick.cfg");
+  inputName_ = name.name;
+  InputFile input = openInputFile(opener_, name);
+  inputSource_ = std::move(input.source);
+  reader_ = std::move(input.reader);
+  if (reader_) {
+    console::showStatusTop(console_);
+    console::showStatusLine(console_, StatusFile::kInput, inputName_);
+    return true;
   }
   console::showInputError(console_, inputName_);
-  console::showReason(console_, inputName_, reason);
+  console::showReason(console_, inputName_, input.reason);
   return false;
 }
 

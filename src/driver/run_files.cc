@@ -65,4 +65,19 @@ FileName fileNameFromSettings(SettingsFile* settings, std::string_view key,
   return file;
 }
 
+InputFile openInputFile(FileOpener* opener, const FileName& file) {
+  InputFile input;
+  input.reason = std::string(kNameTooLongReason);
+  if (file.cut) return input;
+  input.source = opener->openForReading(file.name, &input.reason);
+  if (!input.source) return input;
+  auto reader = std::make_unique<TtickReader>(input.source.get());
+  if (reader->prime()) {
+    input.reader = std::move(reader);
+  } else {
+    input.reason = input.source->failureReason();
+  }
+  return input;
+}
+
 }  // namespace plovix

@@ -8,6 +8,7 @@
 
 #include "driver/open_file.h"
 #include "settings/settings_file.h"
+#include "ttick/ttick_reader.h"
 
 namespace plovix {
 
@@ -56,6 +57,17 @@ struct FileName {
 // The value of `key`, or `fallback` when the settings do not give it.
 FileName fileNameFromSettings(SettingsFile* settings, std::string_view key,
                               std::string_view fallback);
+
+// The input of a run, opened and its first bytes read.
+struct InputFile {
+  std::unique_ptr<OpenFile> source;     // set when it could be opened
+  std::unique_ptr<TtickReader> reader;  // set when its first read went well
+  std::string reason;                   // why it cannot be read
+};
+
+// Opens the input `file` for reading and reads its first bytes; a name cut
+// by the lookup is refused.
+InputFile openInputFile(FileOpener* opener, const FileName& file);
 
 }  // namespace plovix
 
