@@ -1,0 +1,81 @@
+#include "driver/settings_findings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/capture_sink.h"
+
+namespace plovix {
+namespace {
+
+// The findings of `text` as the dry run writes them, "LINE: message" each.
+std::vector<std::string> findingsOf(const std::string& text) {
+  Findings findings;
+  findSettingsMistakes(text, Rendering::kTerminalPlain, &findings);
+  CaptureSink sink;
+  OutputLine out(&sink, Rendering::kRaw, LineEnd::kLf);
+  findings.write(&out, "", "");
+  std::vector<std::string> lines;
+  std::string all = sink.bytes();
+  for (size_t start = 0, end; (end = all.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(all.substr(start + 1, end - start - 1));  // without the empty name's ':'
+  }
+  return lines;
+}
+
+struct Case {
+  const char* name;
+  std::string text;
+  std::vector<std::string> starts;  // each finding's beginning, in order
+};
+
+TEST(SettingsFindings, NamesTheLineAndWhatTheLookupsMakeOfIt) {
+  const std::string tooLong = "fileareactl " + std::string(260, 'n') + "\n";
+  const Case cases[] = {
+      {"clean file, comments of two words, CR LF",
+       "; a comment\r\nttickcfg t.cfg\r\nPriv OS2* Privil\r\nSKIP TEST\r\n", {}},
+      {"byte-order mark before the first key", "\xEF\xBB\xBFttickcfg t.cfg\n", {}},
+      {"lone key as the last line", "ttickcfg t.cfg\nfirstnr\n", {"2: \"firstnr\" has an empty"}},
+      {"lone key takes the next line; that line is not looked at again",
+       "meccalist\nmeccalsit x.mec\n", {"1: \"meccalist\" has no value on its line, so line 2"}},
+      {"blank lines between a lone key and its value", "firstnr\n\n  \n7\n",
+       {"1: \"firstnr\" has no value on its line, so line 4"}},
+      {"Priv with its level on the next line", "Priv OS2*\nNormal\n",
+       {"1: Priv has no level on its line, so line 2"}},
+      {"Priv with its pattern on the next line", "Priv\nOS2* Normal\n",
+       {"1: Priv has no pattern on its line, so line 2"}},
+      {"ngpath without replacement", "ngpath d:\\files\\*\nx\n",
+       {"1: ngpath has no replacement on its line, so line 2"}},
+      {"file name longer than the lookup reads", tooLong,
+       {"1: file name longer than 254 characters"}},
+      {"unknown key far from every key", "colour blue\n", {"1: unknown key \"colour\", the line is ignored"}},
+      {"key compared in any letter case", "TTICKCFG t.cfg\nttickcfg u.cfg\n",
+       {"2: \"ttickcfg\" is given again; only line 1 counts"}},
+      {"levels by first letter, any case", "defaultpriv sysop\nPriv A* asstsysop\nPriv B* guest\n",
+       {"3: access level \"guest\" starts with \"g\""}},
+      {"colour with an equals sign", "bordercol = white on blue\n",
+       {"1: value \"= white on blue\" starts with \"=\""}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> found = findingsOf(c.text);
+    ASSERT_EQ(found.size(), c.starts.size()) << c.name << "\n" << testing::PrintToString(found);
+    for (size_t i = 0; i < found.size(); ++i) {
+      EXPECT_EQ(found[i].rfind(c.starts[i], 0), 0u) << c.name << "\n" << found[i];
+    }
+  }
+}
+
+TEST(SettingsFindings, LevelsTheGuardKnows) {
+  for (const char* level : {"Twit", "Disgrace", "Limited", "Normal", "Worthy", "Privil",
+                            "Favored", "Extra", "Clerk", "AsstSysop", "Sysop", "Hidden", "normal"}) {
+    EXPECT_TRUE(levelHasClassKey(level)) << level;
+  }
+  for (const char* level : {"Member", "", " Normal", "0", "\x8E" "rger"}) {
+    EXPECT_FALSE(levelHasClassKey(level)) << level;
+  }
+}
+
+}  // namespace
+}  // namespace plovix
