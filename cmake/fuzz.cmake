@@ -19,6 +19,7 @@ if(PLOVIX_FUZZ)
   # but without coverage, so that the fuzzer does not steer by them.
   add_library(plovix_fuzz_checks STATIC
     ${PROJECT_SOURCE_DIR}/fuzz/output_checks.cc
+    ${PROJECT_SOURCE_DIR}/fuzz/toml_checks.cc
     ${PROJECT_SOURCE_DIR}/fuzz/reference_model.cc)
   target_include_directories(plovix_fuzz_checks PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(plovix_fuzz_checks PUBLIC plovix_lib)

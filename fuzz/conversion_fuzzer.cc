@@ -20,6 +20,7 @@
 #include "driver/run_settings.h"
 #include "fuzz/output_checks.h"
 #include "fuzz/reference_model.h"
+#include "fuzz/toml_checks.h"
 #include "output/output_line.h"
 #include "text/byte_source.h"
 
@@ -54,15 +55,18 @@ ConversionOutputs convert(std::string_view settingsBytes, std::string_view ttick
   StringSink controlSink(&outputs.controlFile);
   StringSink asciiSink(&outputs.asciiList);
   StringSink meccaSink(&outputs.meccaList);
+  StringSink tomlSink(&outputs.tomlFile);
   OutputLine controlOut(&controlSink);
   OutputLine asciiOut(&asciiSink);
   OutputLine meccaOut(&meccaSink);
+  OutputLine tomlOut(&tomlSink, Rendering::kRaw, LineEnd::kLf);
 
   readRunSettings(&settings, run);
   ControlFileWriter controlFile(&controlOut);
   AsciiListWriter asciiList(&asciiOut);
   MeccaListWriter meccaList(&meccaOut, &run->colours);
-  convertAreas(&settings, &reader, *run, {&controlFile, &asciiList, &meccaList});
+  TomlAreaWriter tomlFile(&tomlOut, &run->ng);
+  convertAreas(&settings, &reader, *run, {&controlFile, &asciiList, &meccaList, &tomlFile});
 
   if (inputFailsFrom == kNoFailure) PLOVIX_REQUIRE(!reader.readError());
   return outputs;
@@ -84,6 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RunSettings run;
   ConversionOutputs outputs = convert(parts.first, parts.second, 0, kNoFailure, &run);
   std::vector<ShownArea> shown = checkConversionOutputs(outputs, run.colours, run.firstNumber);
+  checkTomlFile(outputs.tomlFile, shown);
   std::vector<ReferenceArea> expected = referenceAreas(parts.first, parts.second);
   PLOVIX_REQUIRE(shown.size() == expected.size());
   for (size_t i = 0; i < shown.size(); ++i) PLOVIX_REQUIRE(sameArea(shown[i], expected[i]));
@@ -93,6 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PLOVIX_REQUIRE(pieces.controlFile == outputs.controlFile);
   PLOVIX_REQUIRE(pieces.asciiList == outputs.asciiList);
   PLOVIX_REQUIRE(pieces.meccaList == outputs.meccaList);
+  PLOVIX_REQUIRE(pieces.tomlFile == outputs.tomlFile);
 
   // Every area read whole before the failing read is the same as in the
   // full run. The last one may be cut short; its tag may then escape a SKIP

@@ -36,6 +36,7 @@ struct ConversionOutputs {
   std::string controlFile;
   std::string asciiList;
   std::string meccaList;
+  std::string tomlFile;  // the revival's areas file
 };
 
 // One converted area as its control-file block and its list rows show it;

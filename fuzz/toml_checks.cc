@@ -1,0 +1,84 @@
+#include "fuzz/toml_checks.h"
+
+#include <string>
+
+namespace plovix {
+
+namespace {
+
+constexpr std::string_view kKeys[] = {"name",     "description", "acs",      "menu",     "division",
+                                      "download", "upload",      "filelist", "barricade"};
+constexpr size_t kLinesPerArea = 12;
+constexpr size_t kDescriptionRoom = 71;
+
+// The lines of the file, each ending in LF alone.
+std::vector<std::string_view> tomlLines(std::string_view bytes) {
+  std::vector<std::string_view> lines;
+  PLOVIX_REQUIRE(bytes.empty() || bytes.back() == '\n');
+  size_t start = 0;
+  for (size_t end = bytes.find('\n'); end != std::string_view::npos;
+       end = bytes.find('\n', start)) {
+    lines.push_back(bytes.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+// The value of `KEY = "VALUE"` as a TOML reader gets it back.
+std::string basicStringValue(std::string_view line, std::string_view key) {
+  std::string prefix = std::string(key) + " = \"";
+  PLOVIX_REQUIRE(line.substr(0, prefix.size()) == prefix);
+  PLOVIX_REQUIRE(line.size() > prefix.size() && line.back() == '"');
+  std::string_view quoted = line.substr(prefix.size(), line.size() - prefix.size() - 1);
+  std::string value;
+  for (size_t i = 0; i < quoted.size(); ++i) {
+    unsigned char byte = static_cast<unsigned char>(quoted[i]);
+    PLOVIX_REQUIRE(byte >= 0x20 && byte != 0x7F && byte != '"');
+    if (byte == '\\') {
+      PLOVIX_REQUIRE(i + 1 < quoted.size() && (quoted[i + 1] == '\\' || quoted[i + 1] == '"'));
+      ++i;
+    }
+    value.push_back(quoted[i]);
+  }
+  return value;
+}
+
+// Every "|" and "$" of `text` is one of the escapes the revival shows as
+// plain text: "||", "$$" or "|{|DF}{".
+void requireNoDisplayCode(std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text.substr(i, 7) == "|{|DF}{") {
+      i += 6;
+    } else if (text[i] == '|' || text[i] == '$') {
+      PLOVIX_REQUIRE(i + 1 < text.size() && text[i + 1] == text[i]);
+      ++i;
+    }
+  }
+}
+
+}  // namespace
+
+void checkTomlFile(std::string_view bytes, const std::vector<ShownArea>& areas) {
+  std::vector<std::string_view> lines = tomlLines(bytes);
+  PLOVIX_REQUIRE(lines.size() == areas.size() * kLinesPerArea);
+  for (size_t a = 0; a < areas.size(); ++a) {
+    const std::string_view* block = &lines[a * kLinesPerArea];
+    PLOVIX_REQUIRE(block[0].empty());
+    PLOVIX_REQUIRE(block[1] == "[[area]]");
+    std::string values[sizeof kKeys / sizeof kKeys[0]];
+    for (size_t k = 0; k < sizeof kKeys / sizeof kKeys[0]; ++k) {
+      values[k] = basicStringValue(block[2 + k], kKeys[k]);
+    }
+    PLOVIX_REQUIRE(block[11] == "types = []");
+    PLOVIX_REQUIRE(values[0] == std::to_string(areas[a].number));
+    PLOVIX_REQUIRE(values[1].size() <= kDescriptionRoom);
+    requireNoDisplayCode(values[1]);
+    PLOVIX_REQUIRE(values[3].empty() && values[4].empty() && values[8].empty());
+    const std::string& download = values[5];
+    PLOVIX_REQUIRE(download.empty() || download.back() == '/');
+    PLOVIX_REQUIRE(download.find('\\') == std::string::npos);
+    PLOVIX_REQUIRE(values[7] == (download.empty() ? std::string() : download + "files.bbs"));
+  }
+}
+
+}  // namespace plovix
