@@ -46,6 +46,7 @@ class DryRun {
   bool openInput();
   void checkOutputs();
   void checkOutput(const CheckedOutput& output);
+  const std::string* earlierNameOf(const WriteProbe& probe) const;
   void goThroughAreas();
   void showSummary(const AreaFindings& areas);
 
@@ -59,7 +60,7 @@ class DryRun {
   std::string inputName_;
   std::unique_ptr<OpenFile> input_;
   std::unique_ptr<TtickReader> reader_;
-  std::vector<std::pair<std::string, FileIdentity>> earlier_;  // outputs checked so far
+  std::vector<std::pair<std::string, WriteProbe>> earlier_;  // outputs checked so far
   bool writesToml_ = false;
   Findings findings_;
 };
@@ -130,20 +131,16 @@ void DryRun::checkOutput(const CheckedOutput& output) {
   if (file.cut) {
     reason = std::string(kNameTooLongReason);
   } else if (equalsFolded(file.name, "con")) {
-    bool terminal = opener_->openControllingTerminal() != nullptr;
     showFile(output.label, file.name,
-             terminal ? "the terminal" : "the terminal; there is none now, so it is discarded");
+             opener_->hasControllingTerminal()
+                 ? "the terminal"
+                 : "the terminal; there is none now, so it is discarded");
     return;
   } else {
-    FileIdentity id = opener_->identityOf(file.name);
-    const std::string* same = nullptr;
-    if (id.sameRegularFile(settingsIdentity_)) same = &settingsName_;
-    if (input_ && id.sameRegularFile(input_->identity())) same = &inputName_;
-    for (const auto& earlier : earlier_) {
-      if (same == nullptr && id.sameRegularFile(earlier.second)) same = &earlier.first;
-    }
-    reason = same != nullptr ? "is the same file as " + *same : opener_->whyNotWritable(file.name);
-    earlier_.emplace_back(file.name, id);
+    WriteProbe probe = opener_->probeWriting(file.name);
+    const std::string* same = earlierNameOf(probe);
+    reason = same != nullptr ? "is the same file as " + *same : probe.reason;
+    earlier_.emplace_back(file.name, probe);
   }
   if (reason.empty()) {
     showFile(output.label, file.name, "can be written");
@@ -151,6 +148,18 @@ void DryRun::checkOutput(const CheckedOutput& output) {
   }
   showFile(output.label, file.name, "cannot be written: " + reason);
   wouldFail_ = true;
+}
+
+// A run refuses an output that is a file it opened before: the settings
+// file, the input, or an earlier output, also one that does not exist yet.
+const std::string* DryRun::earlierNameOf(const WriteProbe& probe) const {
+  if (probe.identity.sameRegularFile(settingsIdentity_)) return &settingsName_;
+  if (input_ && probe.identity.sameRegularFile(input_->identity())) return &inputName_;
+  for (const auto& earlier : earlier_) {
+    if (probe.identity.sameRegularFile(earlier.second.identity)) return &earlier.first;
+    if (!probe.path.empty() && probe.path == earlier.second.path) return &earlier.first;
+  }
+  return nullptr;
 }
 
 void DryRun::goThroughAreas() {

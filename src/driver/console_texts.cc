@@ -190,7 +190,9 @@ constexpr std::string_view kHelp[] = {
     "  ngpath PATTERN PATH   download path in areas.toml, first match wins [none]",
     "  ngupload PATH         upload path in areas.toml [data/files/uncheck/]",
     "",
-    "Exit status: 0 done, 1 a file could not be opened, read or written.",
+    "Exit status: 0 done; 1 wrong arguments, or a file could not be opened,",
+    "read or written. With --check: 0 a run would succeed, 1 it would fail,",
+    "2 wrong arguments.",
     "Full reference: man plovix",
 };
 

@@ -22,6 +22,13 @@ struct FileIdentity {
   }
 };
 
+// What the dry run finds out about an output without opening it.
+struct WriteProbe {
+  std::string reason;     // why a run could not write it; empty when it could
+  FileIdentity identity;  // of the file there now, if any
+  std::string path;       // where the file is or would be made, links followed
+};
+
 // One open file as the run uses it: read as an input, written as an output.
 //
 // An output's old content stays until the run has ended well: a regular
@@ -70,12 +77,12 @@ class FileOpener {
   // The outputs are about to replace the old files: signals that would end
   // the process wait until it has ended, so no replacing stops half way.
   virtual void holdSignals() = 0;
-  // Why a run could not write `name`, without opening or creating it; empty
-  // when it could. For the dry run.
-  virtual std::string whyNotWritable(const std::string& name) = 0;
-  // The identity of the file `name` without opening it; not regular when
-  // there is none. For the dry run's same-file test.
-  virtual FileIdentity identityOf(const std::string& name) = 0;
+  // What a run would meet when it opens `name` for writing, found without
+  // opening or creating anything. For the dry run.
+  virtual WriteProbe probeWriting(const std::string& name) = 0;
+  // Whether the process has a controlling terminal, found without opening
+  // it for writing. For the dry run.
+  virtual bool hasControllingTerminal() = 0;
 };
 
 }  // namespace plovix

@@ -20,12 +20,15 @@ namespace {
 constexpr size_t kWriteBlock = 64 * 1024;
 // How much is written before the disk is asked to start on it.
 constexpr uint64_t kWritebackStep = 1024 * 1024;
+// How much of an output's name its temporary file's name repeats.
+constexpr size_t kTemporaryBase = 200;
 
 // The temporary files that exist now, for the signal handler to remove. A
 // run has at most four outputs; the slots hold the paths' own storage.
 constexpr int kTemporarySlots = 8;
 const char* volatile gTemporaries[kTemporarySlots] = {};
-const int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// A closed pipe on a list written to a pipe ends the run as well.
+const int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
 extern "C" void removeTemporariesAndDie(int signal) {
   for (const char* volatile& slot : gTemporaries) {
@@ -79,6 +82,22 @@ std::string folderOf(const std::string& path) {
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
+}
+
+FileIdentity identityOfStat(const struct stat& info) {
+  FileIdentity id;
+  id.regular = S_ISREG(info.st_mode);
+  id.device = static_cast<uint64_t>(info.st_dev);
+  id.inode = static_cast<uint64_t>(info.st_ino);
+  return id;
+}
+
+// `path` with every link and ".." resolved; `path` itself when it cannot be.
+std::string realPathOf(const std::string& path) {
+  char* real = ::realpath(path.c_str(), nullptr);
+  std::string resolved = real != nullptr ? real : path;
+  std::free(real);
+  return resolved;
 }
 
 }  // namespace
@@ -196,17 +215,17 @@ bool PlatformFile::flush() {
 }
 
 bool PlatformFile::createTemporary() {
-  char* real = ::realpath(name_.c_str(), nullptr);
-  realPath_ = real != nullptr ? real : name_;
-  std::free(real);
+  realPath_ = realPathOf(name_);
   size_t slash = realPath_.rfind('/');
   std::string base = slash == std::string::npos ? realPath_ : realPath_.substr(slash + 1);
-  std::string path = folderOf(realPath_) + "/." + base + ".XXXXXX";
+  // The temporary name says whose it is, within the 255 bytes a name may have.
+  std::string path = folderOf(realPath_) + "/." + base.substr(0, kTemporaryBase) + ".XXXXXX";
   // A signal between creating and registering the file would leave it behind.
   sigset_t set = cleanupSignalSet();
   sigset_t previous;
   ::sigprocmask(SIG_BLOCK, &set, &previous);
   int fd = ::mkostemp(path.data(), O_CLOEXEC);
+  int error = errno;
   if (fd >= 0) {
     tempPath_ = std::move(path);
     tempFd_ = fd;
@@ -214,6 +233,7 @@ bool PlatformFile::createTemporary() {
   }
   ::sigprocmask(SIG_SETMASK, &previous, nullptr);
   if (fd >= 0) buffer_.reserve(kWriteBlock + 4096);
+  errno = error;
   return fd >= 0;
 }
 
@@ -221,7 +241,9 @@ bool PlatformFile::startWriting() {
   if (!regular_) return true;
   if (createTemporary()) return true;
   // A folder the run may not write to while the file itself is writable:
-  // the file is written in place, as it always was.
+  // the file is written in place, as it always was. Any other failure
+  // (no room, no descriptor left) leaves the old file as it is.
+  if (errno != EACCES && errno != EPERM && errno != EROFS) return fail();
   if (::ftruncate(fd_, 0) != 0) return fail();
   return true;
 }
@@ -272,13 +294,9 @@ bool PlatformFile::close() {
 }
 
 FileIdentity PlatformFile::identity() const {
-  FileIdentity id;
   struct stat info;
-  if (::fstat(fd_, &info) != 0) return id;
-  id.regular = S_ISREG(info.st_mode);
-  id.device = static_cast<uint64_t>(info.st_dev);
-  id.inode = static_cast<uint64_t>(info.st_ino);
-  return id;
+  if (::fstat(fd_, &info) != 0) return FileIdentity();
+  return identityOfStat(info);
 }
 
 Rendering PlatformFile::rendering() const {
@@ -302,27 +320,60 @@ std::unique_ptr<OpenFile> PlatformFileOpener::openControllingTerminal() {
 
 void PlatformFileOpener::holdSignals() { plovix::holdSignals(); }
 
-std::string PlatformFileOpener::whyNotWritable(const std::string& name) {
-  struct stat info;
-  if (::stat(name.c_str(), &info) == 0) {
-    if (S_ISDIR(info.st_mode)) return errorText(EISDIR);
-    return ::access(name.c_str(), W_OK) == 0 ? std::string() : errorText(errno);
+// The file that opening `name` reaches: a symlink is followed, also when
+// its target is missing (opening creates it).
+std::string PlatformFileOpener::followLinks(const std::string& name) {
+  std::string target = name;
+  std::string link(4096, '\0');
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat info;
+    if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) break;
+    ssize_t count = ::readlink(target.c_str(), &link[0], link.size());
+    if (count <= 0 || static_cast<size_t>(count) == link.size()) break;
+    std::string to(link, 0, static_cast<size_t>(count));
+    target = to[0] == '/' ? to : folderOf(target) + "/" + to;
   }
-  if (errno != ENOENT || name.empty()) return errorText(name.empty() ? ENOENT : errno);
-  // A new file: its folder must exist and take new names.
-  std::string folder = folderOf(name);
-  if (::access(folder.c_str(), W_OK | X_OK) != 0) return errorText(errno);
-  return std::string();
+  return target;
 }
 
-FileIdentity PlatformFileOpener::identityOf(const std::string& name) {
-  FileIdentity id;
+WriteProbe PlatformFileOpener::probeWriting(const std::string& name) {
+  WriteProbe probe;
+  // The reasons are those opening for writing would give.
+  if (name.empty()) {
+    probe.reason = errorText(ENOENT);
+    return probe;
+  }
+  std::string target = followLinks(name);
   struct stat info;
-  if (::stat(name.c_str(), &info) != 0) return id;
-  id.regular = S_ISREG(info.st_mode);
-  id.device = static_cast<uint64_t>(info.st_dev);
-  id.inode = static_cast<uint64_t>(info.st_ino);
-  return id;
+  if (::stat(target.c_str(), &info) == 0) {
+    probe.identity = identityOfStat(info);
+    if (S_ISDIR(info.st_mode)) {
+      probe.reason = errorText(EISDIR);
+    } else if (::access(target.c_str(), W_OK) != 0) {
+      probe.reason = errorText(errno);
+    }
+    probe.path = realPathOf(target);
+    return probe;
+  }
+  if (errno != ENOENT) {
+    probe.reason = errorText(errno);
+  } else if (target.back() == '/') {
+    probe.reason = errorText(EISDIR);
+  } else if (::access(folderOf(target).c_str(), W_OK | X_OK) != 0) {
+    probe.reason = errorText(errno);
+  } else {
+    size_t slash = target.rfind('/');
+    probe.path = realPathOf(folderOf(target)) + "/" +
+                 (slash == std::string::npos ? target : target.substr(slash + 1));
+  }
+  return probe;
+}
+
+bool PlatformFileOpener::hasControllingTerminal() {
+  int fd = ::open("/dev/tty", O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
 }
 
 Rendering localeRendering() {

@@ -78,8 +78,11 @@ class PlatformFileOpener : public FileOpener {
                                            std::string* reason) override;
   std::unique_ptr<OpenFile> openControllingTerminal() override;
   void holdSignals() override;
-  std::string whyNotWritable(const std::string& name) override;
-  FileIdentity identityOf(const std::string& name) override;
+  WriteProbe probeWriting(const std::string& name) override;
+  bool hasControllingTerminal() override;
+
+ private:
+  static std::string followLinks(const std::string& name);
 };
 
 // Whether file names of this system may hold a drive letter or

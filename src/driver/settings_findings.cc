@@ -179,6 +179,10 @@ bool SettingsLines::checkKeyLine(size_t index, const KnownKey& key, std::string_
   size_t number = index + 1;
   if (key.rule) return checkRuleLine(index, key, rest);
   std::string name(key.name);
+  auto [seen, first] = firstLine_.emplace(name, number);
+  if (!first) {
+    add(number, "\"" + name + "\" is given again; only " + lineText(seen->second) + " counts");
+  }
   if (rest.empty()) {
     size_t next = nextWordLine(index);
     if (next == 0) {
@@ -189,12 +193,7 @@ bool SettingsLines::checkKeyLine(size_t index, const KnownKey& key, std::string_
                     " is taken as its value; write the value after the key");
     return true;
   }
-  auto [seen, first] = firstLine_.emplace(name, number);
-  if (!first) {
-    add(number, "\"" + name + "\" is given again; only " + lineText(seen->second) + " counts");
-    return false;
-  }
-  checkValue(number, key, rest);
+  if (first) checkValue(number, key, rest);
   return false;
 }
 

@@ -3,6 +3,8 @@
 // line, changes no file and ends with the right status.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <map>
 #include <optional>
 #include <string>
@@ -135,6 +137,7 @@ TEST(CheckRun, ExitStatusSaysWhetherARunWouldSucceed) {
     std::string settings;
     int exitStatus;
     std::string reportHolds;  // in standard output, or standard error for 2
+    void (*prepare)(const ScratchDirectory&) = nullptr;
   };
   const Case cases[] = {
       {"clean settings", {"--check"}, "asciilist list.txt\n", 0, "Result: a run would succeed."},
@@ -147,6 +150,16 @@ TEST(CheckRun, ExitStatusSaysWhetherARunWouldSucceed) {
        "nodir/x.mec: cannot be written: No such file or directory"},
       {"output naming the input", {"--check"}, "fileareactl ttick.cfg\n", 1,
        "is the same file as ttick.cfg"},
+      {"two outputs naming one file not made yet", {"--check"},
+       "fileareactl x.ctl\nmeccalist ./x.ctl\n", 1,
+       "./x.ctl: cannot be written: is the same file as x.ctl"},
+      {"output through a link into a missing folder", {"--check"}, "fileareactl link.ctl\n", 1,
+       "link.ctl: cannot be written: No such file or directory",
+       [](const ScratchDirectory& d) {
+         ASSERT_EQ(::symlink("nodir/x.ctl", d.pathOf("link.ctl").c_str()), 0);
+       }},
+      {"output naming a folder", {"--check"}, "meccalist newname/\n", 1,
+       "newname/: cannot be written: Is a directory"},
       {"name cut by the lookup", {"--check"}, "fileareactl " + longText(300, 'n') + "\n", 1,
        "name longer than 254 characters"},
       {"two settings files", {"--check", "a.cfg", "b.cfg"}, "", 2, "at most one"},
@@ -157,6 +170,7 @@ TEST(CheckRun, ExitStatusSaysWhetherARunWouldSucceed) {
     dir.writeFile("plovix.cfg", c.settings);
     dir.writeFile("my.cfg", "asciilist list.txt\n");
     dir.writeFile("ttick.cfg", kInput);
+    if (c.prepare != nullptr) c.prepare(dir);
     auto before = snapshot(dir);
     ProgramRun run = dir.run(c.arguments);
     EXPECT_EQ(run.exitStatus, c.exitStatus) << c.name << "\n" << run.out << run.err;

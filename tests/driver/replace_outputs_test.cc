@@ -169,7 +169,7 @@ TEST(ReplaceOutputs, EndlessSettingsFileIsRefusedAtOnce) {
 // A signal in the middle of a run: the old outputs stay, no temporary file
 // is left, and the process ends as the signal ends it.
 TEST(ReplaceOutputs, SignalDuringTheRunKeepsTheOldOutputs) {
-  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGPIPE}) {
     ScratchDirectory dir;
     dir.writeFile("plovix.cfg", "ttickcfg ttick.fifo\r\n" + fixture("plovix.cfg"));
     dir.writeFile("netfile.ctl", kOldControl);
@@ -219,6 +219,27 @@ TEST(ReplaceOutputs, ClosedStandardChannelsGoNowhere) {
   EXPECT_EQ(dir.readFile("netfile.ctl"), fixture("expected/netfile.ctl"));
   EXPECT_EQ(dir.readFile("filearea.mec"), fixture("expected/filearea.mec"));
   EXPECT_EQ(dir.readFile("arealist.txt"), fixture("expected/arealist.txt"));
+}
+
+// An output whose name is as long as a name may be: its temporary file
+// gets a shorter name, so a failed run still leaves its old content.
+TEST(ReplaceOutputs, LongOutputNameKeepsItsOldContentWhenTheRunFails) {
+  const std::string name = std::string(246, 'q') + ".ctl";
+  ScratchDirectory dir;
+  dir.copyFilesFrom(testDataPath("e2e/realistic"));
+  dir.writeFile(name, kOldControl);
+  dir.writeFile("plovix.cfg", "fileareactl " + name + "\r\nasciilist /dev/full\r\n" +
+                                  fixture("plovix.cfg"));
+  ProgramRun run = dir.run({});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(dir.readFile(name), std::string(kOldControl));
+  EXPECT_EQ(hiddenEntries(dir), Names{});
+
+  // Without the failure the long name is replaced as any other.
+  dir.writeFile("plovix.cfg", "fileareactl " + name + "\r\n" + fixture("plovix.cfg"));
+  run = dir.run({});
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(dir.readFile(name), fixture("expected/netfile.ctl"));
 }
 
 // A full disk under the outputs: the temporary files cannot take the new

@@ -92,12 +92,12 @@ std::unique_ptr<OpenFile> FakeFileSystem::openForWriting(const std::string& name
   return open(name, &files[name]);
 }
 
-std::string FakeFileSystem::whyNotWritable(const std::string&) { return std::string(); }
-
-FileIdentity FakeFileSystem::identityOf(const std::string& name) {
+WriteProbe FakeFileSystem::probeWriting(const std::string& name) {
+  WriteProbe probe;
+  probe.path = name;
   auto found = files.find(name);
-  if (found == files.end()) return FileIdentity{};
-  return FileIdentity{true, 1, found->second.inode};
+  if (found != files.end()) probe.identity = FileIdentity{true, 1, found->second.inode};
+  return probe;
 }
 
 std::unique_ptr<OpenFile> FakeFileSystem::open(const std::string& name, FakeFile* file) {

@@ -40,8 +40,8 @@ class FakeFileSystem : public FileOpener {
                                            std::string* reason) override;
   std::unique_ptr<OpenFile> openControllingTerminal() override { return nullptr; }
   void holdSignals() override { log.push_back("hold signals"); }
-  std::string whyNotWritable(const std::string& name) override;
-  FileIdentity identityOf(const std::string& name) override;
+  WriteProbe probeWriting(const std::string& name) override;
+  bool hasControllingTerminal() override { return false; }
 
  private:
   std::unique_ptr<OpenFile> open(const std::string& name, FakeFile* file);

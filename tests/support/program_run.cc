@@ -37,6 +37,8 @@ std::string crlf(std::string_view utf8Line) { return boxText(utf8Line) + "\r\n";
 
 // Runs in the child between fork and exec: only async-signal-safe calls.
 [[noreturn]] void execInChild(const char* directory, int outFd, int errFd, char* const* argv) {
+  // The program starts with the signals' usual actions, whatever the test set.
+  ::signal(SIGPIPE, SIG_DFL);
   int nullFd = ::open("/dev/null", O_RDONLY);
   if (::setsid() < 0 || ::chdir(directory) != 0 || nullFd < 0 || ::dup2(nullFd, 0) < 0 ||
       ::dup2(outFd, 1) < 0 || ::dup2(errFd, 2) < 0) {
@@ -165,6 +167,7 @@ int ScratchDirectory::start(const std::vector<std::string>& arguments, bool clos
   if (pid < 0) throw std::system_error(errno, std::generic_category(), "fork");
   if (pid == 0) {
     // Only async-signal-safe calls between fork and exec.
+    ::signal(SIGPIPE, SIG_DFL);
     if (::setsid() < 0 || ::chdir(path_.c_str()) != 0) ::_exit(126);
     if (closedChannels) {
       ::close(0);
