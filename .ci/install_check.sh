@@ -42,32 +42,8 @@ check "installed copyright file" non_empty_file "$prefix/share/doc/plovix/copyri
 
 # The run happens with no controlling terminal and no standard input, as from
 # cron: the list for the console is then dropped and nothing may wait on it.
-run="$work/run"
-mkdir "$run"
-cp "$examples/plovix.cfg" "$examples/ttick.cfg" "$run/" 2>/dev/null || true
-status=0
-(cd "$run" && setsid --wait "$bin" </dev/null >"$work/stdout" 2>"$work/stderr") || status=$?
-if [ "$status" -eq 0 ]; then
-  pass "installed plovix on the examples exits 0"
-else
-  fail "installed plovix on the examples exits 0 (got $status)"
-  cat -v "$work/stderr"
-fi
-check "netfile.ctl written" non_empty_file "$run/netfile.ctl"
-check "filearea.mec written" non_empty_file "$run/filearea.mec"
-check "nothing on standard output" test ! -s "$work/stdout"
-
-if command -v groff >/dev/null 2>&1; then
-  if gzip -dc "$manpage" | groff -ww -mandoc -Tutf8 >/dev/null 2>"$work/groff.log" &&
-     [ ! -s "$work/groff.log" ]; then
-    pass "manual page renders without warnings"
-  else
-    fail "manual page renders without warnings"
-    cat "$work/groff.log"
-  fi
-else
-  echo "skip: groff is not installed, manual page not rendered"
-fi
+check_runs_on_examples "installed plovix" "$bin" "$examples"
+check_manpage_renders "$manpage"
 
 echo "install_check: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -82,17 +82,7 @@ flags=$((16#${header:6:2}))
 check "manual page stores no file name" test $((flags & 8)) -eq 0
 check "manual page stores no time stamp" test "${header:8:8}" = 00000000
 check "manual page unpacks to man/plovix.1" bash -c "gzip -dc '$man' | cmp -s - '$root/man/plovix.1'"
-if command -v groff >/dev/null 2>&1; then
-  if gzip -dc "$man" | groff -man -ww -Tutf8 >/dev/null 2>"$work/groff.log" &&
-     [ ! -s "$work/groff.log" ]; then
-    pass "manual page renders without warnings"
-  else
-    fail "manual page renders without warnings"
-    cat "$work/groff.log"
-  fi
-else
-  echo "skip: groff is not installed, manual page not rendered"
-fi
+check_manpage_renders "$man"
 
 # The copyright file: Debian's machine-readable format, the Expat licence,
 # and the licence text of LICENSE.
@@ -109,18 +99,6 @@ check "copyright carries the full licence text of LICENSE" \
   cmp -s "$work/licence.deb" "$work/licence.src"
 
 # The packaged program on the packaged examples, with no terminal, as from cron.
-run="$work/run"
-mkdir "$run"
-cp "$tree/usr/share/doc/plovix/examples/plovix.cfg" "$tree/usr/share/doc/plovix/examples/ttick.cfg" "$run/"
-status=0
-(cd "$run" && setsid --wait "$bin" </dev/null >"$work/stdout" 2>"$work/stderr") || status=$?
-if [ "$status" -eq 0 ]; then
-  pass "packaged plovix on the packaged examples exits 0"
-else
-  fail "packaged plovix on the packaged examples exits 0 (got $status)"
-  cat -v "$work/stderr"
-fi
-check "control file written" test -s "$run/netfile.ctl"
-check "MECCA list written" test -s "$run/filearea.mec"
+check_runs_on_examples "packaged plovix" "$bin" "$tree/usr/share/doc/plovix/examples"
 
 finish

@@ -13,16 +13,9 @@ namespace {
 constexpr size_t kControlLineRoom = 119;
 // The labels that open lines 2 to 5 of a control-file block.
 constexpr size_t kLabelWidth = 22;
-constexpr size_t kDescTagWidth = 15;
 // The revival refuses its whole area file when a path joined to its root
 // reaches 120 bytes; paths this long leave too little room for any root.
 constexpr size_t kNgPathWarning = 100;
-
-std::string lineText(size_t line) {
-  std::string text("line ");
-  appendDecimal(&text, static_cast<int64_t>(line));
-  return text;
-}
 
 std::string folded(const std::string& text) {
   std::string result(text);
@@ -35,11 +28,6 @@ std::string folded(const std::string& text) {
 bool hasControlByte(const std::string& text) {
   return std::any_of(text.begin(), text.end(),
                      [](char c) { return static_cast<unsigned char>(c) < 0x20; });
-}
-
-bool hasDriveLetter(const std::string& path) {
-  return path.size() >= 2 && path[1] == ':' &&
-         ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
 }
 
 }  // namespace
@@ -102,7 +90,9 @@ void AreaFindings::convertedArea(const AreaDefinition& area) {
 }
 
 void AreaFindings::checkControlFileLines(const AreaDefinition& area) {
-  size_t longest = kLabelWidth + std::max(area.tag.size(), kDescTagWidth) + area.description.size();
+  std::string desc;
+  appendDescText(area, &desc);
+  size_t longest = kLabelWidth + desc.size();
   longest = std::max(longest, kLabelWidth + area.downloadPath.size());
   longest = std::max(longest, kLabelWidth + area.accessLevel.size());
   if (longest <= kControlLineRoom) return;
@@ -133,7 +123,7 @@ void AreaFindings::checkRevival(const AreaDefinition& area) {
                             [&](const NgPathRule& rule) {
                               return patternMatches(rule.pattern, area.downloadPath);
                             });
-  if (!mapped && hasDriveLetter(area.downloadPath)) {
+  if (!mapped && startsWithDriveLetter(area.downloadPath)) {
     add("download path " + quoted(area.downloadPath, rendering_) + " of " + tag +
         " has a drive letter and no ngpath rule maps it");
   }

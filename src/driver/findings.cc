@@ -47,4 +47,15 @@ std::string quoted(std::string_view text, Rendering rendering) {
   return "\"" + shownText(text, rendering) + "\"";
 }
 
+std::string lineText(size_t line) {
+  std::string text("line ");
+  appendDecimal(&text, static_cast<int64_t>(line));
+  return text;
+}
+
+bool startsWithDriveLetter(std::string_view path) {
+  return path.size() >= 2 && path[1] == ':' &&
+         ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+}
+
 }  // namespace plovix

@@ -39,6 +39,12 @@ std::string shownText(std::string_view text, Rendering rendering);
 // `text` in double quotes, made fit as shownText does.
 std::string quoted(std::string_view text, Rendering rendering);
 
+// "line N", for a finding that points at another line.
+std::string lineText(size_t line);
+
+// Whether `path` starts with a DOS drive letter and a colon ("d:").
+bool startsWithDriveLetter(std::string_view path);
+
 }  // namespace plovix
 
 #endif  // PLOVIX_DRIVER_FINDINGS_H_

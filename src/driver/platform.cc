@@ -184,7 +184,7 @@ bool PlatformFile::write(const char* data, size_t size) {
   // After a failure the temporary file is lost anyway; nothing more piles up.
   if (!reason_.empty()) return false;
   buffer_.append(data, size);
-  return buffer_.size() < kWriteBlock || flush();
+  return lineAppended();
 }
 
 std::string* PlatformFile::lineBuffer() {

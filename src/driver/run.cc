@@ -52,7 +52,6 @@ class Run {
   // The name under which the file of `id` was opened before, or null.
   const std::string* earlierNameOf(const FileIdentity& id) const;
   void convert();
-  bool anyFailure() const;
   void commitOrDiscard();
   int closeAndReport();
 
@@ -173,21 +172,14 @@ void Run::convert() {
                {&controlFile, &asciiList, &meccaList, tomlFile.get()});
 }
 
-bool Run::anyFailure() const {
-  bool failed = reader_->readError();
-  for (size_t i = 0; i < outputCount_; ++i) {
-    failed = failed || outputs_[i].failed || outputs_[i].out->failed();
-  }
-  return failed;
-}
-
 // The outputs are replaced only when the whole run went well, and then all
 // of them; otherwise every one keeps its old content.
 void Run::commitOrDiscard() {
+  bool failed = reader_->readError();
   for (size_t i = 0; i < outputCount_; ++i) {
     if (outputs_[i].out->failed()) outputs_[i].failed = true;
+    failed = failed || outputs_[i].failed;
   }
-  bool failed = anyFailure();
   for (size_t i = 0; i < outputCount_ && !failed; ++i) {
     OpenOutput& output = outputs_[i];
     if (output.file && !output.file->finishWriting()) output.failed = failed = true;

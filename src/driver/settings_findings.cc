@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "driver/platform.h"
-#include "output/decimal.h"
 #include "text/text_match.h"
 
 namespace plovix {
@@ -101,12 +100,6 @@ const KnownKey* nearestKey(std::string_view word) {
     }
   }
   return best;
-}
-
-std::string lineText(size_t line) {
-  std::string text("line ");
-  appendDecimal(&text, static_cast<int64_t>(line));
-  return text;
 }
 
 // Reads the settings file's lines as the lookups see them.
@@ -250,10 +243,8 @@ void SettingsLines::checkFileName(size_t line, std::string_view value) {
     add(line, "file name " + quoted(value, rendering_) +
                   " ends in blanks, which belong to the name; remove them");
   }
-  bool driveLetter = value.size() >= 2 && value[1] == ':' &&
-                     ((value[0] >= 'A' && value[0] <= 'Z') || (value[0] >= 'a' && value[0] <= 'z'));
   bool backslash = value.find('\\') != std::string_view::npos;
-  if (!kDosPaths && (driveLetter || backslash)) {
+  if (!kDosPaths && (startsWithDriveLetter(value) || backslash)) {
     add(line, "file name " + quoted(value, rendering_) +
                   " has a drive letter or backslashes; here it names one file of that very "
                   "name in the current directory");

@@ -16,9 +16,14 @@ constexpr std::string_view kDescLabel = "      Desc            ";
 constexpr std::string_view kDownloadLabel = "      Download        ";
 constexpr std::string_view kUploadLabel = "      Upload          ";
 constexpr std::string_view kUpload = ControlFileWriter::kUploadPath;
-constexpr size_t kTagWidth = 15;
-
 }  // namespace
+
+void appendDescText(const AreaDefinition& area, std::string* out) {
+  size_t tagStart = out->size();
+  out->append(area.tag);
+  padTo(out, tagStart, kDescTagWidth);
+  out->append(area.description);
+}
 
 // Each line is rendered straight into the output's line holder.
 void ControlFileWriter::writeArea(const AreaDefinition& area) {
@@ -34,10 +39,7 @@ void ControlFileWriter::writeArea(const AreaDefinition& area) {
 
   line = out_->startLine();
   line->append(kDescLabel);
-  size_t tagStart = line->size();
-  line->append(area.tag);
-  padTo(line, tagStart, kTagWidth);
-  line->append(area.description);
+  appendDescText(area, line);
   out_->endLine();
 
   line = out_->startLine();

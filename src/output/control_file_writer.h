@@ -1,10 +1,20 @@
 #ifndef PLOVIX_OUTPUT_CONTROL_FILE_WRITER_H_
 #define PLOVIX_OUTPUT_CONTROL_FILE_WRITER_H_
 
+#include <cstddef>
+#include <string>
+
 #include "output/output_line.h"
 #include "ttick/area_definition.h"
 
 namespace plovix {
+
+// The tag field of a block's Desc line: a shorter tag is padded to it.
+constexpr size_t kDescTagWidth = 15;
+
+// Appends the Desc text of `area` to `out`: the tag left-aligned in
+// kDescTagWidth columns (a longer one whole), then at once the description.
+void appendDescText(const AreaDefinition& area, std::string* out);
 
 // Writes one FileArea block of the BBS's file area control file per area.
 class ControlFileWriter {

@@ -1,6 +1,6 @@
 #include "output/toml_area_writer.h"
 
-#include "output/box_chars.h"
+#include "output/control_file_writer.h"
 #include "output/decimal.h"
 #include "text/text_match.h"
 
@@ -8,7 +8,6 @@ namespace plovix {
 
 namespace {
 
-constexpr size_t kTagWidth = 15;  // the tag field of the control file's Desc text
 constexpr std::string_view kFileList = "files.bbs";
 
 bool isBlankOrTab(char byte) { return byte == ' ' || byte == '\t'; }
@@ -46,9 +45,8 @@ std::string_view safePiece(std::string_view text, size_t pos, size_t* used, char
 }  // namespace
 
 std::string ngDescription(const AreaDefinition& area, bool* cut) {
-  std::string desc = area.tag;
-  padTo(&desc, 0, kTagWidth);
-  desc.append(area.description);
+  std::string desc;
+  appendDescText(area, &desc);
 
   if (cut != nullptr) *cut = false;
   std::string safe;

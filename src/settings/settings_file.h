@@ -78,7 +78,6 @@ class SettingsFile {
   void readWordRules(std::string_view key, std::vector<TagRule>* rules);
   // Reads the kRest rules of `key` as findTag for one tag passes the file.
   void readRestRules(std::string_view key, std::vector<TagRule>* rules);
-  // The first rule of `key` and `kind` that matches `tag`, or null.
 
   const std::string bytes_;
   MemoryByteSource source_;

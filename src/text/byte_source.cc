@@ -19,21 +19,13 @@ bool MemoryByteSource::rewind() {
 }
 
 StringByteSource::StringByteSource(std::string bytes, size_t chunk)
-    : bytes_(std::move(bytes)), chunk_(chunk) {}
+    : bytes_(std::move(bytes)), memory_(bytes_), chunk_(chunk) {}
 
 long StringByteSource::read(unsigned char* buffer, size_t capacity) {
-  if (position_ >= failFrom_) return -1;
-  size_t count = std::min(capacity, bytes_.size() - position_);
-  if (chunk_ != 0) count = std::min(count, chunk_);
-  if (failFrom_ > position_) count = std::min(count, failFrom_ - position_);
-  if (count != 0) std::memcpy(buffer, bytes_.data() + position_, count);
-  position_ += count;
-  return static_cast<long>(count);
-}
-
-bool StringByteSource::rewind() {
-  position_ = 0;
-  return true;
+  size_t position = memory_.position();
+  if (position >= failFrom_) return -1;
+  if (chunk_ != 0) capacity = std::min(capacity, chunk_);
+  return memory_.read(buffer, std::min(capacity, failFrom_ - position));
 }
 
 }  // namespace plovix

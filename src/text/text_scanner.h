@@ -10,7 +10,8 @@
 
 namespace plovix {
 
-// Reads a text input by words and rests of lines, one byte at a time. It
+// Reads a text input by words and rests of lines, each byte looked at once
+// (runs of ordinary bytes are taken from the buffer together). It
 // drops a UTF-8 byte-order mark that opens the input, every CR byte, and a
 // Ctrl-Z that is the input's very last byte, and keeps the two reading
 // conditions `ended` and `failed` that the settings lookups and the area
