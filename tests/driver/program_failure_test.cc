@@ -20,9 +20,7 @@ namespace {
 using Names = std::vector<std::string>;
 
 std::string golden(const std::string& relative) {
-  std::optional<std::string> bytes = readFileBytes(testDataPath("e2e/realistic/" + relative));
-  if (!bytes) throw std::runtime_error("missing fixture " + relative);
-  return *bytes;
+  return fixtureBytes("e2e/realistic/" + relative);
 }
 
 const Names kOutputs = {"netfile.ctl", "filearea.mec", "arealist.txt"};

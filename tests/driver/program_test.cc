@@ -23,9 +23,7 @@ constexpr std::string_view kTwoAreas =
     "Area  GAMES    E:\\FILES\\GAMES\\ -x  Games for DOS and OS/2\r\n";
 
 std::string golden(const std::string& relative) {
-  std::optional<std::string> bytes = readFileBytes(testDataPath("e2e/" + relative));
-  if (!bytes) throw std::runtime_error("missing fixture " + relative);
-  return *bytes;
+  return fixtureBytes("e2e/" + relative);
 }
 
 std::string padded(std::string_view text, size_t width) {

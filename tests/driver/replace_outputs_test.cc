@@ -29,9 +29,7 @@ constexpr std::string_view kOldControl = "FileArea 7\r\n";
 constexpr std::string_view kOldMecca = "[save]old list[load]\r\n";
 
 std::string fixture(const std::string& name) {
-  std::optional<std::string> bytes = readFileBytes(testDataPath("e2e/realistic/" + name));
-  if (!bytes) throw std::runtime_error("missing fixture " + name);
-  return *bytes;
+  return fixtureBytes("e2e/realistic/" + name);
 }
 
 // `count` areas, every third one left out by the realistic settings.

@@ -14,9 +14,7 @@ namespace {
 using Names = std::vector<std::string>;
 
 std::string fixture(const std::string& name) {
-  std::optional<std::string> bytes = readFileBytes(testDataPath("ng/" + name));
-  if (!bytes) throw std::runtime_error("missing fixture " + name);
-  return *bytes;
+  return fixtureBytes("ng/" + name);
 }
 
 TEST(RevivalOutput, WritesTheAreasFileAsFourthOutput) {

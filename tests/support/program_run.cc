@@ -206,6 +206,12 @@ std::string testDataPath(std::string_view relative) {
   return std::string(PLOVIX_SOURCE_DIR) + "/tests/data/" + std::string(relative);
 }
 
+std::string fixtureBytes(std::string_view relative) {
+  std::optional<std::string> bytes = readFileBytes(testDataPath(relative));
+  if (!bytes) throw std::runtime_error("missing fixture " + std::string(relative));
+  return *bytes;
+}
+
 std::string expectedBanner() {
   return crlf("╔" + times("═", 8) + "╤" + times("═", 53) + "╤" + times("═", 14) + "╗") +
          crlf("║ Plovix │ Konverter TTick.CFG -> Filearea.CTL / Filearea.MEC  │  Version1.3  ║") +

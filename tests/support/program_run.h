@@ -63,6 +63,10 @@ std::optional<std::string> readFileBytes(const std::string& path);
 // The path of `relative` inside the source tree's tests/data folder.
 std::string testDataPath(std::string_view relative);
 
+// Every byte of the fixture `relative` below tests/data; throws when it is
+// missing, so a test cannot pass on an absent file.
+std::string fixtureBytes(std::string_view relative);
+
 // The console texts as a run must show them, in code page 437 with CR LF.
 std::string expectedBanner();
 std::string expectedUsage();
