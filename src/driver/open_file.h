@@ -15,10 +15,20 @@ struct FileIdentity {
   bool regular = false;  // only regular files are compared
   uint64_t device = 0;
   uint64_t inode = 0;
+  uint64_t size = 0;
+  int64_t modifiedSeconds = 0;      // last change of the content
+  int64_t modifiedNanoseconds = 0;
 
   // Both are the same regular file.
   bool sameRegularFile(const FileIdentity& other) const {
     return regular && other.regular && device == other.device && inode == other.inode;
+  }
+  // Both are the same regular file with the same size and the same time of
+  // its last change: nobody wrote to it or put another file in its place.
+  bool sameUnchangedFile(const FileIdentity& other) const {
+    return sameRegularFile(other) && size == other.size &&
+           modifiedSeconds == other.modifiedSeconds &&
+           modifiedNanoseconds == other.modifiedNanoseconds;
   }
 };
 
@@ -46,6 +56,9 @@ class OpenFile : public ByteSource, public ByteSink {
   // Puts the finished temporary file in the place of the old file; false
   // on failure.
   virtual bool replaceOld() = 0;
+  // Whether the new content waits in a temporary file until replaceOld;
+  // false where it goes straight into the file.
+  virtual bool staged() const { return true; }
   // Removes the temporary file, if any; the old file keeps its content.
   virtual void discard() = 0;
   // Closes the file; false when the close reported a failure.

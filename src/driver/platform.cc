@@ -89,6 +89,9 @@ FileIdentity identityOfStat(const struct stat& info) {
   id.regular = S_ISREG(info.st_mode);
   id.device = static_cast<uint64_t>(info.st_dev);
   id.inode = static_cast<uint64_t>(info.st_ino);
+  id.size = static_cast<uint64_t>(info.st_size);
+  id.modifiedSeconds = static_cast<int64_t>(info.st_mtim.tv_sec);
+  id.modifiedNanoseconds = static_cast<int64_t>(info.st_mtim.tv_nsec);
   return id;
 }
 

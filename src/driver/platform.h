@@ -38,6 +38,7 @@ class PlatformFile : public OpenFile {
   bool startWriting() override;
   bool finishWriting() override;
   bool replaceOld() override;
+  bool staged() const override { return !tempPath_.empty(); }
   void discard() override;
   bool close() override;
   FileIdentity identity() const override;

@@ -4,11 +4,15 @@
 #include <memory>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "driver/console_texts.h"
 #include "driver/conversion.h"
+#include "driver/ng_areas_file.h"
+#include "output/ng_division.h"
 #include "driver/run_files.h"
 #include "driver/run_settings.h"
+#include "output/decimal.h"
 #include "text/text_match.h"
 
 namespace plovix {
@@ -22,6 +26,7 @@ struct OpenOutput {
   std::unique_ptr<OpenFile> file;  // null: the console, with none to show it on
   std::unique_ptr<OutputLine> out;
   bool failed = false;  // this file's own failure, told after the run
+  std::string reason;   // told for it instead of the file's own reason, if set
 };
 
 // The outputs of a run, in the order they are opened and replaced.
@@ -47,7 +52,12 @@ class Run {
 
  private:
   bool readSettings(const std::string& name);
+  bool checkDivision();
   bool openInput();
+  // Reads the old areas file of the just opened `output` for the merge.
+  bool readOldAreas(const OpenOutput& output);
+  // Whether the areas file is still the one the merge read; else marks it.
+  bool areasFileUnchanged(OpenOutput* output);
   bool openOutput(const OutputPlan& plan);
   // The name under which the file of `id` was opened before, or null.
   const std::string* earlierNameOf(const FileIdentity& id) const;
@@ -66,10 +76,13 @@ class Run {
   std::unique_ptr<TtickReader> reader_;
   std::array<OpenOutput, 4> outputs_;
   size_t outputCount_ = 0;
+  OldAreasFile oldAreas_;             // the areas file as read, when it is written
+  std::vector<NgLeftOut> leftOut_;  // areas the areas file does without
 };
 
 int Run::execute(const std::string& settingsName) {
   if (!readSettings(settingsName)) return 1;
+  if (!checkDivision()) return 1;
   if (!openInput()) return 1;
   for (const OutputPlan& plan : kOutputs) {
     if (!openOutput(plan)) return 1;
@@ -100,6 +113,15 @@ bool Run::readSettings(const std::string& name) {
     return true;
   }
   console::showReason(console_, name, copy.reason);
+  return false;
+}
+
+bool Run::checkDivision() {
+  NgDivisionSetting division = readNgDivision(settings_.get());
+  if (division.problem.empty()) return true;
+  std::string where = settingsName_ + ":";
+  appendDecimal(&where, static_cast<int64_t>(division.line));
+  console::showReason(console_, where, "ngdivision: " + division.problem);
   return false;
 }
 
@@ -152,12 +174,34 @@ bool Run::openOutput(const OutputPlan& plan) {
     }
     output.file = std::move(opened);
   }
+  if (plan.which == StatusFile::kTomlFile && !readOldAreas(output)) return false;
   Rendering rendering = output.file ? output.file->rendering() : Rendering::kRaw;
   LineEnd lineEnd = plan.which == StatusFile::kTomlFile ? LineEnd::kLf : LineEnd::kCrLf;
   output.out = std::make_unique<OutputLine>(output.file.get(), rendering, lineEnd);
   console::showStatusLine(console_, plan.which, output.name);
   ++outputCount_;
   return true;
+}
+
+bool Run::readOldAreas(const OpenOutput& output) {
+  FileIdentity written = output.file ? output.file->identity() : FileIdentity();
+  NgDivisionSetting division = readNgDivision(settings_.get());
+  oldAreas_ = readOldAreasFile(opener_, output.name, written, division.key,
+                               ngDivisionTable(division.key, division.description));
+  if (oldAreas_.merge) return true;
+  console::showOutputError(console_, output.name);
+  console::showReason(console_, oldAreasFileWhere(oldAreas_, output.name), oldAreas_.reason);
+  return false;
+}
+
+bool Run::areasFileUnchanged(OpenOutput* output) {
+  // Written in place there is no old file left to protect.
+  if (!oldAreas_.read || !output->file->staged()) return true;
+  WriteProbe now = opener_->probeWriting(output->name);
+  if (now.identity.sameUnchangedFile(oldAreas_.stamp)) return true;
+  output->failed = true;
+  output->reason = std::string(kAreasFileChangedReason);
+  return false;
 }
 
 void Run::convert() {
@@ -167,9 +211,16 @@ void Run::convert() {
   MeccaListWriter meccaList(outputs_[1].out.get(), &run.colours);
   AsciiListWriter asciiList(outputs_[2].out.get());
   std::unique_ptr<TomlAreaWriter> tomlFile;
-  if (outputCount_ > 3) tomlFile = std::make_unique<TomlAreaWriter>(outputs_[3].out.get(), &run.ng);
+  if (outputCount_ > 3) {
+    tomlFile = std::make_unique<TomlAreaWriter>(outputs_[3].out.get(), &run.ng);
+    oldAreas_.merge->writeBefore(outputs_[3].out.get());
+  }
   convertAreas(settings_.get(), reader_.get(), run,
                {&controlFile, &asciiList, &meccaList, tomlFile.get()});
+  if (tomlFile) {
+    oldAreas_.merge->writeAfter(outputs_[3].out.get());
+    leftOut_ = tomlFile->leftOut();
+  }
 }
 
 // The outputs are replaced only when the whole run went well, and then all
@@ -183,6 +234,12 @@ void Run::commitOrDiscard() {
   for (size_t i = 0; i < outputCount_ && !failed; ++i) {
     OpenOutput& output = outputs_[i];
     if (output.file && !output.file->finishWriting()) output.failed = failed = true;
+  }
+  for (size_t i = 0; i < outputCount_ && !failed; ++i) {
+    OpenOutput& output = outputs_[i];
+    if (output.which == StatusFile::kTomlFile && output.file && !areasFileUnchanged(&output)) {
+      failed = true;
+    }
   }
   if (!failed) {
     opener_->holdSignals();
@@ -207,6 +264,9 @@ int Run::closeAndReport() {
 
   // Failures are told after the run, in the order the files were opened.
   int status = 0;
+  for (const NgLeftOut& area : leftOut_) {
+    console::showReason(console_, outputs_[3].name, "area " + area.tag + " left out: " + area.reason);
+  }
   if (reader_->readError()) {
     console::showInputReadError(console_, inputName_);
     console::showReason(console_, inputName_, inputSource_->failureReason());
@@ -216,7 +276,8 @@ int Run::closeAndReport() {
     const OpenOutput& output = outputs_[i];
     if (!output.failed) continue;
     console::showOutputWriteError(console_, output.name);
-    console::showReason(console_, output.name, output.file->failureReason());
+    console::showReason(console_, output.name,
+                        output.reason.empty() ? output.file->failureReason() : output.reason);
     status = 1;
   }
   return status;

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "driver/ng_areas_file.h"
+
 namespace plovix {
 
 namespace {
@@ -28,6 +30,9 @@ void readRunSettings(SettingsFile* settings, RunSettings* run) {
     run->ng.pathRules.push_back(NgPathRule{rule.pattern, rule.value});
   }
   settings->getValue(&run->ng.upload, "ngupload", kDefaultNgUpload);
+  NgDivisionSetting division = readNgDivision(settings);
+  run->ng.division = division.key;
+  run->ng.divisionDescription = division.description;
 }
 
 int32_t parseFirstNumber(std::string_view text) {

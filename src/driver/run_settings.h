@@ -20,7 +20,7 @@ struct RunSettings {
 };
 
 // Reads defaultpriv, the five colours, firstnr, the ngpath rules and
-// ngupload, each with its default where the settings file does not give it.
+// ngupload and ngdivision, each with its default where the settings file does not give it.
 void readRunSettings(SettingsFile* settings, RunSettings* run);
 
 // The firstnr text as a number: blanks skipped, an optional sign, then

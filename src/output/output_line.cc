@@ -15,6 +15,24 @@ void OutputLine::writeLine(std::string_view line) {
   endLine();
 }
 
+void OutputLine::writeBytes(std::string_view bytes) {
+  constexpr size_t kBlock = 64 * 1024;
+  if (sink_ == nullptr) return;
+  if (rendering_ != Rendering::kRaw) {
+    // A terminal shows the text line by line, as it shows every other line.
+    while (!bytes.empty()) {
+      size_t end = bytes.find('\n');
+      writeLine(bytes.substr(0, end));
+      bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+    }
+    return;
+  }
+  for (size_t at = 0; at < bytes.size(); at += kBlock) {
+    std::string_view block = bytes.substr(at, kBlock);
+    if (!sink_->write(block.data(), block.size())) failed_ = true;
+  }
+}
+
 std::string* OutputLine::startLine() {
   // Raw bytes for a sink with a buffer of its own are rendered in place:
   // no copy of the line on its way out.

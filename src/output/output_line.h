@@ -64,6 +64,10 @@ class OutputLine {
   // Writes the line rendered into startLine's holder, followed by the line end.
   void endLine();
 
+  // Writes `bytes` as they are, without a line end: text kept from an old
+  // file. Handed on in blocks, so a large text needs no second copy.
+  void writeBytes(std::string_view bytes);
+
   // Some write since construction did not go out whole.
   bool failed() const { return failed_; }
 

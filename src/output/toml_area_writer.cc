@@ -1,5 +1,8 @@
 #include "output/toml_area_writer.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "output/control_file_writer.h"
 #include "output/decimal.h"
 #include "text/text_match.h"
@@ -47,7 +50,10 @@ std::string_view safePiece(std::string_view text, size_t pos, size_t* used, char
 std::string ngDescription(const AreaDefinition& area, bool* cut) {
   std::string desc;
   appendDescText(area, &desc);
+  return ngSafeText(desc, cut);
+}
 
+std::string ngSafeText(std::string_view desc, bool* cut) {
   if (cut != nullptr) *cut = false;
   std::string safe;
   size_t pos = 0;
@@ -105,35 +111,86 @@ void appendTomlString(std::string_view value, std::string* out) {
   out->push_back('"');
 }
 
-void TomlAreaWriter::writeValue(std::string_view key, std::string_view value) {
-  std::string* line = out_->startLine();
-  line->append(key);
-  line->append(" = ");
-  appendTomlString(value, line);
-  out_->endLine();
+namespace {
+
+// The revival joins each path to its own folder in a buffer of this size.
+constexpr size_t kNgPathBuffer = 120;
+// A path this long leaves too little room for any folder of the revival.
+constexpr size_t kNgPathRoom = 100;
+// The revival reads lines into a buffer of this size.
+constexpr size_t kNgLineRoom = 4096;
+// The revival keeps an area's strings, each with a closing zero byte and one
+// zero byte before them, in a record of this size.
+constexpr size_t kNgAreaRecord = 960;
+
+void appendValue(std::string_view key, std::string_view value, std::string* text) {
+  text->append(key).append(" = ");
+  appendTomlString(value, text);
+  text->push_back('\n');
+}
+
+// Why the revival would refuse its file over these values; empty when not.
+std::string refusalOf(const std::string& text, std::string_view division, std::string_view name,
+                      std::string_view description, std::string_view acs,
+                      const std::string* paths[3]) {
+  static const char* const kPathNames[] = {"download", "upload", "filelist"};
+  for (int i = 0; i < 3; ++i) {
+    if (paths[i]->size() >= kNgPathRoom) {
+      return std::string(kPathNames[i]) + " path has 100 bytes or more";
+    }
+  }
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start) + 1;
+    if (end - start >= kNgLineRoom) return "a line of 4096 bytes or more";
+    start = end;
+  }
+  // The area's caller-visible name is DIVISION.NAME; the joined paths are
+  // counted at the most their buffers hold.
+  size_t record = 1 + acs.size() + 1 + std::min(division.size() + 1 + name.size(), kNgPathBuffer - 1) +
+                  1 + 3 * kNgPathBuffer + description.size() + 1 + 1 + 1;
+  if (record > kNgAreaRecord) return "its strings pass the 960 bytes of the revival's area record";
+  return std::string();
+}
+
+}  // namespace
+
+std::string ngAreaText(const AreaDefinition& area, const NgSettings& settings,
+                       std::string* refusal) {
+  std::string number;
+  appendDecimal(&number, area.number);
+  std::string description = ngDescription(area);
+  // To the revival the level is one word; blanks around it are not part of it.
+  std::string_view acs = withoutBlanksAround(area.accessLevel);
+  std::string download = mapNgPath(area.downloadPath, settings.pathRules);
+  std::string upload = ngDirectory(withoutTrailingBlanks(settings.upload));
+  // Without a list file the revival shows no files of the area.
+  std::string fileList = download.empty() ? std::string() : download + std::string(kFileList);
+
+  std::string text("\n[[area]]\n");
+  appendValue("name", number, &text);
+  appendValue("description", description, &text);
+  appendValue("acs", acs, &text);
+  appendValue("menu", "", &text);
+  appendValue("division", settings.division, &text);
+  appendValue("download", download, &text);
+  appendValue("upload", upload, &text);
+  appendValue("filelist", fileList, &text);
+  appendValue("barricade", "", &text);
+  text.append("types = []\n");
+
+  const std::string* paths[3] = {&download, &upload, &fileList};
+  *refusal = refusalOf(text, settings.division, number, description, acs, paths);
+  return text;
 }
 
 void TomlAreaWriter::writeArea(const AreaDefinition& area) {
-  out_->writeLine("");
-  out_->writeLine("[[area]]");
-
-  std::string number;
-  appendDecimal(&number, area.number);
-  writeValue("name", number);
-  writeValue("description", ngDescription(area));
-  // To the revival the level is one word; blanks around it are not part of it.
-  writeValue("acs", withoutBlanksAround(area.accessLevel));
-  writeValue("menu", "");
-  writeValue("division", "");
-
-  std::string download = mapNgPath(area.downloadPath, settings_->pathRules);
-  writeValue("download", download);
-  writeValue("upload", ngDirectory(withoutTrailingBlanks(settings_->upload)));
-  // Without a list file the revival shows no files of the area.
-  std::string fileList = download.empty() ? std::string() : download + std::string(kFileList);
-  writeValue("filelist", fileList);
-  writeValue("barricade", "");
-  out_->writeLine("types = []");
+  std::string refusal;
+  std::string text = ngAreaText(area, *settings_, &refusal);
+  if (!refusal.empty()) {
+    leftOut_.push_back(NgLeftOut{area.tag, std::move(refusal)});
+    return;
+  }
+  out_->writeBytes(text);
 }
 
 }  // namespace plovix

@@ -21,6 +21,14 @@ struct NgPathRule {
 struct NgSettings {
   std::vector<NgPathRule> pathRules;         // in file order, the first match wins
   std::string upload = "data/files/uncheck/";  // ngupload as read, trailing blanks included
+  std::string division = "tick";  // the key of the division every area is written into
+  std::string divisionDescription = "Files from the tick feeds";
+};
+
+// An area the revival's file leaves out, and why.
+struct NgLeftOut {
+  std::string tag;
+  std::string reason;
 };
 
 // Longest description the revival's area list shows without failing, counted
@@ -33,6 +41,10 @@ constexpr size_t kNgDescriptionRoom = 71;
 // when given, tells whether anything had to go.
 std::string ngDescription(const AreaDefinition& area, bool* cut = nullptr);
 
+// `text` with every byte the revival's display expander would act on
+// defused, cut as ngDescription cuts; `cut` as there.
+std::string ngSafeText(std::string_view text, bool* cut = nullptr);
+
 // `path` as a directory of the revival: moved by the first rule of `rules`
 // whose pattern matches it, then in ngDirectory's form; empty stays empty.
 std::string mapNgPath(std::string_view path, const std::vector<NgPathRule>& rules);
@@ -44,6 +56,13 @@ std::string ngDirectory(std::string_view path);
 // '"' escaped, bytes 0x00-0x1F and 0x7F as blanks, other bytes raw.
 void appendTomlString(std::string_view value, std::string* out);
 
+// The table of `area` in the revival's file as `settings` make it, from its
+// blank line to its last line end. `refusal` is set to why the revival would
+// refuse its whole file over it (a path of 100 bytes or more, a line of 4096
+// or more, strings past its 960-byte area record), or emptied.
+std::string ngAreaText(const AreaDefinition& area, const NgSettings& settings,
+                       std::string* refusal);
+
 // Writes the file areas of the BBS's revival (its areas.toml): one [[area]]
 // table per area, no header. The output should end lines with LF alone.
 class TomlAreaWriter {
@@ -54,15 +73,17 @@ class TomlAreaWriter {
       : out_(out), settings_(settings) {}
 
   // Appends the table of `area`: an empty line, [[area]], its nine values
-  // and an empty types list.
+  // and an empty types list; an area the revival would refuse is left out
+  // and noted instead.
   void writeArea(const AreaDefinition& area);
 
- private:
-  // Writes the line `key = "value"`.
-  void writeValue(std::string_view key, std::string_view value);
+  // The areas left out so far, in input order.
+  const std::vector<NgLeftOut>& leftOut() const { return leftOut_; }
 
+ private:
   OutputLine* out_;
   const NgSettings* settings_;
+  std::vector<NgLeftOut> leftOut_;
 };
 
 }  // namespace plovix

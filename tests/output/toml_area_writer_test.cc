@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "output/ng_division.h"
 #include "text/byte_source.h"
 #include "support/capture_sink.h"
 #include "support/program_run.h"
@@ -180,13 +181,14 @@ TEST(TomlAreaWriter, WorkedExample) {
             "description = \"OS2UTIL        OS/2 utilities || tools for 5$$\"\n"
             "acs = \"Disgrace\"\n"
             "menu = \"\"\n"
-            "division = \"\"\n"
+            "division = \"tick\"\n"
             "download = \"data/files/os2util/\"\n"
             "upload = \"data/files/uncheck/\"\n"
             "filelist = \"data/files/os2util/files.bbs\"\n"
             "barricade = \"\"\n"
             "types = []\n");
-  EXPECT_EQ(writes, 12u);
+  // The table goes out whole, so a failed write never leaves half of it.
+  EXPECT_EQ(writes, 1u);
 }
 
 struct FieldCase {
@@ -277,7 +279,8 @@ TEST(TomlAreaWriter, GoldenFile) {
     writer.writeArea(area);
   }
   EXPECT_EQ(count, 5u);
-  EXPECT_EQ(sink.bytes(), *expected);
+  // A run into a new file puts the division's table in front of the areas.
+  EXPECT_EQ(ngDivisionTable("tick", "Files from the tick feeds") + sink.bytes(), *expected);
   EXPECT_FALSE(out.failed());
 }
 

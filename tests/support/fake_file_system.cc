@@ -35,12 +35,18 @@ class FakeOpenFile : public OpenFile {
     return true;
   }
   bool finishWriting() override {
+    if (file_->savedByOthers) {
+      file_->bytes = *file_->savedByOthers;
+      file_->savedByOthers.reset();
+      ++file_->modified;
+    }
     return file_->failFinish ? fail("No space left on device") : reason_.empty();
   }
   bool replaceOld() override {
     if (!writing_) return true;
     log_->push_back("replace " + name_);
     file_->bytes = file_->pending;
+    ++file_->modified;
     writing_ = false;
     return true;
   }
@@ -54,7 +60,7 @@ class FakeOpenFile : public OpenFile {
     log_->push_back("close " + name_);
     return file_->failClose ? fail("Input/output error") : true;
   }
-  FileIdentity identity() const override { return FileIdentity{true, 1, file_->inode}; }
+  FileIdentity identity() const override { return FakeFileSystem::identityOf(*file_); }
   Rendering rendering() const override { return Rendering::kRaw; }
   std::string failureReason() const override { return reason_; }
 
@@ -96,8 +102,18 @@ WriteProbe FakeFileSystem::probeWriting(const std::string& name) {
   WriteProbe probe;
   probe.path = name;
   auto found = files.find(name);
-  if (found != files.end()) probe.identity = FileIdentity{true, 1, found->second.inode};
+  if (found != files.end()) probe.identity = identityOf(found->second);
   return probe;
+}
+
+FileIdentity FakeFileSystem::identityOf(const FakeFile& file) {
+  FileIdentity id;
+  id.regular = true;
+  id.device = 1;
+  id.inode = file.inode;
+  id.size = file.bytes.size();
+  id.modifiedSeconds = file.modified;
+  return id;
 }
 
 std::unique_ptr<OpenFile> FakeFileSystem::open(const std::string& name, FakeFile* file) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ struct FakeFile {
   std::string bytes;    // what the file holds
   std::string pending;  // written by the run, in place only once replaced
   uint64_t inode = 0;
+  int64_t modified = 0;  // bumped by every change of `bytes`
+  // Set: when the run finishes writing this file, someone else saves these
+  // bytes into it, as an editor would while the run goes on.
+  std::optional<std::string> savedByOthers;
   size_t failReadsFrom = kNever;  // every read from this offset on fails
   bool failWrites = false;
   bool failFinish = false;  // the new content cannot be made durable
@@ -31,6 +36,9 @@ class FakeFileSystem : public FileOpener {
  public:
   // Files named here exist before the run; writing creates the others.
   std::map<std::string, FakeFile> files;
+  // The identity a stat of `file` gives.
+  static FileIdentity identityOf(const FakeFile& file);
+
   // "read NAME", "write NAME", "replace NAME", "discard NAME", "close NAME".
   std::vector<std::string> log;
 

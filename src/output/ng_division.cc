@@ -1,0 +1,38 @@
+#include "output/ng_division.h"
+
+#include "output/toml_area_writer.h"
+
+namespace plovix {
+
+namespace {
+
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::string ngDivisionKeyProblem(std::string_view key) {
+  std::string shown = "\"" + std::string(key) + "\"";
+  if (key.empty()) return "the key is empty";
+  if (key.size() > kNgDivisionKeyRoom) return "key " + shown + " is longer than 8 characters";
+  if (!isLetter(key[0])) return "key " + shown + " does not start with a letter";
+  for (char c : key) {
+    if (!isLetter(c) && !isDigit(c) && c != '_' && c != '-') {
+      return "key " + shown + " holds a character other than a letter, digit, \"_\" or \"-\"";
+    }
+  }
+  return std::string();
+}
+
+std::string ngDivisionTable(std::string_view key, std::string_view description) {
+  std::string table("\n[[division]]\nname = ");
+  appendTomlString(key, &table);
+  table.append("\nkey = ");
+  appendTomlString(key, &table);
+  table.append("\ndescription = ");
+  appendTomlString(ngSafeText(description), &table);
+  table.append("\nacs = \"\"\ndisplay_file = \"\"\nlevel = 0\n");
+  return table;
+}
+
+}  // namespace plovix

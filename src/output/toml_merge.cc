@@ -1,0 +1,285 @@
+#include "output/toml_merge.h"
+
+#include <cstddef>
+#include <utility>
+
+#include "text/text_match.h"
+
+namespace plovix {
+
+namespace {
+
+constexpr size_t kNone = static_cast<size_t>(-1);
+
+// Blank to the revival's line reader, which trims these around every line.
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// `line` up to a "#" outside a double-quoted string, as the revival cuts
+// comments.
+std::string_view withoutComment(std::string_view line) {
+  bool inString = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    char c = line[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '#') {
+      return line.substr(0, i);
+    }
+  }
+  return line;
+}
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Reads `value` as one basic string and nothing after it but blanks or a
+// comment, its escapes read as the revival reads them; false when it is
+// anything else (single quotes, no closing quote, a number, more text).
+bool readBasicString(std::string_view value, std::string* out) {
+  value = trimmed(value);
+  if (value.empty() || value[0] != '"') return false;
+  out->clear();
+  size_t i = 1;
+  for (;;) {
+    if (i >= value.size()) return false;
+    char c = value[i++];
+    if (c == '"') break;
+    if (c != '\\') {
+      out->push_back(c);
+      continue;
+    }
+    if (i >= value.size()) return false;
+    char e = value[i++];
+    switch (e) {
+      case 'n': out->push_back('\n'); break;
+      case 'r': out->push_back('\r'); break;
+      case 't': out->push_back('\t'); break;
+      case 'a': out->push_back('\a'); break;
+      case 'b': out->push_back('\b'); break;
+      case 'f': out->push_back('\f'); break;
+      case 'x':
+        if (i + 1 < value.size() && hexValue(value[i]) >= 0 && hexValue(value[i + 1]) >= 0) {
+          out->push_back(static_cast<char>(hexValue(value[i]) * 16 + hexValue(value[i + 1])));
+          i += 2;
+        } else {
+          out->push_back('x');
+        }
+        break;
+      default: out->push_back(e); break;  // "\\", "\"" and what the revival takes as itself
+    }
+  }
+  std::string_view rest = trimmed(value.substr(i));
+  return rest.empty() || rest[0] == '#';
+}
+
+// Why the value `value` of a key line would hide the lines after it from a
+// reader of lines (a multi-line string, an array or inline table left
+// open); empty when it does not.
+std::string_view hidingProblem(std::string_view value) {
+  int depth = 0;
+  for (size_t i = 0; i < value.size(); ++i) {
+    char c = value[i];
+    if (c == '"' || c == '\'') {
+      if (value.substr(i, 3) == std::string(3, c)) {
+        return "a multi-line string (\"\"\" or ''') spans lines; Plovix merges only files "
+               "of one value a line";
+      }
+      // To the closing quote; a string left open ends the line.
+      size_t j = i + 1;
+      while (j < value.size() && value[j] != c) j += (c == '"' && value[j] == '\\') ? 2 : 1;
+      if (j >= value.size()) return {};
+      i = j;
+    } else if (c == '#') {
+      break;
+    } else if (c == '[' || c == '{') {
+      ++depth;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  if (depth > 0) {
+    return "an array or inline table is left open at the end of the line; Plovix merges "
+           "only files of one value a line";
+  }
+  return {};
+}
+
+enum class TableKind { kArea, kDivision, kOther };
+
+// One table of the old file as the split reads it.
+struct Table {
+  size_t textStart;  // its text: the blank lines before its header, the header, its lines
+  size_t headerLine;
+  TableKind kind;
+  std::string value;  // the last division (area) or key (division) given, as read
+};
+
+TableKind kindOfHeader(std::string_view line) {
+  line = trimmed(withoutComment(line));
+  if (line.size() < 4 || line.substr(0, 2) != "[[" || line.substr(line.size() - 2) != "]]") {
+    return TableKind::kOther;
+  }
+  std::string_view name = trimmed(line.substr(2, line.size() - 4));
+  if (name == "area") return TableKind::kArea;
+  if (name == "division") return TableKind::kDivision;
+  return TableKind::kOther;
+}
+
+// Reads the tables of `text`; false with `refusal` set when a line makes
+// the split unsafe.
+bool readTables(std::string_view text, std::vector<Table>* tables, TomlMergeRefusal* refusal) {
+  size_t blankRun = kNone;  // start of the blank lines just read
+  size_t number = 0;
+  std::string value;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    end = end == std::string_view::npos ? text.size() : end + 1;
+    std::string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+    ++number;
+    std::string_view content = trimmed(line);
+    if (content.empty()) {
+      if (blankRun == kNone) blankRun = start;
+    } else if (content[0] == '[') {
+      tables->push_back(Table{blankRun != kNone ? blankRun : start, number,
+                              kindOfHeader(content), std::string()});
+      blankRun = kNone;
+    } else {
+      blankRun = kNone;
+      std::string_view pair = withoutComment(content);
+      size_t equals = pair.find('=');
+      if (content[0] != '#' && equals != std::string_view::npos) {
+        std::string_view valueText = content.substr(equals + 1);
+        std::string_view problem = hidingProblem(valueText);
+        std::string_view key = trimmed(pair.substr(0, equals));
+        TableKind kind = tables->empty() ? TableKind::kOther : tables->back().kind;
+        bool watched = (kind == TableKind::kArea && key == "division") ||
+                       (kind == TableKind::kDivision && key == "key");
+        if (problem.empty() && watched && !readBasicString(valueText, &value)) {
+          problem = kind == TableKind::kArea
+                        ? "the division of an [[area]] table is not a string in double quotes; "
+                          "Plovix cannot tell whose area it is"
+                        : "the key of a [[division]] table is not a string in double quotes; "
+                          "Plovix cannot tell which division it is";
+        }
+        if (!problem.empty()) {
+          refusal->line = number;
+          refusal->reason = std::string(problem);
+          return false;
+        }
+        if (watched) tables->back().value = value;
+      }
+    }
+    start = end;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<TomlMerge> TomlMerge::split(std::string old, std::string_view key,
+                                            std::string divisionTable,
+                                            TomlMergeRefusal* refusal) {
+  std::vector<Table> tables;
+  if (!readTables(old, &tables, refusal)) return nullptr;
+  std::unique_ptr<TomlMerge> merge(new TomlMerge(std::move(old), std::move(divisionTable)));
+  TomlMergeCounts& counts = merge->counts_;
+  size_t lastDivision = kNone;
+  for (size_t i = 0; i < tables.size(); ++i) {
+    const Table& table = tables[i];
+    if (table.kind == TableKind::kDivision) {
+      ++counts.keptDivisions;
+      lastDivision = i;
+      if (equalsFolded(table.value, key)) {
+        if (counts.divisionFound) counts.repeatedDivisionLines.push_back(table.headerLine);
+        counts.divisionFound = true;
+      }
+    } else if (table.kind == TableKind::kArea) {
+      if (equalsFolded(table.value, key)) {
+        ++counts.replacedAreas;
+      } else {
+        ++counts.keptAreas;
+      }
+    }
+  }
+
+  // The pieces in file order: runs of kept text, the added division table.
+  std::vector<Piece>& pieces = merge->pieces_;
+  size_t size = merge->old_.size();
+  auto keep = [&pieces](size_t from, size_t to) {
+    if (from == to) return;
+    if (!pieces.empty() && !pieces.back().added && pieces.back().offset + pieces.back().length == from) {
+      pieces.back().length += to - from;
+    } else {
+      pieces.push_back(Piece{from, to - from, false});
+    }
+  };
+  bool addDivision = !counts.divisionFound;
+  size_t areasAt = kNone;
+  keep(0, tables.empty() ? size : tables[0].textStart);
+  for (size_t i = 0; i < tables.size(); ++i) {
+    size_t end = i + 1 < tables.size() ? tables[i + 1].textStart : size;
+    bool own = tables[i].kind == TableKind::kArea && equalsFolded(tables[i].value, key);
+    if (own) {
+      if (areasAt == kNone) {
+        // A piece boundary here keeps the areas apart from the text before.
+        pieces.push_back(Piece{tables[i].textStart, 0, false});
+        areasAt = pieces.size();
+      }
+      continue;
+    }
+    keep(tables[i].textStart, end);
+    if (addDivision && i == lastDivision) pieces.push_back(Piece{0, 0, true});
+  }
+  if (areasAt == kNone) {
+    pieces.push_back(Piece{size, 0, false});
+    areasAt = pieces.size();
+  }
+  if (addDivision && lastDivision == kNone) {
+    pieces.insert(pieces.begin() + static_cast<std::ptrdiff_t>(areasAt), Piece{0, 0, true});
+    ++areasAt;
+  }
+  merge->areasAt_ = areasAt;
+  return merge;
+}
+
+void TomlMerge::writePieces(size_t from, size_t to, OutputLine* out) {
+  for (size_t i = from; i < to; ++i) {
+    const Piece& piece = pieces_[i];
+    if (piece.added) {
+      if (endsOpen_) out->writeBytes("\n");
+      out->writeBytes(divisionTable_);
+      endsOpen_ = false;
+    } else if (piece.length > 0) {
+      out->writeBytes(std::string_view(old_).substr(piece.offset, piece.length));
+      endsOpen_ = old_[piece.offset + piece.length - 1] != '\n';
+    }
+  }
+}
+
+void TomlMerge::writeBefore(OutputLine* out) {
+  writePieces(0, areasAt_, out);
+  // This run's tables start on a line of their own.
+  if (endsOpen_) out->writeBytes("\n");
+  endsOpen_ = false;
+}
+
+void TomlMerge::writeAfter(OutputLine* out) { writePieces(areasAt_, pieces_.size(), out); }
+
+}  // namespace plovix

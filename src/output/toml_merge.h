@@ -1,0 +1,77 @@
+#ifndef PLOVIX_OUTPUT_TOML_MERGE_H_
+#define PLOVIX_OUTPUT_TOML_MERGE_H_
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "output/output_line.h"
+
+namespace plovix {
+
+// What the merge found in the old areas file.
+struct TomlMergeCounts {
+  size_t replacedAreas = 0;  // [[area]] tables of the division, left out
+  size_t keptAreas = 0;      // every other [[area]] table
+  size_t keptDivisions = 0;  // every [[division]] table, the division's own included
+  bool divisionFound = false;  // a [[division]] table has the division's key
+  // The header lines of the division's [[division]] tables after the first.
+  std::vector<size_t> repeatedDivisionLines;
+};
+
+// Why the old file cannot be split safely.
+struct TomlMergeRefusal {
+  size_t line = 0;  // 1-based
+  std::string reason;
+};
+
+// The sysop's areas file with the tables of one division taken out and
+// this run's put in: every other byte of the old file is written as it was,
+// in its order. A table's text runs from the blank lines directly before
+// its header line to the next table's text; the text before the first table
+// is kept as it is.
+class TomlMerge {
+ public:
+  // Splits `old` for the division `key` (compared with A to Z folded), whose
+  // [[division]] table `divisionTable` is added when the file has none.
+  // Null when the file cannot be split safely, with the reason in `refusal`.
+  static std::unique_ptr<TomlMerge> split(std::string old, std::string_view key,
+                                          std::string divisionTable, TomlMergeRefusal* refusal);
+
+  TomlMerge(const TomlMerge&) = delete;
+  TomlMerge& operator=(const TomlMerge&) = delete;
+
+  // Writes everything that comes before this run's area tables.
+  void writeBefore(OutputLine* out);
+  // Writes everything that comes after them.
+  void writeAfter(OutputLine* out);
+
+  const TomlMergeCounts& counts() const { return counts_; }
+
+ private:
+  // A run of old bytes, or the added division table where `added` is set.
+  struct Piece {
+    size_t offset;
+    size_t length;
+    bool added;
+  };
+
+  TomlMerge(std::string old, std::string divisionTable)
+      : old_(std::move(old)), divisionTable_(std::move(divisionTable)) {}
+  // Writes pieces_[from, to); text added after an old last line without a
+  // line end starts on a line of its own.
+  void writePieces(size_t from, size_t to, OutputLine* out);
+
+  std::string old_;
+  std::string divisionTable_;
+  std::vector<Piece> pieces_;
+  size_t areasAt_ = 0;  // this run's area tables go before pieces_[areasAt_]
+  bool endsOpen_ = false;  // the last byte written has no line end after it
+  TomlMergeCounts counts_;
+};
+
+}  // namespace plovix
+
+#endif  // PLOVIX_OUTPUT_TOML_MERGE_H_
