@@ -1,0 +1,192 @@
+#include "output/toml_merge.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "output/ng_division.h"
+#include "support/capture_sink.h"
+#include "support/program_run.h"
+
+namespace plovix {
+namespace {
+
+const std::string kDivision = ngDivisionTable("tick", "Files from the tick feeds");
+
+// This run's areas, as the writer hands them over.
+const std::string kNew =
+    "\n[[area]]\nname = \"100\"\ndivision = \"tick\"\ndownload = \"data/files/a/\"\n"
+    "\n[[area]]\nname = \"101\"\ndivision = \"tick\"\ndownload = \"data/files/b/\"\n";
+
+// An area of the sysop's, `division` its division value as written.
+std::string area(const std::string& name, const std::string& division) {
+  return "\n[[area]]\nname = \"" + name + "\"\ndescription = \"Sysop's own\"\ndivision = " +
+         division + "\ndownload = \"data/files/own/\"\n";
+}
+
+// A [[division]] table, `key` as written.
+std::string division(const std::string& key, const std::string& description) {
+  return "\n[[division]]\nname = \"Name\"\nkey = " + key + "\ndescription = \"" + description +
+         "\"\nacs = \"Sysop\"\ndisplay_file = \"\"\nlevel = 0\n";
+}
+
+// An area of an earlier run, with another download path than kNew's.
+std::string oldOwn(const std::string& name, const std::string& division = "\"tick\"") {
+  return "\n[[area]]\nname = \"" + name + "\"\ndivision = " + division +
+         "\ndownload = \"data/files/old/\"\ntypes = []\n";
+}
+
+// `old` merged with kNew: what a run writes into the file.
+std::string merged(const std::string& old, std::string_view key = "tick") {
+  TomlMergeRefusal refusal;
+  std::unique_ptr<TomlMerge> merge = TomlMerge::split(old, key, kDivision, &refusal);
+  if (!merge) return "refused at line " + std::to_string(refusal.line) + ": " + refusal.reason;
+  CaptureSink sink;
+  OutputLine out(&sink, Rendering::kRaw, LineEnd::kLf);
+  merge->writeBefore(&out);
+  out.writeBytes(kNew);
+  merge->writeAfter(&out);
+  return sink.bytes();
+}
+
+struct MergeCase {
+  const char* name;
+  std::string old;
+  std::string expected;
+};
+
+std::vector<MergeCase> mergeCases() {
+  const std::string stock = fixtureBytes("ng/stock/areas.toml");
+  const std::string preamble = "# File areas of the BBS\n# kept by hand\n";
+  const std::string crlfArea =
+      "\r\n[[area]]\r\nname = \"0\"\r\ndivision = \"\"\r\ndownload = \"data/files/own\"\r\n";
+  const std::string comment = "# the tick areas follow; this comment is Plovix's\n";
+  return {
+      {"empty file", "", kDivision + kNew},
+      {"stock areas only", stock, stock + kDivision + kNew},
+      {"stock and an earlier run", stock + kDivision + oldOwn("100") + oldOwn("101") + oldOwn("102"),
+       stock + kDivision + kNew},
+      {"preamble kept", preamble + area("0", "\"\""), preamble + area("0", "\"\"") + kDivision + kNew},
+      {"division table edited by the sysop",
+       division("\"tick\"", "Fresh from the hubs") + area("0", "\"\"") + oldOwn("100"),
+       division("\"tick\"", "Fresh from the hubs") + area("0", "\"\"") + kNew},
+      {"CR LF file", crlfArea + "\r\n" + "[[area]]\r\ndivision = \"tick\"\r\n" + crlfArea,
+       crlfArea + kDivision + kNew + crlfArea},
+      {"comments between tables",
+       area("0", "\"\"") + "# about area 1\n" + area("1", "\"\"") + oldOwn("100") + comment +
+           area("2", "\"\"  # mine"),
+       area("0", "\"\"") + "# about area 1\n" + area("1", "\"\"") + kDivision + kNew +
+           area("2", "\"\"  # mine")},
+      {"key in another letter case",
+       division("\"TICK\"", "x") + oldOwn("100", "\"Tick\"") + area("0", "\"\""),
+       division("\"TICK\"", "x") + kNew + area("0", "\"\"")},
+      {"division written with escapes as the revival reads them",
+       division("\"t\\x69ck\"", "x") + oldOwn("100", "\"ti\\x63k\""),
+       division("\"t\\x69ck\"", "x") + kNew},
+      {"two divisions, the new one after the last",
+       division("\"local\"", "a") + division("\"cdrom\"", "b") + area("0", "\"local\""),
+       division("\"local\"", "a") + division("\"cdrom\"", "b") + kDivision +
+           area("0", "\"local\"") + kNew},
+      {"other divisions' areas interleaved",
+       division("\"tick\"", "x") + oldOwn("100") + area("7", "\"cdrom\"") + oldOwn("101") +
+           area("8", "\"\"") + oldOwn("102"),
+       division("\"tick\"", "x") + kNew + area("7", "\"cdrom\"") + area("8", "\"\"")},
+      {"the last division value counts",
+       area("0", "\"tick\"\ndivision = \"\"") + oldOwn("100", "\"\"\ndivision = \"tick\""),
+       area("0", "\"tick\"\ndivision = \"\"") + kDivision + kNew},
+      {"last line without a line end", "[[area]]\nname = \"0\"",
+       "[[area]]\nname = \"0\"\n" + kDivision + kNew},
+      {"header with blanks and a comment",
+       "  [[ area ]]  # old\ndivision = \"tick\"\n[[area]]\nname = \"0\"\n",
+       kDivision + kNew + "[[area]]\nname = \"0\"\n"},
+      {"other tables and keys kept", "title = \"x\"\n[general]\nkey = 1\n" + area("0", "\"\""),
+       "title = \"x\"\n[general]\nkey = 1\n" + area("0", "\"\"") + kDivision + kNew},
+  };
+}
+
+TEST(TomlMerge, KeepsEveryByteOutsideTheDivision) {
+  for (const MergeCase& c : mergeCases()) {
+    std::string once = merged(c.old);
+    EXPECT_EQ(once, c.expected) << c.name;
+    // A second run on its own output changes nothing.
+    EXPECT_EQ(merged(once), once) << c.name;
+  }
+}
+
+TEST(TomlMerge, OtherKeyLeavesTheTickDivisionAlone) {
+  std::string old = division("\"tick\"", "x") + oldOwn("100");
+  std::string local = ngDivisionTable("local", "Local");
+  TomlMergeRefusal refusal;
+  std::unique_ptr<TomlMerge> merge = TomlMerge::split(old, "local", local, &refusal);
+  ASSERT_TRUE(merge);
+  CaptureSink sink;
+  OutputLine out(&sink, Rendering::kRaw, LineEnd::kLf);
+  merge->writeBefore(&out);
+  merge->writeAfter(&out);
+  EXPECT_EQ(sink.bytes(), division("\"tick\"", "x") + local + oldOwn("100"));
+  EXPECT_EQ(merge->counts().keptAreas, 1u);
+  EXPECT_EQ(merge->counts().replacedAreas, 0u);
+}
+
+TEST(TomlMerge, Counts) {
+  std::string old = division("\"tick\"", "x") + division("\"cdrom\"", "y") +
+                    division("\"Tick\"", "again") + oldOwn("100") + area("0", "\"\"") +
+                    oldOwn("101") + area("1", "\"cdrom\"") + area("2", "\"gone\"");
+  TomlMergeRefusal refusal;
+  std::unique_ptr<TomlMerge> merge = TomlMerge::split(old, "tick", kDivision, &refusal);
+  ASSERT_TRUE(merge);
+  const TomlMergeCounts& counts = merge->counts();
+  EXPECT_EQ(counts.replacedAreas, 2u);
+  EXPECT_EQ(counts.keptAreas, 3u);
+  EXPECT_EQ(counts.keptDivisions, 3u);
+  EXPECT_TRUE(counts.divisionFound);
+  EXPECT_EQ(counts.repeatedDivisionLines, (std::vector<size_t>{18}));
+}
+
+struct RefusalCase {
+  const char* name;
+  std::string old;
+  size_t line;
+  const char* words;  // in the reason
+};
+
+TEST(TomlMerge, RefusesWhatItCannotSplitSafely) {
+  const std::string head = "[[area]]\nname = \"0\"\n";  // lines 1 and 2
+  const RefusalCase cases[] = {
+      {"single-quoted division", head + "division = 'tick'\n", 3, "division of an [[area]]"},
+      {"unterminated division", head + "division = \"tick\n", 3, "double quotes"},
+      {"division ending in a backslash", head + "division = \"tick\\\"\n", 3, "double quotes"},
+      {"division that is a number", head + "division = 5\n", 3, "double quotes"},
+      {"text after the division", head + "division = \"tick\" local\n", 3, "double quotes"},
+      {"single-quoted key of a division", "[[division]]\nkey = 'tick'\n", 2,
+       "key of a [[division]]"},
+      {"multi-line basic string", head + "description = \"\"\"\n[[area]]\n\"\"\"\n", 3,
+       "multi-line string"},
+      {"multi-line literal string", "x = 1\ndescription = '''a\n", 2, "multi-line string"},
+      {"array left open", head + "types = [\"a\",\n\"b\"]\n", 3, "left open"},
+      {"inline table left open", "[general]\nx = { a = 1,\n", 2, "left open"},
+  };
+  for (const RefusalCase& c : cases) {
+    TomlMergeRefusal refusal;
+    EXPECT_FALSE(TomlMerge::split(c.old, "tick", kDivision, &refusal)) << c.name;
+    EXPECT_EQ(refusal.line, c.line) << c.name;
+    EXPECT_NE(refusal.reason.find(c.words), std::string::npos) << c.name << ": " << refusal.reason;
+  }
+}
+
+TEST(TomlMerge, AcceptsWhatOnlyLooksLikeTrouble) {
+  const std::string cases[] = {
+      "[[area]]\ndivision = \"\"  # a \"\"\" in a comment\n",
+      "[[area]]\ndescription = \"[not an array\"\ntypes = [\"a\", \"b]\"]\n",
+      "# division = 'tick'\n[[area]]\nname = 'x'\n",
+      "[[other]]\ndivision = 'tick'\n",
+  };
+  for (const std::string& old : cases) {
+    EXPECT_EQ(merged(old), old + kDivision + kNew) << old;
+  }
+}
+
+}  // namespace
+}  // namespace plovix
