@@ -13,9 +13,6 @@ namespace {
 constexpr size_t kControlLineRoom = 119;
 // The labels that open lines 2 to 5 of a control-file block.
 constexpr size_t kLabelWidth = 22;
-// The revival refuses its whole area file when a path joined to its root
-// reaches 120 bytes; paths this long leave too little room for any root.
-constexpr size_t kNgPathWarning = 100;
 
 std::string folded(const std::string& text) {
   std::string result(text);
@@ -105,11 +102,12 @@ void AreaFindings::checkControlFileLines(const AreaDefinition& area) {
 
 void AreaFindings::checkRevival(const AreaDefinition& area) {
   std::string tag = quoted(area.tag, rendering_);
-  std::string download = mapNgPath(area.downloadPath, ng_->pathRules);
-  std::string filelist = download.empty() ? std::string() : download + "files.bbs";
-  if (download.size() >= kNgPathWarning || filelist.size() >= kNgPathWarning) {
-    add("download or filelist path of " + tag + " in the TOML file has 100 bytes or more; the "
-        "revival refuses the whole file when a path joined to its root reaches 120 bytes");
+  std::string refusal;
+  ngAreaText(area, *ng_, &refusal);
+  if (!refusal.empty()) {
+    ++leftOut_;
+    add("area " + tag + " is left out of the TOML file: " + refusal +
+        "; the revival would refuse the whole file over it");
   }
   if (area.accessLevel.find_first_not_of(" \t") == std::string::npos) {
     add("area " + tag + " has an empty access level; the revival then lets every caller in");

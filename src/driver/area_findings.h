@@ -30,6 +30,8 @@ class AreaFindings : public AreaVisitor {
   size_t areaLines() const { return converted_ + skipped_; }
   size_t converted() const { return converted_; }
   size_t skipped() const { return skipped_; }
+  // Converted areas the revival's file would leave out.
+  size_t leftOutOfAreasFile() const { return leftOut_; }
   // Converted areas per access level, in the order the levels first came.
   const std::vector<std::pair<std::string, size_t>>& levels() const { return levels_; }
 
@@ -53,6 +55,7 @@ class AreaFindings : public AreaVisitor {
   std::vector<std::pair<std::string, size_t>> levels_;
   size_t converted_ = 0;
   size_t skipped_ = 0;
+  size_t leftOut_ = 0;
 };
 
 }  // namespace plovix

@@ -7,11 +7,13 @@
 
 #include "driver/area_findings.h"
 #include "driver/findings.h"
+#include "driver/ng_areas_file.h"
 #include "driver/platform.h"
 #include "driver/run_files.h"
 #include "driver/run_settings.h"
 #include "driver/settings_findings.h"
 #include "output/decimal.h"
+#include "output/ng_division.h"
 #include "text/text_match.h"
 
 namespace plovix {
@@ -47,6 +49,11 @@ class DryRun {
   void checkOutputs();
   void checkOutput(const CheckedOutput& output);
   const std::string* earlierNameOf(const WriteProbe& probe) const;
+  // Reads the areas file as a run would for its merge and tells what a run
+  // would do with it.
+  void checkAreasFile(const std::string& name, const WriteProbe& probe);
+  // The areas file's line, once the areas it gets are counted.
+  void showAreasFile(size_t written);
   void goThroughAreas();
   void showSummary(const AreaFindings& areas);
 
@@ -62,6 +69,11 @@ class DryRun {
   std::unique_ptr<TtickReader> reader_;
   std::vector<std::pair<std::string, WriteProbe>> earlier_;  // outputs checked so far
   bool writesToml_ = false;
+  NgDivisionSetting division_;
+  std::string tomlName_;       // set while its line waits for the count of areas
+  std::string oldAreasName_;   // the areas file's name, for its findings
+  bool tomlExists_ = false;
+  OldAreasFile oldAreas_;
   Findings findings_;
 };
 
@@ -88,16 +100,26 @@ int DryRun::execute(const std::string& settingsName) {
   showFile("settings file", settingsName, "read");
   settingsIdentity_ = copy.identity;
   settings_ = std::move(copy.settings);
+  division_ = readNgDivision(settings_.get());
+  if (!division_.problem.empty()) {
+    findings_.add(0, division_.line, "ngdivision: " + division_.problem + "; a run stops here");
+    wouldFail_ = true;
+  }
   bool inputOpen = openInput();
   checkOutputs();
   findSettingsMistakes(settings_->text(), rendering_, &findings_);
-  if (inputOpen) goThroughAreas();
+  if (inputOpen) {
+    goThroughAreas();
+  } else if (!tomlName_.empty()) {
+    showAreasFile(0);
+  }
   out_->writeLine("");
   if (findings_.none()) {
     out_->writeLine("Findings: none.");
   } else {
     out_->writeLine("Findings:");
-    findings_.write(out_, shownText(settingsName_, rendering_), shownText(inputName_, rendering_));
+    findings_.write(out_, shownText(settingsName_, rendering_), shownText(inputName_, rendering_),
+                    shownText(oldAreasName_, rendering_));
   }
   out_->writeLine("");
   out_->writeLine(wouldFail_ ? "Result: a run would fail." : "Result: a run would succeed.");
@@ -142,6 +164,10 @@ void DryRun::checkOutput(const CheckedOutput& output) {
     reason = same != nullptr ? "is the same file as " + *same : probe.reason;
     earlier_.emplace_back(file.name, probe);
   }
+  if (reason.empty() && output.key == "ngareas") {
+    checkAreasFile(file.name, earlier_.back().second);
+    return;
+  }
   if (reason.empty()) {
     showFile(output.label, file.name, "can be written");
     return;
@@ -162,6 +188,63 @@ const std::string* DryRun::earlierNameOf(const WriteProbe& probe) const {
   return nullptr;
 }
 
+void DryRun::checkAreasFile(const std::string& name, const WriteProbe& probe) {
+  oldAreasName_ = name;
+  oldAreas_ = readOldAreasFile(opener_, name, probe.identity, division_.key,
+                               ngDivisionTable(division_.key, division_.description));
+  if (!oldAreas_.merge) {
+    if (oldAreas_.line != 0) {
+      findings_.add(2, oldAreas_.line, oldAreas_.reason + "; a run stops here");
+      showFile("TOML file", name, "cannot be merged: " + lineText(oldAreas_.line) +
+                                      " does not let Plovix split the file safely");
+    } else {
+      showFile("TOML file", name, "cannot be read: " + oldAreas_.reason);
+    }
+    wouldFail_ = true;
+    return;
+  }
+  const TomlMergeCounts& counts = oldAreas_.merge->counts();
+  for (size_t line : counts.repeatedDivisionLines) {
+    findings_.add(2, line, "a [[division]] table with the key \"" + division_.key +
+                               "\" again; the revival lists the division twice");
+  }
+  tomlExists_ = probe.identity.device != 0 || probe.identity.inode != 0;
+  tomlName_ = name;
+}
+
+namespace {
+
+// "1 area", "2 areas".
+std::string counted(size_t count, std::string_view noun) {
+  std::string text;
+  appendDecimal(&text, static_cast<int64_t>(count));
+  text.append(" ").append(noun);
+  if (count != 1) text.push_back('s');
+  return text;
+}
+
+}  // namespace
+
+void DryRun::showAreasFile(size_t written) {
+  std::string division = "division \"" + division_.key + "\"";
+  std::string state = "can be written; ";
+  if (!tomlExists_) {
+    state += "a new file: " + division + " and " + counted(written, "area") + " in it";
+  } else if (!oldAreas_.read) {
+    state += "not a regular file, nothing to keep: " + division + " and " +
+             counted(written, "area") + " in it";
+  } else {
+    const TomlMergeCounts& counts = oldAreas_.merge->counts();
+    state += "replaces " + counted(counts.replacedAreas, "area") + " of " + division + " with ";
+    appendDecimal(&state, static_cast<int64_t>(written));
+    state += ", keeps " + counted(counts.keptAreas, "other area") + " and " +
+             counted(counts.keptDivisions, "division");
+    if (!counts.divisionFound) state += ", adds the table of " + division;
+  }
+  showFile("TOML file", tomlName_, state);
+  tomlName_.clear();
+}
+
 void DryRun::goThroughAreas() {
   RunSettings run;
   readRunSettings(settings_.get(), &run);
@@ -169,6 +252,7 @@ void DryRun::goThroughAreas() {
                      &findings_);
   visitAreas(settings_.get(), reader_.get(), run, &areas);
   areas.noteIdleRules();
+  if (!tomlName_.empty()) showAreasFile(areas.converted() - areas.leftOutOfAreasFile());
   if (reader_->readError()) {
     showFile("TTick input", inputName_, "a read failed: " + input_->failureReason());
     wouldFail_ = true;

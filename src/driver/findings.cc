@@ -12,13 +12,15 @@ void Findings::add(int file, size_t line, std::string message) {
   findings_.push_back(Finding{file, line, std::move(message)});
 }
 
-void Findings::write(OutputLine* out, std::string_view settingsName, std::string_view inputName) {
+void Findings::write(OutputLine* out, std::string_view settingsName, std::string_view inputName,
+                     std::string_view areasName) {
+  const std::string_view names[] = {settingsName, inputName, areasName};
   std::stable_sort(findings_.begin(), findings_.end(), [](const Finding& a, const Finding& b) {
     return a.file != b.file ? a.file < b.file : a.line < b.line;
   });
   for (const Finding& finding : findings_) {
     std::string* line = out->startLine();
-    line->append(finding.file == 0 ? settingsName : inputName);
+    line->append(names[finding.file]);
     line->push_back(':');
     appendDecimal(line, static_cast<int64_t>(finding.line));
     line->append(": ");

@@ -12,7 +12,7 @@ namespace plovix {
 
 // One likely mistake the dry run found, at a line of a file.
 struct Finding {
-  int file;  // 0: the settings file, 1: the input; told in that order
+  int file;  // 0: the settings file, 1: the input, 2: the areas file; told in that order
   size_t line;
   std::string message;
 };
@@ -20,11 +20,14 @@ struct Finding {
 // The dry run's findings, told in file order as compilers tell theirs.
 class Findings {
  public:
-  // Notes `message` for line `line` of file `file` (0 settings, 1 input).
+  // Notes `message` for line `line` of file `file` (0 settings, 1 input,
+  // 2 the revival's areas file).
   void add(int file, size_t line, std::string message);
   // Writes "NAME:LINE: message" lines, settings file first, each file's
-  // findings by line; the names are those of the settings file and input.
-  void write(OutputLine* out, std::string_view settingsName, std::string_view inputName);
+  // findings by line; the names are those of the settings file, the input
+  // and the areas file.
+  void write(OutputLine* out, std::string_view settingsName, std::string_view inputName,
+             std::string_view areasName = {});
   // Whether nothing was found.
   bool none() const { return findings_.empty(); }
 
