@@ -189,6 +189,8 @@ constexpr std::string_view kHelp[] = {
     "  Priv PATTERN LEVEL    level of matching areas, first match wins [none]",
     "  ngpath PATTERN PATH   download path in areas.toml, first match wins [none]",
     "  ngupload PATH         upload path in areas.toml [data/files/uncheck/]",
+    "  ngdivision KEY [TEXT] division of Plovix's areas in areas.toml",
+    "                        [tick Files from the tick feeds]",
     "",
     "Exit status: 0 done; 1 wrong arguments, or a file could not be opened,",
     "read or written. With --check: 0 a run would succeed, 1 it would fail,",

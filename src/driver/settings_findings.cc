@@ -25,7 +25,7 @@ constexpr KnownKey kKeys[] = {
     {"asciilist", true, false},   {"ngareas", true, false},     {"defaultpriv", false, false},
     {"bordercol", false, false},  {"textcol", false, false},    {"nrcol", false, false},
     {"tagcol", false, false},     {"desccol", false, false},    {"firstnr", false, false},
-    {"ngupload", false, false},   {"SKIP", false, true},        {"Priv", false, true},
+    {"ngupload", false, false},   {"ngdivision", false, false}, {"SKIP", false, true},        {"Priv", false, true},
     {"ngpath", false, true},
 };
 

@@ -145,7 +145,7 @@ TEST(Program, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(run.out.rfind("Usage: plovix [--check] [SETTINGS-FILE]\n", 0), 0u) << c.name;
     for (const char* key : {"ttickcfg", "fileareactl", "meccalist", "asciilist", "ngareas",
                             "defaultpriv", "bordercol", "textcol", "nrcol", "tagcol", "desccol",
-                            "firstnr", "SKIP", "Priv", "ngpath", "ngupload"}) {
+                            "firstnr", "SKIP", "Priv", "ngpath", "ngupload", "ngdivision"}) {
       EXPECT_NE(run.out.find(std::string("  ") + key), std::string::npos) << c.name << ": " << key;
     }
     EXPECT_NE(run.out.find("man plovix"), std::string::npos) << c.name;
