@@ -295,3 +295,59 @@ TEST(TomlAreaWriter, NoAreaWritesNothing) {
 
 }  // namespace
 }  // namespace plovix
+
+namespace plovix {
+namespace {
+
+TEST(TomlAreaWriter, DivisionKeyRule) {
+  const std::pair<const char*, bool> cases[] = {
+      {"tick", true},      {"T", true},         {"hub_2-a", true},  {"abcdefgh", true},
+      {"", false},         {"abcdefghi", false}, {"2tick", false},  {"_tick", false},
+      {"ti.ck", false},    {"ti ck", false},     {"tick\xE4", false},
+  };
+  for (const auto& [key, good] : cases) {
+    EXPECT_EQ(ngDivisionKeyProblem(key).empty(), good) << key;
+  }
+}
+
+TEST(TomlAreaWriter, LeavesOutWhatTheRevivalWouldRefuse) {
+  struct Case {
+    const char* name;
+    AreaDefinition area;
+    std::string upload;
+    std::string refusal;  // empty: written
+  };
+  const std::string path99 = std::string(98, 'p');  // 99 bytes with its "/"
+  const Case cases[] = {
+      {"paths just short enough", makeArea("T", "x", std::string(89, 'p')), "up/", ""},
+      {"download of 100 bytes", makeArea("T", "x", path99 + "p"), "up/",
+       "download path has 100 bytes or more"},
+      {"file list of 100 bytes", makeArea("T", "x", std::string(90, 'p')), "up/",
+       "filelist path has 100 bytes or more"},
+      {"upload of 100 bytes", makeArea("T", "x", "p"), path99 + "p", "upload path has 100 bytes or more"},
+      {"strings past the area record", makeArea("T", "x", "p", std::string(600, 'S')), "up/",
+       "its strings pass the 960 bytes of the revival's area record"},
+      {"a line of 4096 bytes", makeArea("T", "x", "p", std::string(4090, '"')), "up/",
+       "a line of 4096 bytes or more"},
+  };
+  for (const Case& c : cases) {
+    NgSettings settings;
+    settings.upload = c.upload;
+    CaptureSink sink;
+    OutputLine out(&sink, Rendering::kRaw, LineEnd::kLf);
+    TomlAreaWriter writer(&out, &settings);
+    writer.writeArea(c.area);
+    if (c.refusal.empty()) {
+      EXPECT_TRUE(writer.leftOut().empty()) << c.name;
+      EXPECT_NE(sink.bytes(), "") << c.name;
+      continue;
+    }
+    ASSERT_EQ(writer.leftOut().size(), 1u) << c.name;
+    EXPECT_EQ(writer.leftOut()[0].tag, "T") << c.name;
+    EXPECT_EQ(writer.leftOut()[0].reason, c.refusal) << c.name;
+    EXPECT_EQ(sink.bytes(), "") << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace plovix
