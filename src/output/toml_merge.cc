@@ -122,14 +122,6 @@ std::string_view hidingProblem(std::string_view value) {
 
 enum class TableKind { kArea, kDivision, kOther };
 
-// One table of the old file as the split reads it.
-struct Table {
-  size_t textStart;  // its text: the blank lines before its header, the header, its lines
-  size_t headerLine;
-  TableKind kind;
-  std::string value;  // the last division (area) or key (division) given, as read
-};
-
 TableKind kindOfHeader(std::string_view line) {
   line = trimmed(withoutComment(line));
   if (line.size() < 4 || line.substr(0, 2) != "[[" || line.substr(line.size() - 2) != "]]") {
@@ -141,121 +133,171 @@ TableKind kindOfHeader(std::string_view line) {
   return TableKind::kOther;
 }
 
-// Reads the tables of `text`; false with `refusal` set when a line makes
-// the split unsafe.
-bool readTables(std::string_view text, std::vector<Table>* tables, TomlMergeRefusal* refusal) {
+}  // namespace
+
+// Reads the old file line by line and settles each table as soon as the
+// next one starts, so that what it keeps in memory besides the file is the
+// list of kept runs, not a record per table.
+class TomlMerge::Splitter {
+ public:
+  Splitter(TomlMerge* merge, std::string_view key) : merge_(merge), key_(key) {}
+
+  // False with `refusal` set when a line makes the split unsafe.
+  bool split(TomlMergeRefusal* refusal);
+
+ private:
+  // The table that started at `textStart` ends at `end`.
+  void settle(size_t end);
+  // Puts the new division table after the old file's text up to `at`.
+  void addDivisionAt(size_t at);
+  // Reads one key line of the current table; false when it is unsafe.
+  bool readKeyLine(std::string_view content, size_t number, TomlMergeRefusal* refusal);
+  // Keeps the old bytes [from, to).
+  void keep(size_t from, size_t to);
+
+  TomlMerge* merge_;
+  std::string_view key_;
+  bool inTable_ = false;
+  size_t textStart_ = 0;
+  size_t headerLine_ = 0;
+  TableKind kind_ = TableKind::kOther;
+  bool matches_ = false;  // the last division or key value equals the key
+  size_t areasAt_ = kNone;
+  size_t lastDivisionEnd_ = kNone;
+  std::string value_;
+};
+
+void TomlMerge::Splitter::keep(size_t from, size_t to) {
+  std::vector<Piece>& pieces = merge_->pieces_;
+  if (from == to) return;
+  if (!pieces.empty() && !pieces.back().added &&
+      pieces.back().offset + pieces.back().length == from) {
+    pieces.back().length += to - from;
+  } else {
+    pieces.push_back(Piece{from, to - from, false});
+  }
+}
+
+void TomlMerge::Splitter::settle(size_t end) {
+  TomlMergeCounts& counts = merge_->counts_;
+  if (!inTable_) {
+    keep(0, end);  // the text before the first table
+    return;
+  }
+  if (kind_ == TableKind::kArea && matches_) {
+    ++counts.replacedAreas;
+    if (areasAt_ == kNone) {
+      // An empty run here keeps the text before apart from the text after.
+      merge_->pieces_.push_back(Piece{textStart_, 0, false});
+      areasAt_ = merge_->pieces_.size();
+    }
+    return;
+  }
+  keep(textStart_, end);
+  if (kind_ == TableKind::kArea) ++counts.keptAreas;
+  if (kind_ != TableKind::kDivision) return;
+  ++counts.keptDivisions;
+  lastDivisionEnd_ = end;
+  if (!matches_) return;
+  if (counts.divisionFound) counts.repeatedDivisionLines.push_back(headerLine_);
+  counts.divisionFound = true;
+}
+
+bool TomlMerge::Splitter::readKeyLine(std::string_view content, size_t number,
+                                      TomlMergeRefusal* refusal) {
+  std::string_view pair = withoutComment(content);
+  size_t equals = pair.find('=');
+  if (content[0] == '#' || equals == std::string_view::npos) return true;
+  std::string_view valueText = content.substr(equals + 1);
+  std::string_view problem = hidingProblem(valueText);
+  std::string_view key = trimmed(pair.substr(0, equals));
+  bool watched = inTable_ && ((kind_ == TableKind::kArea && key == "division") ||
+                              (kind_ == TableKind::kDivision && key == "key"));
+  if (problem.empty() && watched && !readBasicString(valueText, &value_)) {
+    problem = kind_ == TableKind::kArea
+                  ? "the division of an [[area]] table is not a string in double quotes; "
+                    "Plovix cannot tell whose area it is"
+                  : "the key of a [[division]] table is not a string in double quotes; "
+                    "Plovix cannot tell which division it is";
+  }
+  if (!problem.empty()) {
+    refusal->line = number;
+    refusal->reason = std::string(problem);
+    return false;
+  }
+  if (watched) matches_ = equalsFolded(value_, key_);
+  return true;
+}
+
+bool TomlMerge::Splitter::split(TomlMergeRefusal* refusal) {
+  std::string_view text = merge_->old_;
   size_t blankRun = kNone;  // start of the blank lines just read
   size_t number = 0;
-  std::string value;
   for (size_t start = 0; start < text.size();) {
     size_t end = text.find('\n', start);
     end = end == std::string_view::npos ? text.size() : end + 1;
     std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+    if (line.back() == '\n') line.remove_suffix(1);
     ++number;
     std::string_view content = trimmed(line);
     if (content.empty()) {
       if (blankRun == kNone) blankRun = start;
     } else if (content[0] == '[') {
-      tables->push_back(Table{blankRun != kNone ? blankRun : start, number,
-                              kindOfHeader(content), std::string()});
+      size_t textStart = blankRun != kNone ? blankRun : start;
+      settle(textStart);
+      inTable_ = true;
+      textStart_ = textStart;
+      headerLine_ = number;
+      kind_ = kindOfHeader(content);
+      matches_ = false;
       blankRun = kNone;
     } else {
       blankRun = kNone;
-      std::string_view pair = withoutComment(content);
-      size_t equals = pair.find('=');
-      if (content[0] != '#' && equals != std::string_view::npos) {
-        std::string_view valueText = content.substr(equals + 1);
-        std::string_view problem = hidingProblem(valueText);
-        std::string_view key = trimmed(pair.substr(0, equals));
-        TableKind kind = tables->empty() ? TableKind::kOther : tables->back().kind;
-        bool watched = (kind == TableKind::kArea && key == "division") ||
-                       (kind == TableKind::kDivision && key == "key");
-        if (problem.empty() && watched && !readBasicString(valueText, &value)) {
-          problem = kind == TableKind::kArea
-                        ? "the division of an [[area]] table is not a string in double quotes; "
-                          "Plovix cannot tell whose area it is"
-                        : "the key of a [[division]] table is not a string in double quotes; "
-                          "Plovix cannot tell which division it is";
-        }
-        if (!problem.empty()) {
-          refusal->line = number;
-          refusal->reason = std::string(problem);
-          return false;
-        }
-        if (watched) tables->back().value = value;
-      }
+      if (!readKeyLine(content, number, refusal)) return false;
     }
     start = end;
+  }
+  settle(text.size());
+
+  std::vector<Piece>& pieces = merge_->pieces_;
+  if (areasAt_ == kNone) {
+    pieces.push_back(Piece{text.size(), 0, false});
+    areasAt_ = pieces.size();
+  }
+  merge_->areasAt_ = areasAt_;
+  if (merge_->counts_.divisionFound) return true;
+  if (lastDivisionEnd_ == kNone) {
+    pieces.insert(pieces.begin() + static_cast<std::ptrdiff_t>(areasAt_), Piece{0, 0, true});
+    ++merge_->areasAt_;
+  } else {
+    addDivisionAt(lastDivisionEnd_);
   }
   return true;
 }
 
-}  // namespace
+void TomlMerge::Splitter::addDivisionAt(size_t at) {
+  std::vector<Piece>& pieces = merge_->pieces_;
+  // The kept run that holds the last division table's end; it may have to
+  // be cut there.
+  size_t i = 0;
+  while (pieces[i].length == 0 || pieces[i].offset + pieces[i].length < at) ++i;
+  size_t insertAt = i + 1;
+  if (pieces[i].offset + pieces[i].length > at) {
+    Piece rest{at, pieces[i].offset + pieces[i].length - at, false};
+    pieces[i].length = at - pieces[i].offset;
+    pieces.insert(pieces.begin() + static_cast<std::ptrdiff_t>(insertAt), rest);
+    if (insertAt < merge_->areasAt_) ++merge_->areasAt_;
+  }
+  pieces.insert(pieces.begin() + static_cast<std::ptrdiff_t>(insertAt), Piece{0, 0, true});
+  if (insertAt < merge_->areasAt_) ++merge_->areasAt_;
+}
 
 std::unique_ptr<TomlMerge> TomlMerge::split(std::string old, std::string_view key,
                                             std::string divisionTable,
                                             TomlMergeRefusal* refusal) {
-  std::vector<Table> tables;
-  if (!readTables(old, &tables, refusal)) return nullptr;
   std::unique_ptr<TomlMerge> merge(new TomlMerge(std::move(old), std::move(divisionTable)));
-  TomlMergeCounts& counts = merge->counts_;
-  size_t lastDivision = kNone;
-  for (size_t i = 0; i < tables.size(); ++i) {
-    const Table& table = tables[i];
-    if (table.kind == TableKind::kDivision) {
-      ++counts.keptDivisions;
-      lastDivision = i;
-      if (equalsFolded(table.value, key)) {
-        if (counts.divisionFound) counts.repeatedDivisionLines.push_back(table.headerLine);
-        counts.divisionFound = true;
-      }
-    } else if (table.kind == TableKind::kArea) {
-      if (equalsFolded(table.value, key)) {
-        ++counts.replacedAreas;
-      } else {
-        ++counts.keptAreas;
-      }
-    }
-  }
-
-  // The pieces in file order: runs of kept text, the added division table.
-  std::vector<Piece>& pieces = merge->pieces_;
-  size_t size = merge->old_.size();
-  auto keep = [&pieces](size_t from, size_t to) {
-    if (from == to) return;
-    if (!pieces.empty() && !pieces.back().added && pieces.back().offset + pieces.back().length == from) {
-      pieces.back().length += to - from;
-    } else {
-      pieces.push_back(Piece{from, to - from, false});
-    }
-  };
-  bool addDivision = !counts.divisionFound;
-  size_t areasAt = kNone;
-  keep(0, tables.empty() ? size : tables[0].textStart);
-  for (size_t i = 0; i < tables.size(); ++i) {
-    size_t end = i + 1 < tables.size() ? tables[i + 1].textStart : size;
-    bool own = tables[i].kind == TableKind::kArea && equalsFolded(tables[i].value, key);
-    if (own) {
-      if (areasAt == kNone) {
-        // A piece boundary here keeps the areas apart from the text before.
-        pieces.push_back(Piece{tables[i].textStart, 0, false});
-        areasAt = pieces.size();
-      }
-      continue;
-    }
-    keep(tables[i].textStart, end);
-    if (addDivision && i == lastDivision) pieces.push_back(Piece{0, 0, true});
-  }
-  if (areasAt == kNone) {
-    pieces.push_back(Piece{size, 0, false});
-    areasAt = pieces.size();
-  }
-  if (addDivision && lastDivision == kNone) {
-    pieces.insert(pieces.begin() + static_cast<std::ptrdiff_t>(areasAt), Piece{0, 0, true});
-    ++areasAt;
-  }
-  merge->areasAt_ = areasAt;
+  Splitter splitter(merge.get(), key);
+  if (!splitter.split(refusal)) return nullptr;
   return merge;
 }
 

@@ -51,6 +51,8 @@ class TomlMerge {
   const TomlMergeCounts& counts() const { return counts_; }
 
  private:
+  class Splitter;
+
   // A run of old bytes, or the added division table where `added` is set.
   struct Piece {
     size_t offset;
