@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "output/ng_division.h"
+
 namespace plovix {
 
 namespace {
@@ -10,6 +12,8 @@ constexpr std::string_view kKeys[] = {"name",     "description", "acs",      "me
                                       "download", "upload",      "filelist", "barricade"};
 constexpr size_t kLinesPerArea = 12;
 constexpr size_t kDescriptionRoom = 71;
+// Paths this long the revival's file does without.
+constexpr size_t kPathRoom = 100;
 
 // The lines of the file, each ending in LF alone.
 std::vector<std::string_view> tomlLines(std::string_view bytes) {
@@ -58,10 +62,13 @@ void requireNoDisplayCode(std::string_view text) {
 
 }  // namespace
 
-void checkTomlFile(std::string_view bytes, const std::vector<ShownArea>& areas) {
+void checkTomlFile(std::string_view bytes, const std::vector<ShownArea>& areas,
+                   std::string_view division) {
   std::vector<std::string_view> lines = tomlLines(bytes);
-  PLOVIX_REQUIRE(lines.size() == areas.size() * kLinesPerArea);
-  for (size_t a = 0; a < areas.size(); ++a) {
+  PLOVIX_REQUIRE(lines.size() % kLinesPerArea == 0);
+  PLOVIX_REQUIRE(lines.size() <= areas.size() * kLinesPerArea);
+  size_t next = 0;  // the next area that may have a table
+  for (size_t a = 0; a < lines.size() / kLinesPerArea; ++a) {
     const std::string_view* block = &lines[a * kLinesPerArea];
     PLOVIX_REQUIRE(block[0].empty());
     PLOVIX_REQUIRE(block[1] == "[[area]]");
@@ -70,14 +77,21 @@ void checkTomlFile(std::string_view bytes, const std::vector<ShownArea>& areas) 
       values[k] = basicStringValue(block[2 + k], kKeys[k]);
     }
     PLOVIX_REQUIRE(block[11] == "types = []");
-    PLOVIX_REQUIRE(values[0] == std::to_string(areas[a].number));
+    // Areas left out of the file are passed over.
+    while (next < areas.size() && std::to_string(areas[next].number) != values[0]) ++next;
+    PLOVIX_REQUIRE(next < areas.size());
+    ++next;
     PLOVIX_REQUIRE(values[1].size() <= kDescriptionRoom);
     requireNoDisplayCode(values[1]);
-    PLOVIX_REQUIRE(values[3].empty() && values[4].empty() && values[8].empty());
+    PLOVIX_REQUIRE(values[3].empty() && values[8].empty());
+    // A run stops before writing anything over a key it refuses.
+    if (ngDivisionKeyProblem(division).empty()) PLOVIX_REQUIRE(values[4] == division);
     const std::string& download = values[5];
     PLOVIX_REQUIRE(download.empty() || download.back() == '/');
     PLOVIX_REQUIRE(download.find('\\') == std::string::npos);
     PLOVIX_REQUIRE(values[7] == (download.empty() ? std::string() : download + "files.bbs"));
+    PLOVIX_REQUIRE(download.size() < kPathRoom && values[6].size() < kPathRoom &&
+                   values[7].size() < kPathRoom);
   }
 }
 
