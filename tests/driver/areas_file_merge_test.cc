@@ -4,9 +4,12 @@
 // areas the revival would refuse the whole file for.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -256,6 +259,30 @@ TEST(AreasFileMerge, FailedReadOfTheOldFileStopsTheRun) {
             std::string::npos)
       << sink.bytes();
   EXPECT_EQ(files.files["areas.toml"].bytes, fixture("stock/areas.toml"));
+}
+
+}  // namespace
+}  // namespace plovix
+
+namespace plovix {
+namespace {
+
+// A FIFO has nothing to keep: it gets the division's table and the areas,
+// line by line as the run goes.
+TEST(AreasFileMerge, FifoGetsTheDivisionAndTheAreas) {
+  ScratchDirectory dir;
+  dir.copyFilesFrom(testDataPath("ng"));
+  ASSERT_EQ(::mkfifo(dir.pathOf("areas.toml").c_str(), 0600), 0);
+  int pid = dir.start({});
+  // Opening waits for the run to open the other end.
+  std::optional<std::string> written;
+  {
+    std::ifstream fifo(dir.pathOf("areas.toml"), std::ios::binary);
+    written = std::string(std::istreambuf_iterator<char>(fifo), std::istreambuf_iterator<char>());
+  }
+  ProgramRun run = waitForExit(pid);
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(written, fixture("expected/areas.toml"));
 }
 
 }  // namespace
