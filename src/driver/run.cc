@@ -9,10 +9,10 @@
 #include "driver/console_texts.h"
 #include "driver/conversion.h"
 #include "driver/ng_areas_file.h"
-#include "output/ng_division.h"
 #include "driver/run_files.h"
 #include "driver/run_settings.h"
 #include "output/decimal.h"
+#include "output/ng_division.h"
 #include "text/text_match.h"
 
 namespace plovix {
@@ -76,7 +76,7 @@ class Run {
   std::unique_ptr<TtickReader> reader_;
   std::array<OpenOutput, 4> outputs_;
   size_t outputCount_ = 0;
-  OldAreasFile oldAreas_;             // the areas file as read, when it is written
+  OldAreasFile oldAreas_;           // the areas file as read, when it is written
   std::vector<NgLeftOut> leftOut_;  // areas the areas file does without
 };
 
