@@ -27,6 +27,8 @@ class Findings {
   void write(OutputLine* out, std::string_view settingsName, std::string_view inputName);
   // Whether nothing was found.
   bool none() const { return findings_.empty(); }
+  // How many were found.
+  size_t count() const { return findings_.size(); }
 
  private:
   std::vector<Finding> findings_;

@@ -2,12 +2,15 @@
 
 #include <limits>
 
+#include "text/text_match.h"
+
 namespace plovix {
 
 namespace {
 
 constexpr std::string_view kDefaultColour = "black on gray";
 constexpr std::string_view kDefaultNgUpload = "data/files/uncheck/";
+constexpr std::string_view kDefaultUpload = "d:\\max\\file\\uncheck";
 
 bool isNumberBlank(unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
 
@@ -28,6 +31,29 @@ void readRunSettings(SettingsFile* settings, RunSettings* run) {
     run->ng.pathRules.push_back(NgPathRule{rule.pattern, rule.value});
   }
   settings->getValue(&run->ng.upload, "ngupload", kDefaultNgUpload);
+  settings->getValue(&run->uploadPath, "uploadpath", kDefaultUpload);
+  // Blanks an editor left after the path would end up inside the BBS's path.
+  run->uploadPath.resize(withoutEndBlanks(run->uploadPath).size());
+}
+
+std::string_view withoutEndBlanks(std::string_view text) {
+  while (!text.empty() && isNumberBlank(static_cast<unsigned char>(text.back()))) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
+std::optional<LineEnd> parseLineEnd(std::string_view text) {
+  text = withoutEndBlanks(text);
+  if (equalsFolded(text, "crlf")) return LineEnd::kCrLf;
+  if (equalsFolded(text, "lf")) return LineEnd::kLf;
+  return std::nullopt;
+}
+
+LineEnd fileLineEnd(SettingsFile* settings) {
+  std::string text;
+  if (settings->getValue(&text, "lineend", "crlf") != 0) return LineEnd::kCrLf;
+  return parseLineEnd(text).value_or(LineEnd::kCrLf);
 }
 
 int32_t parseFirstNumber(std::string_view text) {

@@ -357,6 +357,9 @@ TEST(Program, ControlFileThatCannotBeWrittenIsReportedAndNothingIsReplaced) {
   EXPECT_EQ(run.err, expectedBanner() +
                          expectedStatusBlock(
                              {"ttick.cfg", "/dev/full", "filearea.mec", "arealist.txt"}) +
+                         // The second fileareactl line is a finding, told before the failure.
+                         "plovix: 1 finding in plovix.cfg; run plovix --check plovix.cfg to "
+                         "see it\r\n"
                          "Kann Ausgabedatei /dev/full nicht schreiben!\r\n"
                          "plovix: /dev/full: No space left on device\r\n");
   EXPECT_EQ(run.out, "");

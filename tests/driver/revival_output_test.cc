@@ -42,7 +42,9 @@ TEST(RevivalOutput, OpensLikeTheOtherOutputs) {
     std::string afterStatus;  // the error lines after the status block, if any
   };
   const Case cases[] = {
-      {"the terminal, in any letter case", "con", 0, ""},
+      // The fixture's own ngareas line is then a second one, which a run counts.
+      {"the terminal, in any letter case", "con", 0,
+       "plovix: 1 finding in plovix.cfg; run plovix --check plovix.cfg to see it\r\n"},
       {"the control file again", "netfile.ctl", 1,
        "Kann Ausgabedatei netfile.ctl nicht oeffnen!\r\n"
        "plovix: netfile.ctl: is the same file as netfile.ctl\r\n"},
