@@ -27,7 +27,8 @@ void checkColourWords(std::string_view value, Rendering rendering,
     size_t start = at;
     while (at < value.size() && !isBlank(static_cast<unsigned char>(value[at]))) ++at;
     std::string_view word = value.substr(start, at - start);
-    if (word.empty() || isColourWord(word)) continue;
+    // An "=" after the key has a finding of its own.
+    if (word.empty() || word == "=" || isColourWord(word)) continue;
     std::string message = "colour " + quoted(value, rendering) + " has " +
                           quoted(word, rendering) + ", which is none of MECCA's colour words";
     std::string_view near = nearestColourWord(word);

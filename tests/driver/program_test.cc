@@ -142,7 +142,7 @@ TEST(Program, HelpAndVersionGoToStandardOutput) {
       EXPECT_EQ(run.out, "plovix 1.3\n") << c.name;
       continue;
     }
-    EXPECT_EQ(run.out.rfind("Usage: plovix [--check] [SETTINGS-FILE]\n", 0), 0u) << c.name;
+    EXPECT_EQ(run.out.rfind("Usage: plovix [-q] [--check] [--] [SETTINGS-FILE]\n", 0), 0u) << c.name;
     for (const char* key : {"ttickcfg", "fileareactl", "meccalist", "asciilist", "ngareas",
                             "defaultpriv", "bordercol", "textcol", "nrcol", "tagcol", "desccol",
                             "firstnr", "SKIP", "Priv", "ngpath", "ngupload"}) {
