@@ -32,6 +32,9 @@ std::string_view nearestColourWord(std::string_view word) {
   std::string_view best;
   size_t bestDistance = allowed + 1;
   for (std::string_view known : kColourWords) {
+    if (word.size() + bestDistance <= known.size() || known.size() + bestDistance <= word.size()) {
+      continue;
+    }
     size_t distance = editDistance(word, known);
     if (distance < bestDistance) {
       best = known;

@@ -240,7 +240,7 @@ int Run::closeAndReport() {
 
 void Run::showFindingsCount() {
   if (quiet_) return;
-  Findings findings;
+  Findings findings(true);
   findSettingsMistakes(settings_->text(), Rendering::kRaw, &findings);
   if (findings.count() > 0) console::showFindingsCount(chatter_, findings.count(), settingsName_);
 }

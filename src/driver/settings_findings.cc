@@ -76,6 +76,11 @@ const KnownKey* nearestKey(std::string_view word) {
   const KnownKey* best = nullptr;
   size_t bestDistance = 3;
   for (const KnownKey& key : kKeys) {
+    // The lengths alone put the key out of reach.
+    if (word.size() + bestDistance <= key.name.size() ||
+        key.name.size() + bestDistance <= word.size()) {
+      continue;
+    }
     size_t distance = editDistance(word, key.name);
     if (distance < bestDistance) {
       best = &key;
