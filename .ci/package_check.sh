@@ -53,10 +53,12 @@ echo "---"
 version="$(sed -n 's/^project(plovix VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")"
 check "package name plovix" test "$(dpkg-deb -f "$deb" Package)" = plovix
 check "package version $version" test "$(dpkg-deb -f "$deb" Version)" = "$version"
-check "maintainer named" test -n "$(dpkg-deb -f "$deb" Maintainer)"
+maintainer="$(dpkg-deb -f "$deb" Maintainer)"
+check "maintainer has a name and an address" bash -c "[[ '$maintainer' =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>\$ ]]"
 
 listed() { grep -qE " \./$1\$" "$work/listing"; }
 for path in usr/bin/plovix usr/share/man/man1/plovix.1.gz usr/share/doc/plovix/copyright \
+            usr/share/doc/plovix/changelog.gz \
             usr/share/doc/plovix/examples/plovix.cfg usr/share/doc/plovix/examples/ttick.cfg; do
   check "listed: /$path" listed "$path"
 done
@@ -71,6 +73,20 @@ readelf -S -W "$bin" >"$work/sections" 2>&1 || true
 check "binary is an ELF file" grep -q '\.text' "$work/sections"
 check "binary has no .symtab" bash -c "! grep -q '\.symtab' '$work/sections'"
 check "binary has no .debug_* sections" bash -c "! grep -q '\.debug_' '$work/sections'"
+check "binary has no .comment section" bash -c "! grep -q '\.comment' '$work/sections'"
+# Hardening: bound at start with a read-only relocation table, and PIE.
+readelf -d -W "$bin" >"$work/dynamic" 2>&1 || true
+check "binary is bound now" grep -q 'BIND_NOW' "$work/dynamic"
+check "binary is position-independent" bash -c "readelf -h '$bin' | grep -q 'DYN'"
+readelf -l -W "$bin" >"$work/segments" 2>&1 || true
+check "binary has a read-only relocation table" grep -q 'GNU_RELRO' "$work/segments"
+
+# The changelog: Debian's format, its newest entry for this version.
+changelog="$tree/usr/share/doc/plovix/changelog.gz"
+check "changelog passes gzip -t" gzip -t "$changelog"
+check "changelog's newest entry is plovix ($version)" bash -c \
+  "gzip -dc '$changelog' | head -n 1 | grep -q '^plovix ($version) '"
+check "changelog is the one in packaging/" bash -c "gzip -dc '$changelog' | cmp -s - '$root/packaging/changelog'"
 
 # The manual page: gzip data (magic 1f 8b), intact, without a stored name or
 # time stamp (gzip -n), and the page of man/ when unpacked.
@@ -100,5 +116,23 @@ check "copyright carries the full licence text of LICENSE" \
 
 # The packaged program on the packaged examples, with no terminal, as from cron.
 check_runs_on_examples "packaged plovix" "$bin" "$tree/usr/share/doc/plovix/examples"
+
+# Debian's own package checker, where it is installed: no error or warning,
+# and of the hardening and unneeded-section tags only the one for a binary
+# without a call that fortify could replace.
+if command -v lintian >/dev/null 2>&1; then
+  echo "--- lintian -I --pedantic --fail-on error,warning $(basename "$deb")"
+  if lintian -I --pedantic --fail-on error,warning "$deb" >"$work/lintian" 2>&1; then
+    pass "lintian -I --pedantic --fail-on error,warning"
+  else
+    fail "lintian -I --pedantic --fail-on error,warning"
+  fi
+  grep -v '^running with root privileges' "$work/lintian" || true
+  echo "---"
+  check "lintian: no hardening or unneeded-section tag but fortify" bash -c \
+    "! grep -E 'hardening-|binary-has-unneeded-section' '$work/lintian' | grep -vq 'hardening-no-fortify-functions'"
+else
+  echo "skip: lintian is not installed, package not checked by it"
+fi
 
 finish

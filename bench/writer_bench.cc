@@ -57,7 +57,7 @@ void finish(benchmark::State& state, const DiscardingSink& sink) {
 void BM_ControlFileWriteArea(benchmark::State& state) {
   DiscardingSink sink;
   OutputLine out(&sink);
-  ControlFileWriter writer(&out);
+  ControlFileWriter writer(&out, "d:\\max\\file\\uncheck");
   AreaDefinition area;
   fillArea(static_cast<size_t>(state.range(0)), &area);
   for (auto _ : state) writer.writeArea(area);
@@ -93,7 +93,7 @@ void BM_AllWritersOneArea(benchmark::State& state) {
   DiscardingSink sink;
   OutputLine out(&sink);
   ColourSettings colours = benchColours();
-  ControlFileWriter control(&out);
+  ControlFileWriter control(&out, "d:\\max\\file\\uncheck");
   AsciiListWriter ascii(&out);
   MeccaListWriter mecca(&out, &colours);
   AreaDefinition area;

@@ -10,16 +10,40 @@
 include(GNUInstallDirs)
 
 install(TARGETS plovix RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A stripped install (the package) also loses the compiler's .comment
+# section, which the program does not need at run time.
+find_program(PLOVIX_OBJCOPY NAMES objcopy ${CMAKE_OBJCOPY})
+mark_as_advanced(PLOVIX_OBJCOPY)
+if(PLOVIX_OBJCOPY)
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${PLOVIX_OBJCOPY}\" --remove-section=.comment
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/plovix\"
+        RESULT_VARIABLE plovix_objcopy_result)
+      if(NOT plovix_objcopy_result EQUAL 0)
+        message(FATAL_ERROR \"objcopy could not remove the .comment section\")
+      endif()
+    endif()")
+endif()
 install(FILES ${PROJECT_SOURCE_DIR}/examples/plovix.cfg
               ${PROJECT_SOURCE_DIR}/examples/ttick.cfg
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
-# Manual pages are installed compressed, as man-db and Debian expect them.
-# gzip -n leaves out the name and time stamp, so equal sources give equal
-# packages.
+# Manual pages and the changelog are installed compressed, as man-db and
+# Debian expect them. gzip -n leaves out the name and time stamp, so equal
+# sources give equal packages.
 find_program(PLOVIX_GZIP gzip)
 mark_as_advanced(PLOVIX_GZIP)
 if(PLOVIX_GZIP)
+  set(plovix_changelog ${PROJECT_BINARY_DIR}/changelog.gz)
+  add_custom_command(
+    OUTPUT ${plovix_changelog}
+    COMMAND ${PLOVIX_GZIP} -9nc ${PROJECT_SOURCE_DIR}/packaging/changelog > ${plovix_changelog}
+    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog
+    COMMENT "Compressing the changelog")
+  add_custom_target(plovix_changelog ALL DEPENDS ${plovix_changelog})
+  install(FILES ${plovix_changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
   set(plovix_man_dir ${PROJECT_BINARY_DIR}/man)
   add_custom_command(
     OUTPUT ${plovix_man_dir}/plovix.1.gz
@@ -68,11 +92,15 @@ License: Expat
 ")
 install(FILES ${PROJECT_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
+# A packager names themselves: -DPLOVIX_MAINTAINER="Name <address>".
+set(PLOVIX_MAINTAINER "Plovix authors <plovix@example.org>" CACHE STRING
+    "Maintainer field of the Debian package, \"Name <address>\"")
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME plovix)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "the Plovix authors")
-set(CPACK_PACKAGE_CONTACT "the Plovix authors")
+set(CPACK_PACKAGE_CONTACT "${PLOVIX_MAINTAINER}")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "convert TTick file areas for the Maximus BBS and its revival")
@@ -89,7 +117,7 @@ Plovix is free software under the MIT licence.")
 # The packaged binary carries no symbol table and no debug sections.
 set(CPACK_STRIP_FILES ON)
 
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "the Plovix authors")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PLOVIX_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -62,7 +62,7 @@ ConversionOutputs convert(std::string_view settingsBytes, std::string_view ttick
   OutputLine tomlOut(&tomlSink, Rendering::kRaw, LineEnd::kLf);
 
   readRunSettings(&settings, run);
-  ControlFileWriter controlFile(&controlOut);
+  ControlFileWriter controlFile(&controlOut, run->uploadPath);
   AsciiListWriter asciiList(&asciiOut);
   MeccaListWriter meccaList(&meccaOut, &run->colours);
   TomlAreaWriter tomlFile(&tomlOut, &run->ng);

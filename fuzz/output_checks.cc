@@ -15,7 +15,7 @@ namespace {
 constexpr std::string_view kAcsLabel = "      ACS             ";
 constexpr std::string_view kDescLabel = "      Desc            ";
 constexpr std::string_view kDownloadLabel = "      Download        ";
-constexpr std::string_view kUploadLine = "      Upload          d:\\max\\file\\uncheck";
+constexpr std::string_view kUploadLabel = "      Upload          ";
 constexpr size_t kBlockLines = 7;
 constexpr size_t kControlTagWidth = 15;
 constexpr size_t kDescriptionRoom = 97;
@@ -97,7 +97,9 @@ std::vector<Area> checkControlFile(std::string_view bytes, int32_t firstNumber) 
     PLOVIX_REQUIRE(startsWith(block[3], kDownloadLabel));
     std::string_view downloadPath = block[3].substr(kDownloadLabel.size());
     PLOVIX_REQUIRE(isStoredWord(downloadPath));
-    PLOVIX_REQUIRE(block[4] == kUploadLine);
+    // The upload path is the settings' own, never with blanks at its end.
+    PLOVIX_REQUIRE(startsWith(block[4], kUploadLabel));
+    PLOVIX_REQUIRE(block[4].size() == kUploadLabel.size() || block[4].back() != ' ');
     PLOVIX_REQUIRE(block[5] == "End FileArea");
     PLOVIX_REQUIRE(block[6].empty());
     areas.push_back(Area{number, block[1].substr(kAcsLabel.size()),

@@ -185,7 +185,10 @@ std::vector<ReferenceArea> referenceAreas(std::string_view settingsBytes,
     }
     if (settings.findTagValue("Priv", area.tag) == 0) area.accessLevel = settings.value();
     input.readWord(&area.downloadPath);
-    if (!area.downloadPath.empty()) area.downloadPath.pop_back();
+    if (!area.downloadPath.empty() &&
+        (area.downloadPath.back() == '\\' || area.downloadPath.back() == '/')) {
+      area.downloadPath.pop_back();
+    }
     input.skipWhitespace();
     while (input.peekChar() == '-') {
       input.readWord(&word);

@@ -38,9 +38,28 @@ AreaFindings::AreaFindings(SettingsFile* settings, const TtickReader* reader,
       skipRules_(settings->tagRules("SKIP", PatternKind::kRest)),
       privRules_(settings->tagRules("Priv", PatternKind::kWord)),
       skipMatched_(skipRules_.size()),
-      privMatched_(privRules_.size()),
-      privChosen_(privRules_.size()),
-      privHiddenBy_(privRules_.size()) {}
+      ngRules_(settings->tagRules("ngpath", PatternKind::kWord)),
+      privUse_(unusedRules(privRules_.size())),
+      ngUse_(unusedRules(ngRules_.size())) {}
+
+AreaFindings::RuleUse AreaFindings::unusedRules(size_t count) {
+  return RuleUse{std::vector<bool>(count), std::vector<bool>(count), std::vector<size_t>(count)};
+}
+
+void AreaFindings::useRules(const std::vector<TagRule>& rules, const std::string& text,
+                            RuleUse* use) {
+  const TagRule* chosen = nullptr;
+  for (size_t i = 0; i < rules.size(); ++i) {
+    if (!patternMatches(rules[i].pattern, text)) continue;
+    use->matched[i] = true;
+    if (chosen == nullptr) {
+      chosen = &rules[i];
+      use->chosen[i] = true;
+    } else if (use->hiddenBy[i] == 0) {
+      use->hiddenBy[i] = chosen->line;
+    }
+  }
+}
 
 void AreaFindings::skippedArea(const AreaDefinition& area) {
   ++skipped_;
@@ -52,17 +71,8 @@ void AreaFindings::skippedArea(const AreaDefinition& area) {
 void AreaFindings::convertedArea(const AreaDefinition& area) {
   ++converted_;
   countLevel(area.accessLevel);
-  const TagRule* chosen = nullptr;
-  for (size_t i = 0; i < privRules_.size(); ++i) {
-    if (!patternMatches(privRules_[i].pattern, area.tag)) continue;
-    privMatched_[i] = true;
-    if (chosen == nullptr) {
-      chosen = &privRules_[i];
-      privChosen_[i] = true;
-    } else if (privHiddenBy_[i] == 0) {
-      privHiddenBy_[i] = chosen->line;
-    }
-  }
+  useRules(privRules_, area.tag, &privUse_);
+  useRules(ngRules_, area.downloadPath, &ngUse_);
   std::string tag = quoted(area.tag, rendering_);
   if (reader_->descriptionLine() != reader_->areaLine()) {
     add("area " + tag + " has no description on its line; " +
@@ -144,14 +154,22 @@ void AreaFindings::noteIdleRules() {
                    "SKIP rule " + quoted(skipRules_[i].pattern, rendering_) +
                        " matches no area of the input");
   }
-  for (size_t i = 0; i < privRules_.size(); ++i) {
-    std::string rule = "Priv rule " + quoted(privRules_[i].pattern, rendering_);
-    if (!privMatched_[i]) {
-      findings_->add(0, privRules_[i].line, rule + " matches no converted area of the input");
-    } else if (!privChosen_[i]) {
-      findings_->add(0, privRules_[i].line,
-                     rule + " never counts: for every area it matches an earlier rule wins "
-                            "(" + lineText(privHiddenBy_[i]) + ")");
+  noteIdleMatchRules(privRules_, privUse_, "Priv", "converted area of the input", "area");
+  noteIdleMatchRules(ngRules_, ngUse_, "ngpath", "download path of the converted areas",
+                     "path");
+}
+
+void AreaFindings::noteIdleMatchRules(const std::vector<TagRule>& rules, const RuleUse& use,
+                                      const std::string& kind, const std::string& none,
+                                      const std::string& each) {
+  for (size_t i = 0; i < rules.size(); ++i) {
+    std::string rule = kind + " rule " + quoted(rules[i].pattern, rendering_);
+    if (!use.matched[i]) {
+      findings_->add(0, rules[i].line, rule + " matches no " + none);
+    } else if (!use.chosen[i]) {
+      findings_->add(0, rules[i].line,
+                     rule + " never counts: for every " + each +
+                         " it matches an earlier rule wins (" + lineText(use.hiddenBy[i]) + ")");
     }
   }
 }

@@ -24,7 +24,7 @@ class AreaFindings : public AreaVisitor {
   void convertedArea(const AreaDefinition& area) override;
   void skippedArea(const AreaDefinition& area) override;
 
-  // Notes the SKIP and Priv rules no area needs; after the last area.
+  // Notes the SKIP, Priv and ngpath rules no area needs; after the last area.
   void noteIdleRules();
 
   size_t areaLines() const { return converted_ + skipped_; }
@@ -36,6 +36,21 @@ class AreaFindings : public AreaVisitor {
   const std::vector<std::pair<std::string, size_t>>& levels() const { return levels_; }
 
  private:
+  // How the areas used one list of first-match rules.
+  struct RuleUse {
+    std::vector<bool> matched;
+    std::vector<bool> chosen;
+    std::vector<size_t> hiddenBy;  // a line of an earlier rule that won
+  };
+  static RuleUse unusedRules(size_t count);
+  // Marks the rules of `rules` that match `text`; the first one wins.
+  static void useRules(const std::vector<TagRule>& rules, const std::string& text, RuleUse* use);
+  // Notes the rules of `rules` that never matched ("matches no " `none`) or
+  // that an earlier rule beat for every `each` they matched.
+  void noteIdleMatchRules(const std::vector<TagRule>& rules, const RuleUse& use,
+                          const std::string& kind, const std::string& none,
+                          const std::string& each);
+
   void add(std::string message) { findings_->add(1, reader_->areaLine(), std::move(message)); }
   void checkControlFileLines(const AreaDefinition& area);
   void checkRevival(const AreaDefinition& area);
@@ -48,9 +63,9 @@ class AreaFindings : public AreaVisitor {
   const std::vector<TagRule>& skipRules_;
   const std::vector<TagRule>& privRules_;
   std::vector<bool> skipMatched_;
-  std::vector<bool> privMatched_;
-  std::vector<bool> privChosen_;
-  std::vector<size_t> privHiddenBy_;  // a line of an earlier rule that won
+  const std::vector<TagRule>& ngRules_;
+  RuleUse privUse_;
+  RuleUse ngUse_;
   std::map<std::string, size_t> tagLines_;  // folded tag, line of first area
   std::vector<std::pair<std::string, size_t>> levels_;
   size_t converted_ = 0;

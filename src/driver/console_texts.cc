@@ -3,6 +3,7 @@
 #include <string>
 
 #include "output/box_chars.h"
+#include "output/decimal.h"
 
 namespace plovix {
 namespace console {
@@ -86,6 +87,21 @@ void showUsage(OutputLine* out) {
   out->writeLine("Verzeichnis erwartet.");
 }
 
+void showOptionUsage(OutputLine* out) {
+  out->writeLine("Usage: plovix [-q] [--check] [--] [SETTINGS-FILE]");
+}
+
+void showFindingsCount(OutputLine* out, size_t count, std::string_view name) {
+  std::string line("plovix: ");
+  appendDecimal(&line, static_cast<int64_t>(count));
+  line.append(count == 1 ? " finding in " : " findings in ").append(name);
+  // A name that starts with "-" would be taken for an option.
+  line.append("; run plovix --check ");
+  if (name.size() > 1 && name[0] == '-') line.append("-- ");
+  line.append(name).append(count == 1 ? " to see it" : " to see them");
+  out->writeLine(line);
+}
+
 void showSettingsError(OutputLine* out, std::string_view name) {
   showJoined(out, "Cannot open config file ", name);
 }
@@ -160,7 +176,7 @@ namespace {
 
 // Every settings key with its default; kept beside the manual page's list.
 constexpr std::string_view kHelp[] = {
-    "Usage: plovix [--check] [SETTINGS-FILE]",
+    "Usage: plovix [-q] [--check] [--] [SETTINGS-FILE]",
     "Turns the Area lines of a TTick configuration into a Maximus file area",
     "control file, a MECCA area list, a plain area list and, when the settings",
     "ask for it, the areas.toml of the MaximusNG revival.",
@@ -169,6 +185,9 @@ constexpr std::string_view kHelp[] = {
     "  SETTINGS-FILE       the settings file to read (default: plovix.cfg)",
     "  --check             read everything as a run would, write nothing, and",
     "                      report the files, a summary and likely mistakes",
+    "  -q, --quiet         no banner, status block, terminal table or findings",
+    "                      line; errors only (for cron)",
+    "  --                  end of the options: a name after it is a file name",
     "  -h, --help, -?, /?  show this help",
     "  -V, --version       show the version",
     "",
@@ -185,6 +204,9 @@ constexpr std::string_view kHelp[] = {
     "  tagcol COLOUR         MECCA colour of the area tag [black on gray]",
     "  desccol COLOUR        MECCA colour of the description [black on gray]",
     "  firstnr NUMBER        number of the first area [100]",
+    "  uploadpath PATH       Upload line of every control-file block",
+    "                        [d:\\max\\file\\uncheck]",
+    "  lineend crlf|lf       line ends of the control file and the lists [crlf]",
     "  SKIP PATTERN          leave out areas whose tag matches [none]",
     "  Priv PATTERN LEVEL    level of matching areas, first match wins [none]",
     "  ngpath PATTERN PATH   download path in areas.toml, first match wins [none]",
@@ -192,9 +214,9 @@ constexpr std::string_view kHelp[] = {
     "  ngdivision KEY [TEXT] division of Plovix's areas in areas.toml",
     "                        [tick Files from the tick feeds]",
     "",
-    "Exit status: 0 done; 1 wrong arguments, or a file could not be opened,",
-    "read or written. With --check: 0 a run would succeed, 1 it would fail,",
-    "2 wrong arguments.",
+    "Exit status: 0 done; 1 two settings file names, or a file could not be",
+    "opened, read or written; 2 an unknown option. With --check: 0 a run would",
+    "succeed, 1 it would fail, 2 wrong arguments.",
     "Full reference: man plovix",
 };
 

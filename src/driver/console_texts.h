@@ -1,6 +1,7 @@
 #ifndef PLOVIX_DRIVER_CONSOLE_TEXTS_H_
 #define PLOVIX_DRIVER_CONSOLE_TEXTS_H_
 
+#include <cstddef>
 #include <string_view>
 
 #include "output/output_line.h"
@@ -18,6 +19,11 @@ namespace console {
 void showBanner(OutputLine* out);
 // The three lines that say how to call the program.
 void showUsage(OutputLine* out);
+// The one line that shows the options, after a wrong one.
+void showOptionUsage(OutputLine* out);
+// The run's settings file `name` has `count` (at least one) findings that
+// the dry run would tell.
+void showFindingsCount(OutputLine* out, size_t count, std::string_view name);
 // The settings file `name` cannot be opened.
 void showSettingsError(OutputLine* out, std::string_view name);
 // The input `name` cannot be opened.

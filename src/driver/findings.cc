@@ -9,6 +9,8 @@
 namespace plovix {
 
 void Findings::add(int file, size_t line, std::string message) {
+  ++count_;
+  if (countOnly_) return;
   findings_.push_back(Finding{file, line, std::move(message)});
 }
 

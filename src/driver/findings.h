@@ -20,6 +20,11 @@ struct Finding {
 // The dry run's findings, told in file order as compilers tell theirs.
 class Findings {
  public:
+  Findings() = default;
+  // With `countOnly`, add() only counts: a run needs the number alone, and
+  // its memory then does not grow with the settings file's mistakes.
+  explicit Findings(bool countOnly) : countOnly_(countOnly) {}
+
   // Notes `message` for line `line` of file `file` (0 settings, 1 input,
   // 2 the revival's areas file).
   void add(int file, size_t line, std::string message);
@@ -29,9 +34,13 @@ class Findings {
   void write(OutputLine* out, std::string_view settingsName, std::string_view inputName,
              std::string_view areasName = {});
   // Whether nothing was found.
-  bool none() const { return findings_.empty(); }
+  bool none() const { return count_ == 0; }
+  // How many were found.
+  size_t count() const { return count_; }
 
  private:
+  bool countOnly_ = false;
+  size_t count_ = 0;
   std::vector<Finding> findings_;
 };
 

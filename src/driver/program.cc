@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "driver/arguments.h"
 #include "driver/check_run.h"
 #include "driver/console_texts.h"
 #include "driver/platform.h"
@@ -14,28 +15,18 @@ namespace plovix {
 namespace {
 
 constexpr std::string_view kDefaultSettings = "plovix.cfg";
+// The exit status for a word that is no option.
+constexpr int kUnknownOptionStatus = 2;
 
-// What a single command-line argument asks for besides a settings file name.
-bool isHelpOption(std::string_view arg) {
-  return arg == "-h" || arg == "--help" || arg == "-?" || arg == "/?";
-}
-bool isVersionOption(std::string_view arg) { return arg == "--version" || arg == "-V"; }
-bool isCheckOption(std::string_view arg) { return arg == "--check"; }
-
-// The dry run: `--check` and at most one settings file name.
-int dryRun(int arguments, const char* const* argv, FileOpener* opener, OutputLine* console,
+// The dry run: at most one settings file name.
+int dryRun(const Arguments& args, FileOpener* opener, OutputLine* console,
            OutputLine* standardOutput) {
-  if (arguments == 2 && argv[2][0] == '-') {
-    console->writeLine(std::string("plovix: unknown option ") + argv[2]);
-    console->writeLine("Usage: plovix [--check] [SETTINGS-FILE]");
-    return kCheckWrongArguments;
-  }
-  if (arguments > 2) {
+  if (args.names.size() > 1) {
     console->writeLine("plovix: --check takes at most one settings file name");
-    console->writeLine("Usage: plovix [--check] [SETTINGS-FILE]");
+    console::showOptionUsage(console);
     return kCheckWrongArguments;
   }
-  std::string settingsName(arguments == 2 ? argv[2] : kDefaultSettings);
+  std::string settingsName(args.names.empty() ? kDefaultSettings : args.names[0]);
   return checkWithSettings(settingsName, opener, standardOutput);
 }
 
@@ -56,28 +47,33 @@ int runProgram(int argc, const char* const* argv) {
 
 int runProgramWith(int argc, const char* const* argv, FileOpener* opener, OutputLine* console,
                    OutputLine* standardOutput) {
-  int arguments = argc > 0 ? argc - 1 : 0;
+  Arguments args = parseArguments(argc, argv);
   // Help, version and the dry run answer on standard output, where scripts
   // and pagers look, without the banner.
-  if (arguments == 1 && isHelpOption(argv[1])) {
-    console::showHelp(standardOutput);
-    return 0;
-  }
-  if (arguments == 1 && isVersionOption(argv[1])) {
-    console::showVersion(standardOutput);
-    return 0;
-  }
-  if (arguments >= 1 && isCheckOption(argv[1])) {
-    return dryRun(arguments, argv, opener, console, standardOutput);
+  switch (args.mode) {
+    case ArgumentsMode::kUnknownOption:
+      console->writeLine("plovix: unknown option " + args.unknownOption);
+      console::showOptionUsage(console);
+      return kUnknownOptionStatus;
+    case ArgumentsMode::kHelp:
+      console::showHelp(standardOutput);
+      return 0;
+    case ArgumentsMode::kVersion:
+      console::showVersion(standardOutput);
+      return 0;
+    case ArgumentsMode::kCheck:
+      return dryRun(args, opener, console, standardOutput);
+    case ArgumentsMode::kRun:
+      break;
   }
 
-  console::showBanner(console);
-  if (arguments > 1) {
+  if (!args.quiet) console::showBanner(console);
+  if (args.names.size() > 1) {
     console::showUsage(console);
     return 1;
   }
-  std::string settingsName(arguments == 1 ? argv[1] : kDefaultSettings);
-  return convertWithSettings(settingsName, opener, console);
+  std::string settingsName(args.names.empty() ? kDefaultSettings : args.names[0]);
+  return convertWithSettings(settingsName, opener, console, args.quiet);
 }
 
 }  // namespace plovix

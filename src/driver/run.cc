@@ -13,6 +13,7 @@
 #include "driver/run_settings.h"
 #include "output/decimal.h"
 #include "output/ng_division.h"
+#include "driver/settings_findings.h"
 #include "text/text_match.h"
 
 namespace plovix {
@@ -46,7 +47,10 @@ constexpr OutputPlan kOutputs[] = {
 // One run of the program over its files.
 class Run {
  public:
-  Run(FileOpener* opener, OutputLine* console) : opener_(opener), console_(console) {}
+  // A quiet run drops the status block and the findings line, and the
+  // terminal gets no table.
+  Run(FileOpener* opener, OutputLine* console, bool quiet)
+      : opener_(opener), console_(console), chatter_(quiet ? &silent_ : console), quiet_(quiet) {}
 
   int execute(const std::string& settingsName);
 
@@ -64,9 +68,14 @@ class Run {
   void convert();
   void commitOrDiscard();
   int closeAndReport();
+  // Tells how many findings the dry run would report of the settings file.
+  void showFindingsCount();
 
   FileOpener* opener_;
   OutputLine* console_;
+  OutputLine silent_{nullptr};  // takes what a quiet run does not show
+  OutputLine* chatter_;         // the status block and the findings line
+  bool quiet_;
   std::string settingsName_;
   FileIdentity settingsIdentity_;
   std::unique_ptr<OpenFile> settingsFile_;  // open to the end; its content is in settings_
@@ -87,7 +96,9 @@ int Run::execute(const std::string& settingsName) {
   for (const OutputPlan& plan : kOutputs) {
     if (!openOutput(plan)) return 1;
   }
-  console::showStatusBottom(console_);
+  console::showStatusBottom(chatter_);
+  // Told before the conversion, so that a run that fails later tells it too.
+  showFindingsCount();
   // Only now that every file is open does any output get ready for its
   // lines, so that a mistyped name never costs another output anything.
   for (size_t i = 0; i < outputCount_; ++i) {
@@ -132,8 +143,8 @@ bool Run::openInput() {
   inputSource_ = std::move(input.source);
   reader_ = std::move(input.reader);
   if (reader_) {
-    console::showStatusTop(console_);
-    console::showStatusLine(console_, StatusFile::kInput, inputName_);
+    console::showStatusTop(chatter_);
+    console::showStatusLine(chatter_, StatusFile::kInput, inputName_);
     return true;
   }
   console::showInputError(console_, inputName_);
@@ -158,10 +169,11 @@ bool Run::openOutput(const OutputPlan& plan) {
   output.which = plan.which;
   output.name = file.name;
   std::string reason(kNameTooLongReason);
-  if (!file.cut && equalsFolded(output.name, "con")) {
-    // The console device; without a controlling terminal (cron) what would
-    // have gone there is dropped.
-    output.file = opener_->openControllingTerminal();
+  bool terminal = !file.cut && equalsFolded(output.name, "con");
+  if (terminal) {
+    // The console device; without a controlling terminal (cron), or in a
+    // quiet run, what would have gone there is dropped.
+    if (!quiet_) output.file = opener_->openControllingTerminal();
   } else {
     std::unique_ptr<OpenFile> opened;
     if (!file.cut) opened = opener_->openForWriting(output.name, &reason);
@@ -176,9 +188,11 @@ bool Run::openOutput(const OutputPlan& plan) {
   }
   if (plan.which == StatusFile::kTomlFile && !readOldAreas(output)) return false;
   Rendering rendering = output.file ? output.file->rendering() : Rendering::kRaw;
-  LineEnd lineEnd = plan.which == StatusFile::kTomlFile ? LineEnd::kLf : LineEnd::kCrLf;
+  // The terminal keeps CR LF whatever the files get; areas.toml is LF alone.
+  LineEnd lineEnd = terminal ? LineEnd::kCrLf : fileLineEnd(settings_.get());
+  if (plan.which == StatusFile::kTomlFile) lineEnd = LineEnd::kLf;
   output.out = std::make_unique<OutputLine>(output.file.get(), rendering, lineEnd);
-  console::showStatusLine(console_, plan.which, output.name);
+  console::showStatusLine(chatter_, plan.which, output.name);
   ++outputCount_;
   return true;
 }
@@ -207,7 +221,7 @@ bool Run::areasFileUnchanged(OpenOutput* output) {
 void Run::convert() {
   RunSettings run;
   readRunSettings(settings_.get(), &run);
-  ControlFileWriter controlFile(outputs_[0].out.get());
+  ControlFileWriter controlFile(outputs_[0].out.get(), run.uploadPath);
   MeccaListWriter meccaList(outputs_[1].out.get(), &run.colours);
   AsciiListWriter asciiList(outputs_[2].out.get());
   std::unique_ptr<TomlAreaWriter> tomlFile;
@@ -285,9 +299,16 @@ int Run::closeAndReport() {
 
 }  // namespace
 
+void Run::showFindingsCount() {
+  if (quiet_) return;
+  Findings findings(true);
+  findSettingsMistakes(settings_->text(), Rendering::kRaw, &findings);
+  if (findings.count() > 0) console::showFindingsCount(chatter_, findings.count(), settingsName_);
+}
+
 int convertWithSettings(const std::string& settingsName, FileOpener* opener,
-                        OutputLine* console) {
-  Run run(opener, console);
+                        OutputLine* console, bool quiet) {
+  Run run(opener, console, quiet);
   return run.execute(settingsName);
 }
 

@@ -9,10 +9,11 @@
 namespace plovix {
 
 // One conversion run with the settings file `settingsName`: its files opened
-// by `opener`, its console texts written to `console`. Returns the exit
-// status, 0 or 1.
+// by `opener`, its console texts written to `console`; when `quiet`, only the
+// errors and their reasons (no status block, no findings line, no table on
+// the terminal). Returns the exit status, 0 or 1.
 int convertWithSettings(const std::string& settingsName, FileOpener* opener,
-                        OutputLine* console);
+                        OutputLine* console, bool quiet = false);
 
 }  // namespace plovix
 

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "driver/ng_areas_file.h"
+#include "text/text_match.h"
 
 namespace plovix {
 
@@ -10,6 +11,7 @@ namespace {
 
 constexpr std::string_view kDefaultColour = "black on gray";
 constexpr std::string_view kDefaultNgUpload = "data/files/uncheck/";
+constexpr std::string_view kDefaultUpload = "d:\\max\\file\\uncheck";
 
 bool isNumberBlank(unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
 
@@ -33,6 +35,29 @@ void readRunSettings(SettingsFile* settings, RunSettings* run) {
   NgDivisionSetting division = readNgDivision(settings);
   run->ng.division = division.key;
   run->ng.divisionDescription = division.description;
+  settings->getValue(&run->uploadPath, "uploadpath", kDefaultUpload);
+  // Blanks an editor left after the path would end up inside the BBS's path.
+  run->uploadPath.resize(withoutEndBlanks(run->uploadPath).size());
+}
+
+std::string_view withoutEndBlanks(std::string_view text) {
+  while (!text.empty() && isNumberBlank(static_cast<unsigned char>(text.back()))) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
+std::optional<LineEnd> parseLineEnd(std::string_view text) {
+  text = withoutEndBlanks(text);
+  if (equalsFolded(text, "crlf")) return LineEnd::kCrLf;
+  if (equalsFolded(text, "lf")) return LineEnd::kLf;
+  return std::nullopt;
+}
+
+LineEnd fileLineEnd(SettingsFile* settings) {
+  std::string text;
+  if (settings->getValue(&text, "lineend", "crlf") != 0) return LineEnd::kCrLf;
+  return parseLineEnd(text).value_or(LineEnd::kCrLf);
 }
 
 int32_t parseFirstNumber(std::string_view text) {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "driver/platform.h"
+#include "driver/value_findings.h"
+#include "driver/word_distance.h"
 #include "text/text_match.h"
 
 namespace plovix {
@@ -25,7 +27,8 @@ constexpr KnownKey kKeys[] = {
     {"asciilist", true, false},   {"ngareas", true, false},     {"defaultpriv", false, false},
     {"bordercol", false, false},  {"textcol", false, false},    {"nrcol", false, false},
     {"tagcol", false, false},     {"desccol", false, false},    {"firstnr", false, false},
-    {"ngupload", false, false},   {"ngdivision", false, false}, {"SKIP", false, true},        {"Priv", false, true},
+    {"ngupload", false, false},   {"ngdivision", false, false}, {"uploadpath", false, false},
+    {"lineend", false, false},    {"SKIP", false, true},        {"Priv", false, true},
     {"ngpath", false, true},
 };
 
@@ -68,31 +71,17 @@ const KnownKey* knownKey(std::string_view word) {
   return nullptr;
 }
 
-// Edits (insert, delete, change, swap of neighbours) from `a` to `b`, the
-// letters A to Z folded.
-size_t editDistance(std::string_view a, std::string_view b) {
-  auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-  std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
-  for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
-  for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
-  for (size_t i = 1; i <= a.size(); ++i) {
-    for (size_t j = 1; j <= b.size(); ++j) {
-      size_t change = fold(a[i - 1]) == fold(b[j - 1]) ? 0 : 1;
-      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
-      if (i > 1 && j > 1 && fold(a[i - 1]) == fold(b[j - 2]) && fold(a[i - 2]) == fold(b[j - 1])) {
-        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
-      }
-    }
-  }
-  return d[a.size()][b.size()];
-}
-
 // The key `word` was most likely meant to be, or null when none is close.
 const KnownKey* nearestKey(std::string_view word) {
   if (word.size() < 4 || word.size() > 40) return nullptr;
   const KnownKey* best = nullptr;
   size_t bestDistance = 3;
   for (const KnownKey& key : kKeys) {
+    // The lengths alone put the key out of reach.
+    if (word.size() + bestDistance <= key.name.size() ||
+        key.name.size() + bestDistance <= word.size()) {
+      continue;
+    }
     size_t distance = editDistance(word, key.name);
     if (distance < bestDistance) {
       best = &key;
@@ -219,7 +208,10 @@ bool SettingsLines::checkRuleLine(size_t index, const KnownKey& key, std::string
     }
     return next != 0;
   }
-  if (key.name == "Priv" && !levelHasClassKey(value)) add(number, levelMessage(value, rendering_));
+  if (key.name == "Priv") {
+    if (!levelHasClassKey(value)) add(number, levelMessage(value, rendering_));
+    for (std::string& message : valueMistakes("Priv", value, rendering_)) add(number, message);
+  }
   return false;
 }
 
@@ -236,6 +228,7 @@ void SettingsLines::checkValue(size_t line, const KnownKey& key, std::string_vie
   if (key.name == "defaultpriv" && !levelHasClassKey(value)) {
     add(line, levelMessage(value, rendering_));
   }
+  for (std::string& message : valueMistakes(key.name, value, rendering_)) add(line, message);
 }
 
 void SettingsLines::checkFileName(size_t line, std::string_view value) {

@@ -11,7 +11,9 @@ namespace plovix {
 // Notes the likely mistakes of the settings file `text`, line by line: keys
 // no lookup knows, values missing or on the next line, lines of one word
 // that hide the next one, keys given twice, file names a run would use
-// differently than meant, access levels no access class answers to.
+// differently than meant, access levels no access class answers to or that
+// end in blanks, colour words MECCA does not know, a firstnr that is no
+// whole number, a lineend the run does not know.
 void findSettingsMistakes(std::string_view text, Rendering rendering, Findings* findings);
 
 // Whether a MECCA row guarded by `level` can show for some caller: the BBS

@@ -15,7 +15,6 @@ constexpr std::string_view kAcsLabel = "      ACS             ";
 constexpr std::string_view kDescLabel = "      Desc            ";
 constexpr std::string_view kDownloadLabel = "      Download        ";
 constexpr std::string_view kUploadLabel = "      Upload          ";
-constexpr std::string_view kUpload = ControlFileWriter::kUploadPath;
 }  // namespace
 
 void appendDescText(const AreaDefinition& area, std::string* out) {
@@ -49,7 +48,7 @@ void ControlFileWriter::writeArea(const AreaDefinition& area) {
 
   line = out_->startLine();
   line->append(kUploadLabel);
-  line->append(kUpload);
+  line->append(uploadPath_);
   out_->endLine();
 
   out_->writeLine("End FileArea");

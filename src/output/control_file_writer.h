@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 
 #include "output/output_line.h"
 #include "ttick/area_definition.h"
@@ -19,17 +20,17 @@ void appendDescText(const AreaDefinition& area, std::string* out);
 // Writes one FileArea block of the BBS's file area control file per area.
 class ControlFileWriter {
  public:
-  // The upload directory every block names.
-  static constexpr const char* kUploadPath = "d:\\max\\file\\uncheck";
-
-  // Writes to `out`, which must outlive the writer.
-  explicit ControlFileWriter(OutputLine* out) : out_(out) {}
+  // Writes to `out`, which must outlive the writer; every block names
+  // `uploadPath` as its upload directory.
+  ControlFileWriter(OutputLine* out, std::string uploadPath)
+      : out_(out), uploadPath_(std::move(uploadPath)) {}
 
   // Appends the seven-line block of `area`, the last line empty.
   void writeArea(const AreaDefinition& area);
 
  private:
   OutputLine* out_;
+  std::string uploadPath_;
 };
 
 }  // namespace plovix

@@ -6,6 +6,7 @@
 #include "output/control_file_writer.h"
 #include "output/decimal.h"
 #include "text/text_match.h"
+#include "text/utf8_sequence.h"
 
 namespace plovix {
 
@@ -38,6 +39,12 @@ std::string_view safePiece(std::string_view text, size_t pos, size_t* used, char
     // a script; written this way they show as they are and name nothing.
     *used = 4;
     return "|{|DF}{";
+  }
+  // A UTF-8 character goes whole, so that the cut never splits it; bytes
+  // that form none are code page 437 characters, one each.
+  if (size_t length = utf8SequenceLength(text, pos)) {
+    *used = length;
+    return text.substr(pos, length);
   }
   if (text[pos] == '|') return "||";
   if (text[pos] == '$') return "$$";

@@ -37,7 +37,8 @@ constexpr size_t kNgDescriptionRoom = 71;
 
 // The control file's Desc text of `area` (tag in 15 columns, description)
 // with every byte the revival's display expander would act on defused, cut
-// to at most kNgDescriptionRoom bytes without splitting an escape; `cut`,
+// to at most kNgDescriptionRoom bytes without splitting an escape or a
+// well-formed UTF-8 character; `cut`,
 // when given, tells whether anything had to go.
 std::string ngDescription(const AreaDefinition& area, bool* cut = nullptr);
 

@@ -20,7 +20,7 @@ struct AreaDefinition {
   }
 
   std::string tag;           // the word after the keyword Area
-  std::string downloadPath;  // the path word without its last character
+  std::string downloadPath;  // the path word without a trailing "\\" or "/"
   std::string description;   // rest of the line after the option words, at most 97 bytes
   std::string accessLevel;   // from the first matching Priv line, else defaultpriv
   // AreaNumber while the area is written; 64 bits so that numbers go on

@@ -40,9 +40,12 @@ bool TtickReader::nextAreaTag(AreaDefinition* area) {
 void TtickReader::readRestOfArea(AreaDefinition* area) {
   area->downloadPath.clear();
   scanner_.readWord(&area->downloadPath);
-  // The path is written with a trailing directory separator; whatever its
-  // last character is, it goes.
-  if (!area->downloadPath.empty()) area->downloadPath.pop_back();
+  // The BBS wants the directory without its trailing separator; a path
+  // written without one is already in that form and stays whole.
+  if (!area->downloadPath.empty() &&
+      (area->downloadPath.back() == '\\' || area->downloadPath.back() == '/')) {
+    area->downloadPath.pop_back();
+  }
   scanner_.skipWhitespace();
   while (scanner_.peekChar() == '-') {
     scanner_.readWord(&word_, kFirstWordStore);

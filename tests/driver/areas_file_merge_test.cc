@@ -26,6 +26,10 @@ using Names = std::vector<std::string>;
 
 const Names kOpened = {"ttick.cfg", "netfile.ctl", "filearea.mec", "arealist.txt", "areas.toml"};
 
+// The fixture's NODEDIFF level ends in blanks, so every full run points to --check.
+const std::string kFindingLine =
+    "plovix: 1 finding in plovix.cfg; run plovix --check plovix.cfg to see it\r\n";
+
 std::string fixture(const std::string& name) { return fixtureBytes("ng/" + name); }
 
 // The revival's stock file with this run's division and areas after it.
@@ -43,7 +47,7 @@ TEST(AreasFileMerge, KeepsTheStockAreasAndGivesTheSameBytesTwice) {
   ScratchDirectory dir;
   ProgramRun first = runOnStock(dir);
   EXPECT_EQ(first.exitStatus, 0) << first.err;
-  EXPECT_EQ(first.err, expectedBanner() + expectedStatusBlock(kOpened, true));
+  EXPECT_EQ(first.err, expectedBanner() + expectedStatusBlock(kOpened, true) + kFindingLine);
   EXPECT_EQ(dir.readFile("areas.toml"), stockMerged());
   ProgramRun second = dir.run({});
   EXPECT_EQ(second.exitStatus, 0) << second.err;
@@ -144,7 +148,7 @@ TEST(AreasFileMerge, LeavesOutAreasTheRevivalWouldRefuse) {
                              "Area LIST " + path(91) + " List too deep\r\n");
   ProgramRun run = dir.run({});
   EXPECT_EQ(run.exitStatus, 0);
-  EXPECT_NE(run.err.find(expectedStatusBlock(kOpened, true) +
+  EXPECT_NE(run.err.find(expectedStatusBlock(kOpened, true) + kFindingLine +
                          "plovix: areas.toml: area DEEP left out: download path has 100 bytes or "
                          "more\r\n"
                          "plovix: areas.toml: area LIST left out: filelist path has 100 bytes or "
@@ -227,7 +231,7 @@ TEST(AreasFileMerge, FileChangedDuringTheRunReplacesNothing) {
   OutputLine standardOutput(&outSink, Rendering::kRaw, LineEnd::kLf);
   int status = runProgramWith(1, argv, &files, &console, &standardOutput);
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(sink.bytes(), expectedBanner() + expectedStatusBlock(kOpened, true) +
+  EXPECT_EQ(sink.bytes(), expectedBanner() + expectedStatusBlock(kOpened, true) + kFindingLine +
                               "Kann Ausgabedatei areas.toml nicht schreiben!\r\n"
                               "plovix: areas.toml: changed during the run; nothing replaced\r\n");
   for (size_t i = 0; i + 1 < outputs.size(); ++i) {

@@ -84,6 +84,20 @@ std::vector<FindingCase> findingCases() {
        {"\"CUT\"", "cut to 71 bytes"}},
       {"revival, drive letter unmapped", "ngareas areas.toml\n", drive, "ttick.cfg:1",
        {"\"d:\\files\\os2util\"", "drive letter", "no ngpath rule"}},
+      {"ngpath rule that matches no download path", "ngpath /srv/file/* data/\n", "",
+       "plovix.cfg:2", {"ngpath rule \"/srv/file/*\"", "matches no download path"}},
+      {"ngpath rule an earlier rule hides",
+       "ngpath /srv/files/* data/\nngpath /srv/files/games data/games/\n", "", "plovix.cfg:3",
+       {"ngpath rule \"/srv/files/games\"", "never counts", "line 2"}},
+      {"ngpath rule matched against the path without its separator",
+       "ngpath /srv/files/games/ data/\n", "", "plovix.cfg:2",
+       {"ngpath rule \"/srv/files/games/\"", "matches no download path"}},
+      {"colour word misspelt", "bordercol lightcyan on bleu\n", "", "plovix.cfg:2",
+       {"\"bleu\"", "did you mean \"blue\""}},
+      {"firstnr in words", "firstnr one hundred\n", "", "plovix.cfg:2",
+       {"not a whole number", "reads it as 0"}},
+      {"level with a blank at its end", "Priv GAMES Sysop \n", "", "plovix.cfg:2",
+       {"\"Sysop \"", "ends in blanks", "[GE Sysop ]"}},
   };
 }
 

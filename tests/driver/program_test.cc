@@ -142,7 +142,7 @@ TEST(Program, HelpAndVersionGoToStandardOutput) {
       EXPECT_EQ(run.out, "plovix 1.3\n") << c.name;
       continue;
     }
-    EXPECT_EQ(run.out.rfind("Usage: plovix [--check] [SETTINGS-FILE]\n", 0), 0u) << c.name;
+    EXPECT_EQ(run.out.rfind("Usage: plovix [-q] [--check] [--] [SETTINGS-FILE]\n", 0), 0u) << c.name;
     for (const char* key : {"ttickcfg", "fileareactl", "meccalist", "asciilist", "ngareas",
                             "defaultpriv", "bordercol", "textcol", "nrcol", "tagcol", "desccol",
                             "firstnr", "SKIP", "Priv", "ngpath", "ngupload", "ngdivision"}) {
@@ -357,6 +357,9 @@ TEST(Program, ControlFileThatCannotBeWrittenIsReportedAndNothingIsReplaced) {
   EXPECT_EQ(run.err, expectedBanner() +
                          expectedStatusBlock(
                              {"ttick.cfg", "/dev/full", "filearea.mec", "arealist.txt"}) +
+                         // The second fileareactl line is a finding, told before the failure.
+                         "plovix: 1 finding in plovix.cfg; run plovix --check plovix.cfg to "
+                         "see it\r\n"
                          "Kann Ausgabedatei /dev/full nicht schreiben!\r\n"
                          "plovix: /dev/full: No space left on device\r\n");
   EXPECT_EQ(run.out, "");

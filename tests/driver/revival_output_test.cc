@@ -25,7 +25,10 @@ TEST(RevivalOutput, WritesTheAreasFileAsFourthOutput) {
   EXPECT_EQ(run.err, expectedBanner() + expectedStatusBlock({"ttick.cfg", "netfile.ctl",
                                                              "filearea.mec", "arealist.txt",
                                                              "areas.toml"},
-                                                            true));
+                                                            true) +
+                         // The fixture's NODEDIFF level ends in blanks.
+                         "plovix: 1 finding in plovix.cfg; run plovix --check plovix.cfg to "
+                         "see it\r\n");
   EXPECT_EQ(dir.readFile("areas.toml"), fixture("expected/areas.toml"));
   // The other outputs do not change with it: the same numbers, the same rows.
   std::string control = dir.readFile("netfile.ctl").value_or("");
@@ -42,7 +45,10 @@ TEST(RevivalOutput, OpensLikeTheOtherOutputs) {
     std::string afterStatus;  // the error lines after the status block, if any
   };
   const Case cases[] = {
-      {"the terminal, in any letter case", "con", 0, ""},
+      // The fixture's own ngareas line is then a second one, and its NODEDIFF
+      // level ends in blanks.
+      {"the terminal, in any letter case", "con", 0,
+       "plovix: 2 findings in plovix.cfg; run plovix --check plovix.cfg to see them\r\n"},
       {"the control file again", "netfile.ctl", 1,
        "Kann Ausgabedatei netfile.ctl nicht oeffnen!\r\n"
        "plovix: netfile.ctl: is the same file as netfile.ctl\r\n"},

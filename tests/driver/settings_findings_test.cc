@@ -57,6 +57,35 @@ TEST(SettingsFindings, NamesTheLineAndWhatTheLookupsMakeOfIt) {
        {"3: access level \"guest\" starts with \"g\""}},
       {"colour with an equals sign", "bordercol = white on blue\n",
        {"1: value \"= white on blue\" starts with \"=\""}},
+      {"colour words of MECCA, any case",
+       "bordercol LightCyan on Blue\ntextcol yellow on blue blink\nnrcol grey on lightgrey\n"
+       "tagcol darkgray on bright steady\ndesccol lightmagenta on brown\n", {}},
+      {"colour word misspelt, nearest named", "bordercol lightcyan on bleu\n",
+       {"1: colour \"lightcyan on bleu\" has \"bleu\", which is none of MECCA's colour words; "
+        "did you mean \"blue\"?"}},
+      {"one finding per strange word", "textcol yelow on 7\n",
+       {"1: colour \"yelow on 7\" has \"yelow\", which is none of MECCA's colour words; did "
+        "you mean \"yellow\"?",
+        "1: colour \"yelow on 7\" has \"7\", which is none of MECCA's colour words"}},
+      {"colour word far from every word", "desccol purple on blue\n",
+       {"1: colour \"purple on blue\" has \"purple\", which is none of MECCA's colour words"}},
+      {"firstnr in words", "firstnr one hundred\n",
+       {"1: firstnr \"one hundred\" is not a whole number; a run reads it as 0"}},
+      {"firstnr with letters after the digits", "firstnr 12abc\n",
+       {"1: firstnr \"12abc\" is not a whole number; a run reads it as 12"}},
+      {"firstnr past the 32-bit range", "firstnr 99999999999\n",
+       {"1: firstnr \"99999999999\" is past the 32-bit range; a run reads it as 2147483647"}},
+      {"firstnr with sign, leading zeros, trailing blanks", "firstnr -007  \n", {}},
+      {"firstnr at the bottom of the range", "firstnr -2147483648\n", {}},
+      {"lineend values the run knows", "lineend LF \n", {}},
+      {"lineend the run does not know", "lineend cr\n",
+       {"1: lineend \"cr\" is neither \"crlf\" nor \"lf\"; a run ends the lines with CR LF"}},
+      {"uploadpath is a known key", "uploadpath /srv/bbs/upload\n", {}},
+      {"Priv level with a trailing blank", "Priv SYSOP* Sysop \n",
+       {"1: access level \"Sysop \" ends in blanks, which belong to it (the MECCA list's guard "
+        "reads [GE Sysop ]); remove them"}},
+      {"defaultpriv with a trailing tab", "defaultpriv Normal\t\n",
+       {"1: access level \"Normal^I\" ends in blanks"}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> found = findingsOf(c.text);

@@ -114,7 +114,7 @@ void convert(std::string settingsBytes, std::string ttickBytes, Outputs* outputs
   OutputLine meccaOut(&outputs->mecca);
   RunSettings run;
   readRunSettings(&settings, &run);
-  ControlFileWriter controlFile(&controlOut);
+  ControlFileWriter controlFile(&controlOut, run.uploadPath);
   AsciiListWriter asciiList(&asciiOut);
   MeccaListWriter meccaList(&meccaOut, &run.colours);
   convertAreas(&settings, &reader, run, {&controlFile, &asciiList, &meccaList, nullptr});

@@ -13,6 +13,9 @@
 namespace plovix {
 namespace {
 
+// The upload directory of the classic control file, the run's default.
+constexpr const char* kUpload = "d:\\max\\file\\uncheck";
+
 AreaDefinition makeArea(int64_t number, std::string tag, std::string description,
                         std::string accessLevel = "Disgrace",
                         std::string downloadPath = "e:\\files\\os2util") {
@@ -29,14 +32,14 @@ AreaDefinition makeArea(int64_t number, std::string tag, std::string description
 std::vector<std::string> blockOf(const AreaDefinition& area) {
   CaptureSink sink;
   OutputLine out(&sink);
-  ControlFileWriter(&out).writeArea(area);
+  ControlFileWriter(&out, kUpload).writeArea(area);
   return sink.lines();
 }
 
 TEST(ControlFileWriter, WritesTheDocumentedBlockLineByLine) {
   CaptureSink sink;
   OutputLine out(&sink);
-  ControlFileWriter writer(&out);
+  ControlFileWriter writer(&out, kUpload);
   writer.writeArea(makeArea(100, "OS2UTIL", "OS/2 utilities and tools"));
 
   EXPECT_EQ(sink.bytes(),
@@ -54,7 +57,7 @@ TEST(ControlFileWriter, WritesTheDocumentedBlockLineByLine) {
 TEST(ControlFileWriter, TwoBlocksFollowEachOtherDirectly) {
   CaptureSink sink;
   OutputLine out(&sink);
-  ControlFileWriter writer(&out);
+  ControlFileWriter writer(&out, kUpload);
   writer.writeArea(makeArea(7, "A", "first", "Normal", "c:\\a"));
   writer.writeArea(makeArea(8, "B", "second", "Privil", "c:\\b"));
 

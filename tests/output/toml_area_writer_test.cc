@@ -87,6 +87,35 @@ const DescriptionCase kDescriptionCases[] = {
      kTagField + std::string(50, 'a')},
     {"file code crossing 71 at its last byte", makeArea("T", std::string(54, 'a') + "|DF{"),
      kTagField + std::string(54, 'a')},
+    // A UTF-8 tick file: the cut goes back to the first byte of a character
+    // it would split. U+00E9, U+20AC and U+1F600 take 2, 3 and 4 bytes.
+    {"2-byte character ending at 71 kept", makeArea("T", std::string(54, 'a') + "\xC3\xA9"),
+     kTagField + std::string(54, 'a') + "\xC3\xA9"},
+    {"2-byte character across 71 dropped whole",
+     makeArea("T", std::string(55, 'a') + "\xC3\xA9"), kTagField + std::string(55, 'a')},
+    {"3-byte character across 71 after its first byte",
+     makeArea("T", std::string(55, 'a') + "\xE2\x82\xAC"), kTagField + std::string(55, 'a')},
+    {"3-byte character across 71 after its second byte",
+     makeArea("T", std::string(54, 'a') + "\xE2\x82\xAC"), kTagField + std::string(54, 'a')},
+    {"4-byte character across 71 after its third byte",
+     makeArea("T", std::string(53, 'a') + "\xF0\x9F\x98\x80"),
+     kTagField + std::string(53, 'a')},
+    {"4-byte character ending at 71 kept",
+     makeArea("T", std::string(52, 'a') + "\xF0\x9F\x98\x80"),
+     kTagField + std::string(52, 'a') + "\xF0\x9F\x98\x80"},
+    // Bytes that form no UTF-8 character are code page 437 text, cut anywhere.
+    {"lead byte without its continuation is one character",
+     makeArea("T", std::string(55, 'a') + "\xC3(x"), kTagField + std::string(55, 'a') + "\xC3"},
+    {"sequence cut short is single characters",
+     makeArea("T", std::string(54, 'a') + "\xE2\x82x"),
+     kTagField + std::string(54, 'a') + "\xE2\x82"},
+    {"overlong form is single characters", makeArea("T", std::string(55, 'a') + "\xC0\xAF"),
+     kTagField + std::string(55, 'a') + "\xC0"},
+    {"surrogate is single characters", makeArea("T", std::string(54, 'a') + "\xED\xA0\x80"),
+     kTagField + std::string(54, 'a') + "\xED\xA0"},
+    {"past U+10FFFF is single characters",
+     makeArea("T", std::string(53, 'a') + "\xF4\x90\x80\x80"),
+     kTagField + std::string(53, 'a') + "\xF4\x90\x80"},
 };
 
 TEST(TomlAreaWriter, Description) {

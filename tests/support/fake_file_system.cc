@@ -98,6 +98,12 @@ std::unique_ptr<OpenFile> FakeFileSystem::openForWriting(const std::string& name
   return open(name, &files[name]);
 }
 
+std::unique_ptr<OpenFile> FakeFileSystem::openControllingTerminal() {
+  if (!terminal) return nullptr;
+  log.push_back("terminal");
+  return open(kTerminal, &files[kTerminal]);
+}
+
 WriteProbe FakeFileSystem::probeWriting(const std::string& name) {
   WriteProbe probe;
   probe.path = name;

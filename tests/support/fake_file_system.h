@@ -46,10 +46,14 @@ class FakeFileSystem : public FileOpener {
                                            std::string* reason) override;
   std::unique_ptr<OpenFile> openForWriting(const std::string& name,
                                            std::string* reason) override;
-  std::unique_ptr<OpenFile> openControllingTerminal() override { return nullptr; }
+  // With a terminal, what the run shows there lands in files[kTerminal].
+  bool terminal = false;
+  static constexpr const char* kTerminal = "(terminal)";
+
+  std::unique_ptr<OpenFile> openControllingTerminal() override;
   void holdSignals() override { log.push_back("hold signals"); }
   WriteProbe probeWriting(const std::string& name) override;
-  bool hasControllingTerminal() override { return false; }
+  bool hasControllingTerminal() override { return terminal; }
 
  private:
   std::unique_ptr<OpenFile> open(const std::string& name, FakeFile* file);
