@@ -8,11 +8,13 @@
 #include "driver/area_findings.h"
 #include "driver/findings.h"
 #include "driver/ng_areas_file.h"
-#include "driver/platform.h"
+#include "os/process.h"
 #include "driver/run_files.h"
 #include "driver/run_settings.h"
 #include "driver/settings_findings.h"
 #include "output/decimal.h"
+#include "run/output_commit.h"
+#include "run/output_opening.h"
 #include "output/ng_division.h"
 #include "text/text_match.h"
 
@@ -37,8 +39,7 @@ constexpr CheckedOutput kOutputs[] = {
 // One dry run and its report.
 class DryRun {
  public:
-  DryRun(FileOpener* opener, OutputLine* out)
-      : opener_(opener), out_(out), rendering_(localeRendering()) {}
+  DryRun(Env* env, OutputLine* out) : env_(env), out_(out), rendering_(localeRendering()) {}
 
   int execute(const std::string& settingsName);
 
@@ -46,34 +47,49 @@ class DryRun {
   // Writes "  LABEL  NAME: STATE".
   void showFile(std::string_view label, std::string_view name, std::string_view state);
   bool openInput();
+  // Tells whether another run holds the settings file, as a run would find.
+  std::string lockState();
   void checkOutputs();
-  void checkOutput(const CheckedOutput& output);
-  const std::string* earlierNameOf(const WriteProbe& probe) const;
-  // Reads the areas file as a run would for its merge and tells what a run
-  // would do with it.
-  void checkAreasFile(const std::string& name, const WriteProbe& probe);
+  // Opens the output as a run would; false when a run could not.
+  bool openOutputFile(const CheckedOutput& output);
+  // Tells what a run would do with the output at `index` of outputs_.
+  void showOutput(size_t index);
+  // Reads the areas file as a run would for its merge; false when a run
+  // would stop there.
+  bool checkAreasFile(const std::string& name, const OutputPlace& place);
   // The areas file's line, once the areas it gets are counted.
   void showAreasFile(size_t written);
   void goThroughAreas();
   void showSummary(const AreaFindings& areas);
 
-  FileOpener* opener_;
+  // One output as the dry run opened it.
+  struct CheckedFile {
+    const CheckedOutput* output;
+    StagedOutput file;
+    Status opened;
+    bool terminal = false;
+  };
+
+  Env* env_;
   OutputLine* out_;
   Rendering rendering_;
   bool wouldFail_ = false;
   std::string settingsName_;
   FileIdentity settingsIdentity_;
   std::unique_ptr<SettingsFile> settings_;
+  std::unique_ptr<OpenFile> settingsFile_;  // held, as a run holds it
   std::string inputName_;
   std::unique_ptr<OpenFile> input_;
   std::unique_ptr<TtickReader> reader_;
-  std::vector<std::pair<std::string, WriteProbe>> earlier_;  // outputs checked so far
+  std::vector<EarlierFile> earlier_;  // what no output may be
+  std::vector<std::unique_ptr<CheckedFile>> outputs_;
   bool writesToml_ = false;
   NgDivisionSetting division_;
   std::string tomlName_;       // set while its line waits for the count of areas
   std::string oldAreasName_;   // the areas file's name, for its findings
   bool tomlExists_ = false;
   OldAreasFile oldAreas_;
+  std::string areasState_;  // why a run could not merge into the areas file
   Findings findings_;
 };
 
@@ -90,16 +106,18 @@ int DryRun::execute(const std::string& settingsName) {
   out_->writeLine("Dry run: the files are read as a run reads them; nothing is written.");
   out_->writeLine("");
   out_->writeLine("Files:");
-  SettingsCopy copy = readSettingsCopy(opener_, settingsName);
+  SettingsCopy copy = readSettingsCopy(env_, settingsName);
   if (copy.result != SettingsRead::kRead) {
     showFile("settings file", settingsName, "cannot be read: " + copy.reason);
     out_->writeLine("");
     out_->writeLine("Result: a run would fail.");
     return 1;
   }
-  showFile("settings file", settingsName, "read");
   settingsIdentity_ = copy.identity;
   settings_ = std::move(copy.settings);
+  settingsFile_ = std::move(copy.file);
+  earlier_.push_back({settingsName, copy.identity, {}});
+  showFile("settings file", settingsName, "read" + lockState());
   division_ = readNgDivision(settings_.get());
   if (!division_.problem.empty()) {
     findings_.add(0, division_.line, "ngdivision: " + division_.problem + "; a run stops here");
@@ -129,10 +147,11 @@ int DryRun::execute(const std::string& settingsName) {
 bool DryRun::openInput() {
   FileName name = fileNameFromSettings(settings_.get(), "ttickcfg", "ttick.cfg");
   inputName_ = name.name;
-  InputFile input = openInputFile(opener_, name);
+  InputFile input = openInputFile(env_, name);
   input_ = std::move(input.source);
   reader_ = std::move(input.reader);
   if (reader_) {
+    earlier_.push_back({inputName_, input_->identity(), {}});
     showFile("TTick input", inputName_, "read");
     return true;
   }
@@ -141,75 +160,102 @@ bool DryRun::openInput() {
   return false;
 }
 
-void DryRun::checkOutputs() {
-  for (const CheckedOutput& output : kOutputs) checkOutput(output);
+std::string DryRun::lockState() {
+  switch (env_->lockExclusive(settingsFile_.get(), 0)) {
+    case LockOutcome::kHeld:
+      return "";
+    case LockOutcome::kBusy:
+      return "; another run holds it now, a run would wait up to 60 seconds for it";
+    case LockOutcome::kUnlockable:
+      return "; it cannot be locked, so runs at the same time are not kept apart";
+  }
+  return "";
 }
 
-void DryRun::checkOutput(const CheckedOutput& output) {
-  if (output.fallback.empty() && settings_->findValue(output.key) != 0) return;
+// Opens every output, then stages the files, in the run's order and with
+// the run's own code, so that what a run would meet is met here.
+void DryRun::checkOutputs() {
+  for (const CheckedOutput& output : kOutputs) {
+    if (!openOutputFile(output)) wouldFail_ = true;
+  }
+  for (auto& checked : outputs_) {
+    if (!checked->opened.ok() || checked->file.method == CommitMethod::kStream) continue;
+    std::vector<std::string> leftovers;  // a run would remove them; the dry run leaves them
+    checked->opened = stageOutput(env_, &checked->file, &leftovers);
+    if (!checked->opened.ok()) wouldFail_ = true;
+  }
+  for (size_t i = 0; i < outputs_.size(); ++i) showOutput(i);
+}
+
+bool DryRun::openOutputFile(const CheckedOutput& output) {
+  if (output.fallback.empty() && settings_->findValue(output.key) != 0) return true;
   if (output.key == "ngareas") writesToml_ = true;
-  FileName file = fileNameFromSettings(settings_.get(), output.key, output.fallback);
-  std::string reason;
-  if (file.cut) {
-    reason = std::string(kNameTooLongReason);
-  } else if (equalsFolded(file.name, "con")) {
-    showFile(output.label, file.name,
-             opener_->hasControllingTerminal()
+  FileName name = fileNameFromSettings(settings_.get(), output.key, output.fallback);
+  outputs_.push_back(std::make_unique<CheckedFile>());
+  CheckedFile& checked = *outputs_.back();
+  checked.output = &output;
+  checked.file.name = name.name;
+  if (name.cut) {
+    checked.opened = Status::failure(std::string(kNameTooLongReason));
+    return false;
+  }
+  if (equalsFolded(name.name, "con")) {
+    checked.terminal = true;
+    return true;
+  }
+  checked.opened = openOutput(env_, name.name, earlier_, true, &checked.file);
+  if (!checked.opened.ok()) return false;
+  earlier_.push_back(earlierFileOf(checked.file));
+  if (output.key == "ngareas") return checkAreasFile(name.name, checked.file.place);
+  return true;
+}
+
+void DryRun::showOutput(size_t index) {
+  const CheckedFile& checked = *outputs_[index];
+  std::string_view label = checked.output->label;
+  const StagedOutput& file = checked.file;
+  if (checked.terminal) {
+    showFile(label, file.name,
+             env_->hasControllingTerminal()
                  ? "the terminal"
                  : "the terminal; there is none now, so it is discarded");
-    return;
+  } else if (!checked.opened.ok()) {
+    showFile(label, file.name, "cannot be written: " + checked.opened.reason());
+  } else if (checked.output->key == "ngareas" && !oldAreas_.merge) {
+    showFile(label, file.name, areasState_);
+  } else if (checked.output->key == "ngareas") {
+    tomlName_ = file.name;
+  } else if (file.method == CommitMethod::kStream && file.place.fifo) {
+    showFile(label, file.name,
+             "a FIFO; whether a process reads it can only be found by writing");
+  } else if (file.method == CommitMethod::kCopy) {
+    showFile(label, file.name, "can be written; committed by copy: " + file.copyReason);
   } else {
-    WriteProbe probe = opener_->probeWriting(file.name);
-    const std::string* same = earlierNameOf(probe);
-    reason = same != nullptr ? "is the same file as " + *same : probe.reason;
-    earlier_.emplace_back(file.name, probe);
+    showFile(label, file.name, "can be written");
   }
-  if (reason.empty() && output.key == "ngareas") {
-    checkAreasFile(file.name, earlier_.back().second);
-    return;
-  }
-  if (reason.empty()) {
-    showFile(output.label, file.name, "can be written");
-    return;
-  }
-  showFile(output.label, file.name, "cannot be written: " + reason);
-  wouldFail_ = true;
 }
 
-// A run refuses an output that is a file it opened before: the settings
-// file, the input, or an earlier output, also one that does not exist yet.
-const std::string* DryRun::earlierNameOf(const WriteProbe& probe) const {
-  if (probe.identity.sameRegularFile(settingsIdentity_)) return &settingsName_;
-  if (input_ && probe.identity.sameRegularFile(input_->identity())) return &inputName_;
-  for (const auto& earlier : earlier_) {
-    if (probe.identity.sameRegularFile(earlier.second.identity)) return &earlier.first;
-    if (!probe.path.empty() && probe.path == earlier.second.path) return &earlier.first;
-  }
-  return nullptr;
-}
-
-void DryRun::checkAreasFile(const std::string& name, const WriteProbe& probe) {
+bool DryRun::checkAreasFile(const std::string& name, const OutputPlace& place) {
   oldAreasName_ = name;
-  oldAreas_ = readOldAreasFile(opener_, name, probe.identity, division_.key,
+  oldAreas_ = readOldAreasFile(env_, name, place.identity, division_.key,
                                ngDivisionTable(division_.key, division_.description));
   if (!oldAreas_.merge) {
     if (oldAreas_.line != 0) {
       findings_.add(2, oldAreas_.line, oldAreas_.reason + "; a run stops here");
-      showFile("TOML file", name, "cannot be merged: " + lineText(oldAreas_.line) +
-                                      " does not let Plovix split the file safely");
+      areasState_ = "cannot be merged: " + lineText(oldAreas_.line) +
+                    " does not let Plovix split the file safely";
     } else {
-      showFile("TOML file", name, "cannot be read: " + oldAreas_.reason);
+      areasState_ = "cannot be read: " + oldAreas_.reason;
     }
-    wouldFail_ = true;
-    return;
+    return false;
   }
   const TomlMergeCounts& counts = oldAreas_.merge->counts();
   for (size_t line : counts.repeatedDivisionLines) {
     findings_.add(2, line, "a [[division]] table with the key \"" + division_.key +
                                "\" again; the revival lists the division twice");
   }
-  tomlExists_ = probe.identity.device != 0 || probe.identity.inode != 0;
-  tomlName_ = name;
+  tomlExists_ = place.kind != OutputPlace::Kind::kMissing;
+  return true;
 }
 
 namespace {
@@ -282,8 +328,8 @@ void DryRun::showSummary(const AreaFindings& areas) {
 
 }  // namespace
 
-int checkWithSettings(const std::string& settingsName, FileOpener* opener, OutputLine* out) {
-  DryRun run(opener, out);
+int checkWithSettings(const std::string& settingsName, Env* env, OutputLine* out) {
+  DryRun run(env, out);
   return run.execute(settingsName);
 }
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "driver/open_file.h"
+#include "os/env.h"
 #include "output/output_line.h"
 
 namespace plovix {
@@ -15,7 +15,7 @@ constexpr int kCheckWrongArguments = 2;
 // the input as a run would and goes through every area, but opens nothing
 // for writing. Reports the files, a summary and the findings to `out`;
 // returns 0 when a run would succeed, 1 when it would fail.
-int checkWithSettings(const std::string& settingsName, FileOpener* opener, OutputLine* out);
+int checkWithSettings(const std::string& settingsName, Env* env, OutputLine* out);
 
 }  // namespace plovix
 

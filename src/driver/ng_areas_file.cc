@@ -65,14 +65,18 @@ NgDivisionSetting readNgDivision(SettingsFile* settings) {
   return setting;
 }
 
-OldAreasFile readOldAreasFile(FileOpener* opener, const std::string& name,
+OldAreasFile readOldAreasFile(Env* env, const std::string& name,
                               const FileIdentity& written, std::string_view key,
                               std::string divisionTable) {
   OldAreasFile file;
   std::string bytes;
   if (written.regular) {
-    std::unique_ptr<OpenFile> source = opener->openForReading(name, &file.reason);
-    if (!source) return file;
+    std::unique_ptr<OpenFile> source;
+    Status opened = env->openForReading(name, &source);
+    if (!opened.ok()) {
+      file.reason = opened.reason();
+      return file;
+    }
     file.stamp = source->identity();
     if (!file.stamp.sameRegularFile(written)) {
       file.reason = "changed while it was opened";

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/open_file.h"
+#include "os/env.h"
 #include "output/toml_merge.h"
 #include "settings/settings_file.h"
 
@@ -42,7 +42,7 @@ struct OldAreasFile {
 // as `written`, whole (at most kAreasFileLimit bytes) and splits it for the
 // division `key` with `divisionTable`. Anything else than a regular file is
 // taken as empty: it gets the division table and the areas.
-OldAreasFile readOldAreasFile(FileOpener* opener, const std::string& name,
+OldAreasFile readOldAreasFile(Env* env, const std::string& name,
                               const FileIdentity& written, std::string_view key,
                               std::string divisionTable);
 

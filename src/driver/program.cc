@@ -7,7 +7,8 @@
 #include "driver/arguments.h"
 #include "driver/check_run.h"
 #include "driver/console_texts.h"
-#include "driver/platform.h"
+#include "os/posix_env.h"
+#include "os/process.h"
 #include "driver/run.h"
 
 namespace plovix {
@@ -19,7 +20,7 @@ constexpr std::string_view kDefaultSettings = "plovix.cfg";
 constexpr int kUnknownOptionStatus = 2;
 
 // The dry run: at most one settings file name.
-int dryRun(const Arguments& args, FileOpener* opener, OutputLine* console,
+int dryRun(const Arguments& args, Env* env, OutputLine* console,
            OutputLine* standardOutput) {
   if (args.names.size() > 1) {
     console->writeLine("plovix: --check takes at most one settings file name");
@@ -27,7 +28,7 @@ int dryRun(const Arguments& args, FileOpener* opener, OutputLine* console,
     return kCheckWrongArguments;
   }
   std::string settingsName(args.names.empty() ? kDefaultSettings : args.names[0]);
-  return checkWithSettings(settingsName, opener, standardOutput);
+  return checkWithSettings(settingsName, env, standardOutput);
 }
 
 }  // namespace
@@ -36,16 +37,16 @@ int runProgram(int argc, const char* const* argv) {
   // A file opened while 0, 1 or 2 is closed would get that number and
   // receive what is meant for the console.
   fillStandardDescriptors();
-  std::unique_ptr<PlatformFile> errorFile = PlatformFile::standardError();
+  std::unique_ptr<OpenFile> errorFile = standardError();
   OutputLine console(errorFile.get(), errorFile->rendering());
-  std::unique_ptr<PlatformFile> outputFile = PlatformFile::standardOutput();
+  std::unique_ptr<OpenFile> outputFile = standardOutput();
   OutputLine standardOutput(outputFile.get(), Rendering::kRaw, LineEnd::kLf);
   removeTemporariesOnSignals();
-  PlatformFileOpener opener;
-  return runProgramWith(argc, argv, &opener, &console, &standardOutput);
+  PosixEnv env;
+  return runProgramWith(argc, argv, &env, &console, &standardOutput);
 }
 
-int runProgramWith(int argc, const char* const* argv, FileOpener* opener, OutputLine* console,
+int runProgramWith(int argc, const char* const* argv, Env* env, OutputLine* console,
                    OutputLine* standardOutput) {
   Arguments args = parseArguments(argc, argv);
   // Help, version and the dry run answer on standard output, where scripts
@@ -62,7 +63,7 @@ int runProgramWith(int argc, const char* const* argv, FileOpener* opener, Output
       console::showVersion(standardOutput);
       return 0;
     case ArgumentsMode::kCheck:
-      return dryRun(args, opener, console, standardOutput);
+      return dryRun(args, env, console, standardOutput);
     case ArgumentsMode::kRun:
       break;
   }
@@ -73,7 +74,7 @@ int runProgramWith(int argc, const char* const* argv, FileOpener* opener, Output
     return 1;
   }
   std::string settingsName(args.names.empty() ? kDefaultSettings : args.names[0]);
-  return convertWithSettings(settingsName, opener, console, args.quiet);
+  return convertWithSettings(settingsName, env, console, args.quiet);
 }
 
 }  // namespace plovix

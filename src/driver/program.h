@@ -1,7 +1,7 @@
 #ifndef PLOVIX_DRIVER_PROGRAM_H_
 #define PLOVIX_DRIVER_PROGRAM_H_
 
-#include "driver/open_file.h"
+#include "os/env.h"
 #include "output/output_line.h"
 
 namespace plovix {
@@ -10,10 +10,10 @@ namespace plovix {
 // name first); returns the exit status.
 int runProgram(int argc, const char* const* argv);
 
-// The same with its files opened by `opener`, its console texts written to
+// The same with its files opened through `env`, its console texts written to
 // `console` (standard error) and its help, version and dry-run report to
 // `standardOutput`.
-int runProgramWith(int argc, const char* const* argv, FileOpener* opener, OutputLine* console,
+int runProgramWith(int argc, const char* const* argv, Env* env, OutputLine* console,
                    OutputLine* standardOutput);
 
 }  // namespace plovix

@@ -11,23 +11,26 @@
 #include "driver/ng_areas_file.h"
 #include "driver/run_files.h"
 #include "driver/run_settings.h"
+#include "driver/settings_findings.h"
 #include "output/decimal.h"
 #include "output/ng_division.h"
-#include "driver/settings_findings.h"
+#include "run/output_commit.h"
+#include "run/output_opening.h"
 #include "text/text_match.h"
 
 namespace plovix {
 
 namespace {
 
+// How long a run waits for another run with the same settings file.
+constexpr int kLockWaitSeconds = 60;
+
 // One output while the run has it open.
 struct OpenOutput {
   StatusFile which = StatusFile::kControlFile;
-  std::string name;
-  std::unique_ptr<OpenFile> file;  // null: the console, with none to show it on
+  StagedOutput file;
+  LineEnd lineEnd = LineEnd::kCrLf;
   std::unique_ptr<OutputLine> out;
-  bool failed = false;  // this file's own failure, told after the run
-  std::string reason;   // told for it instead of the file's own reason, if set
 };
 
 // The outputs of a run, in the order they are opened and replaced.
@@ -49,62 +52,61 @@ class Run {
  public:
   // A quiet run drops the status block and the findings line, and the
   // terminal gets no table.
-  Run(FileOpener* opener, OutputLine* console, bool quiet)
-      : opener_(opener), console_(console), chatter_(quiet ? &silent_ : console), quiet_(quiet) {}
+  Run(Env* env, OutputLine* console, bool quiet)
+      : env_(env), console_(console), chatter_(quiet ? &silent_ : console), quiet_(quiet) {}
 
   int execute(const std::string& settingsName);
 
  private:
   bool readSettings(const std::string& name);
+  bool lockSettings();
   bool checkDivision();
   bool openInput();
   // Reads the old areas file of the just opened `output` for the merge.
   bool readOldAreas(const OpenOutput& output);
   // Whether the areas file is still the one the merge read; else marks it.
   bool areasFileUnchanged(OpenOutput* output);
-  bool openOutput(const OutputPlan& plan);
-  // The name under which the file of `id` was opened before, or null.
-  const std::string* earlierNameOf(const FileIdentity& id) const;
+  bool openOutputFile(const OutputPlan& plan);
+  void stageOutputs();
   void convert();
   void commitOrDiscard();
   int closeAndReport();
   // Tells how many findings the dry run would report of the settings file.
   void showFindingsCount();
+  // The staged outputs, in the order they were opened.
+  std::vector<StagedOutput*> stagedOutputs();
 
-  FileOpener* opener_;
+  Env* env_;
   OutputLine* console_;
   OutputLine silent_{nullptr};  // takes what a quiet run does not show
   OutputLine* chatter_;         // the status block and the findings line
   bool quiet_;
   std::string settingsName_;
-  FileIdentity settingsIdentity_;
   std::unique_ptr<OpenFile> settingsFile_;  // open to the end; its content is in settings_
   std::unique_ptr<SettingsFile> settings_;
   std::string inputName_;
   std::unique_ptr<OpenFile> inputSource_;
   std::unique_ptr<TtickReader> reader_;
+  std::vector<EarlierFile> earlier_;  // what no output may be
   std::array<OpenOutput, 4> outputs_;
   size_t outputCount_ = 0;
+  bool commitStarted_ = false;      // some output may have been replaced
   OldAreasFile oldAreas_;           // the areas file as read, when it is written
   std::vector<NgLeftOut> leftOut_;  // areas the areas file does without
 };
 
 int Run::execute(const std::string& settingsName) {
   if (!readSettings(settingsName)) return 1;
+  if (!lockSettings()) return 1;
   if (!checkDivision()) return 1;
   if (!openInput()) return 1;
   for (const OutputPlan& plan : kOutputs) {
-    if (!openOutput(plan)) return 1;
+    if (!openOutputFile(plan)) return 1;
   }
   console::showStatusBottom(chatter_);
   // Told before the conversion, so that a run that fails later tells it too.
   showFindingsCount();
-  // Only now that every file is open does any output get ready for its
-  // lines, so that a mistyped name never costs another output anything.
-  for (size_t i = 0; i < outputCount_; ++i) {
-    OpenOutput& output = outputs_[i];
-    if (output.file && !output.file->startWriting()) output.failed = true;
-  }
+  stageOutputs();
   convert();
   commitOrDiscard();
   return closeAndReport();
@@ -112,18 +114,28 @@ int Run::execute(const std::string& settingsName) {
 
 bool Run::readSettings(const std::string& name) {
   settingsName_ = name;
-  SettingsCopy copy = readSettingsCopy(opener_, name);
+  SettingsCopy copy = readSettingsCopy(env_, name);
   if (copy.result == SettingsRead::kCannotOpen) {
     console::showSettingsError(console_, name);
   } else if (copy.result == SettingsRead::kCannotRead) {
     console::showSettingsReadError(console_, name);
   } else {
-    settingsIdentity_ = copy.identity;
+    earlier_.push_back({name, copy.identity, {}});
     settings_ = std::move(copy.settings);
     settingsFile_ = std::move(copy.file);
     return true;
   }
   console::showReason(console_, name, copy.reason);
+  return false;
+}
+
+// Two runs with one settings file would mix their outputs: the later one
+// waits for the earlier one, before it opens any output.
+bool Run::lockSettings() {
+  if (env_->lockExclusive(settingsFile_.get(), kLockWaitSeconds) != LockOutcome::kBusy) {
+    return true;
+  }
+  console::showReason(console_, settingsName_, kSettingsLockedReason);
   return false;
 }
 
@@ -139,10 +151,11 @@ bool Run::checkDivision() {
 bool Run::openInput() {
   FileName name = fileNameFromSettings(settings_.get(), "ttickcfg", "ttick.cfg");
   inputName_ = name.name;
-  InputFile input = openInputFile(opener_, name);
+  InputFile input = openInputFile(env_, name);
   inputSource_ = std::move(input.source);
   reader_ = std::move(input.reader);
   if (reader_) {
+    earlier_.push_back({inputName_, inputSource_->identity(), {}});
     console::showStatusTop(chatter_);
     console::showStatusLine(chatter_, StatusFile::kInput, inputName_);
     return true;
@@ -152,69 +165,76 @@ bool Run::openInput() {
   return false;
 }
 
-const std::string* Run::earlierNameOf(const FileIdentity& id) const {
-  if (id.sameRegularFile(settingsIdentity_)) return &settingsName_;
-  if (id.sameRegularFile(inputSource_->identity())) return &inputName_;
-  for (size_t i = 0; i < outputCount_; ++i) {
-    const OpenOutput& earlier = outputs_[i];
-    if (earlier.file && id.sameRegularFile(earlier.file->identity())) return &earlier.name;
-  }
-  return nullptr;
-}
-
-bool Run::openOutput(const OutputPlan& plan) {
+bool Run::openOutputFile(const OutputPlan& plan) {
   if (plan.fallback.empty() && settings_->findValue(plan.key) != 0) return true;  // not asked for
-  FileName file = fileNameFromSettings(settings_.get(), plan.key, plan.fallback);
+  FileName name = fileNameFromSettings(settings_.get(), plan.key, plan.fallback);
   OpenOutput& output = outputs_[outputCount_];
   output.which = plan.which;
-  output.name = file.name;
-  std::string reason(kNameTooLongReason);
-  bool terminal = !file.cut && equalsFolded(output.name, "con");
+  output.file.name = name.name;
+  bool terminal = !name.cut && equalsFolded(name.name, "con");
   if (terminal) {
     // The console device; without a controlling terminal (cron), or in a
     // quiet run, what would have gone there is dropped.
-    if (!quiet_) output.file = opener_->openControllingTerminal();
+    if (!quiet_) output.file.file = env_->openControllingTerminal();
   } else {
-    std::unique_ptr<OpenFile> opened;
-    if (!file.cut) opened = opener_->openForWriting(output.name, &reason);
-    const std::string* earlier = opened ? earlierNameOf(opened->identity()) : nullptr;
-    if (!opened || earlier != nullptr) {
-      if (earlier != nullptr) reason = "is the same file as " + *earlier;
-      console::showOutputError(console_, output.name);
-      console::showReason(console_, output.name, reason);
+    Status opened = name.cut ? Status::failure(std::string(kNameTooLongReason))
+                             : openOutput(env_, name.name, earlier_, false, &output.file);
+    if (!opened.ok()) {
+      console::showOutputError(console_, name.name);
+      console::showReason(console_, name.name, opened.reason());
       return false;
     }
-    output.file = std::move(opened);
+    earlier_.push_back(earlierFileOf(output.file));
   }
   if (plan.which == StatusFile::kTomlFile && !readOldAreas(output)) return false;
-  Rendering rendering = output.file ? output.file->rendering() : Rendering::kRaw;
+  OpenFile* stream = output.file.method == CommitMethod::kStream ? output.file.file.get() : nullptr;
+  Rendering rendering = stream != nullptr ? stream->rendering() : Rendering::kRaw;
   // The terminal keeps CR LF whatever the files get; areas.toml is LF alone.
   LineEnd lineEnd = terminal ? LineEnd::kCrLf : fileLineEnd(settings_.get());
   if (plan.which == StatusFile::kTomlFile) lineEnd = LineEnd::kLf;
-  output.out = std::make_unique<OutputLine>(output.file.get(), rendering, lineEnd);
-  console::showStatusLine(chatter_, plan.which, output.name);
+  output.lineEnd = lineEnd;
+  output.out = std::make_unique<OutputLine>(stream, rendering, lineEnd);
+  console::showStatusLine(chatter_, plan.which, output.file.name);
   ++outputCount_;
   return true;
 }
 
 bool Run::readOldAreas(const OpenOutput& output) {
-  FileIdentity written = output.file ? output.file->identity() : FileIdentity();
   NgDivisionSetting division = readNgDivision(settings_.get());
-  oldAreas_ = readOldAreasFile(opener_, output.name, written, division.key,
+  oldAreas_ = readOldAreasFile(env_, output.file.name, output.file.place.identity, division.key,
                                ngDivisionTable(division.key, division.description));
   if (oldAreas_.merge) return true;
-  console::showOutputError(console_, output.name);
-  console::showReason(console_, oldAreasFileWhere(oldAreas_, output.name), oldAreas_.reason);
+  console::showOutputError(console_, output.file.name);
+  console::showReason(console_, oldAreasFileWhere(oldAreas_, output.file.name), oldAreas_.reason);
   return false;
 }
 
+// Only now that every file is open does any output get its staged file,
+// so that a mistyped name never costs another output anything.
+void Run::stageOutputs() {
+  for (size_t i = 0; i < outputCount_; ++i) {
+    OpenOutput& output = outputs_[i];
+    if (output.file.method == CommitMethod::kStream) continue;
+    std::vector<std::string> removed;
+    output.file.failure = stageOutput(env_, &output.file, &removed);
+    for (const std::string& path : removed) {
+      console::showReason(console_, path, kLeftoverRemovedReason);
+    }
+    if (output.file.staged) {
+      output.out =
+          std::make_unique<OutputLine>(output.file.staged.get(), Rendering::kRaw, output.lineEnd);
+    }
+  }
+}
+
 bool Run::areasFileUnchanged(OpenOutput* output) {
-  // Written in place there is no old file left to protect.
-  if (!oldAreas_.read || !output->file->staged()) return true;
-  WriteProbe now = opener_->probeWriting(output->name);
-  if (now.identity.sameUnchangedFile(oldAreas_.stamp)) return true;
-  output->failed = true;
-  output->reason = std::string(kAreasFileChangedReason);
+  if (!oldAreas_.read) return true;
+  OutputPlace now;
+  if (env_->inspectOutput(output->file.name, &now).ok() &&
+      now.identity.sameUnchangedFile(oldAreas_.stamp)) {
+    return true;
+  }
+  output->file.failure = Status::failure(std::string(kAreasFileChangedReason));
   return false;
 }
 
@@ -237,41 +257,42 @@ void Run::convert() {
   }
 }
 
+std::vector<StagedOutput*> Run::stagedOutputs() {
+  std::vector<StagedOutput*> staged;
+  for (size_t i = 0; i < outputCount_; ++i) staged.push_back(&outputs_[i].file);
+  return staged;
+}
+
 // The outputs are replaced only when the whole run went well, and then all
 // of them; otherwise every one keeps its old content.
 void Run::commitOrDiscard() {
   bool failed = reader_->readError();
   for (size_t i = 0; i < outputCount_; ++i) {
-    if (outputs_[i].out->failed()) outputs_[i].failed = true;
-    failed = failed || outputs_[i].failed;
-  }
-  for (size_t i = 0; i < outputCount_ && !failed; ++i) {
-    OpenOutput& output = outputs_[i];
-    if (output.file && !output.file->finishWriting()) output.failed = failed = true;
-  }
-  for (size_t i = 0; i < outputCount_ && !failed; ++i) {
-    OpenOutput& output = outputs_[i];
-    if (output.which == StatusFile::kTomlFile && output.file && !areasFileUnchanged(&output)) {
-      failed = true;
+    StagedOutput& output = outputs_[i].file;
+    if (output.failure.ok() && outputs_[i].out->failed()) {
+      output.failure = output.staged ? output.staged->failure()
+                                     : Status::failure(output.file->failureReason());
     }
+    failed = failed || !output.failure.ok();
   }
-  if (!failed) {
-    opener_->holdSignals();
-    for (size_t i = 0; i < outputCount_; ++i) {
-      OpenOutput& output = outputs_[i];
-      if (output.file && !output.file->replaceOld()) output.failed = true;
-    }
-    return;
-  }
+  std::vector<StagedOutput*> staged = stagedOutputs();
+  if (failed || !readyForCommit(env_, staged)) return;
   for (size_t i = 0; i < outputCount_; ++i) {
-    if (outputs_[i].file) outputs_[i].file->discard();
+    if (outputs_[i].which == StatusFile::kTomlFile && !areasFileUnchanged(&outputs_[i])) return;
   }
+  commitStarted_ = true;
+  commitOutputs(env_, staged);
 }
 
 int Run::closeAndReport() {
   for (size_t i = outputCount_; i-- > 0;) {
-    OpenOutput& output = outputs_[i];
-    if (output.file && !output.file->close()) output.failed = true;
+    StagedOutput& output = outputs_[i].file;
+    // The staged files go: after a commit they are the new outputs' or gone.
+    output.staged.reset();
+    if (output.file) {
+      Status closed = output.file->close();
+      if (!closed.ok() && output.failure.ok()) output.failure = closed;
+    }
   }
   inputSource_->close();
   settingsFile_->close();
@@ -279,20 +300,37 @@ int Run::closeAndReport() {
   // Failures are told after the run, in the order the files were opened.
   int status = 0;
   for (const NgLeftOut& area : leftOut_) {
-    console::showReason(console_, outputs_[3].name, "area " + area.tag + " left out: " + area.reason);
+    console::showReason(console_, outputs_[3].file.name,
+                        "area " + area.tag + " left out: " + area.reason);
   }
   if (reader_->readError()) {
     console::showInputReadError(console_, inputName_);
     console::showReason(console_, inputName_, inputSource_->failureReason());
     status = 1;
   }
+  bool anyFailed = false;
   for (size_t i = 0; i < outputCount_; ++i) {
-    const OpenOutput& output = outputs_[i];
-    if (!output.failed) continue;
+    const StagedOutput& output = outputs_[i].file;
+    if (output.failure.ok()) continue;
+    anyFailed = true;
     console::showOutputWriteError(console_, output.name);
-    console::showReason(console_, output.name,
-                        output.reason.empty() ? output.file->failureReason() : output.reason);
+    console::showReason(console_, output.name, output.failure.reason());
+    if (output.outcome == CommitOutcome::kPartlyWritten) {
+      console::showReason(console_, output.name, kPartlyWrittenReason);
+    }
     status = 1;
+  }
+  // A commit that failed half way says what each file holds now.
+  if (commitStarted_ && anyFailed) {
+    for (size_t i = 0; i < outputCount_; ++i) {
+      const StagedOutput& output = outputs_[i].file;
+      if (output.method == CommitMethod::kStream) continue;
+      if (output.outcome == CommitOutcome::kReplaced) {
+        console::showReason(console_, output.name, kReplacedReason);
+      } else if (output.outcome == CommitOutcome::kKept) {
+        console::showReason(console_, output.name, kKeptReason);
+      }
+    }
   }
   return status;
 }
@@ -306,9 +344,9 @@ void Run::showFindingsCount() {
   if (findings.count() > 0) console::showFindingsCount(chatter_, findings.count(), settingsName_);
 }
 
-int convertWithSettings(const std::string& settingsName, FileOpener* opener,
-                        OutputLine* console, bool quiet) {
-  Run run(opener, console, quiet);
+int convertWithSettings(const std::string& settingsName, Env* env, OutputLine* console,
+                        bool quiet) {
+  Run run(env, console, quiet);
   return run.execute(settingsName);
 }
 

@@ -3,16 +3,16 @@
 
 #include <string>
 
-#include "driver/open_file.h"
+#include "os/env.h"
 #include "output/output_line.h"
 
 namespace plovix {
 
 // One conversion run with the settings file `settingsName`: its files opened
-// by `opener`, its console texts written to `console`; when `quiet`, only the
+// through `env`, its console texts written to `console`; when `quiet`, only the
 // errors and their reasons (no status block, no findings line, no table on
 // the terminal). Returns the exit status, 0 or 1.
-int convertWithSettings(const std::string& settingsName, FileOpener* opener,
+int convertWithSettings(const std::string& settingsName, Env* env,
                         OutputLine* console, bool quiet = false);
 
 }  // namespace plovix

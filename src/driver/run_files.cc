@@ -24,10 +24,14 @@ WholeRead readWhole(ByteSource* source, size_t limit, std::string* bytes) {
   }
 }
 
-SettingsCopy readSettingsCopy(FileOpener* opener, const std::string& name) {
+SettingsCopy readSettingsCopy(Env* env, const std::string& name) {
   SettingsCopy copy;
-  std::unique_ptr<OpenFile> file = opener->openForReading(name, &copy.reason);
-  if (!file) return copy;
+  std::unique_ptr<OpenFile> file;
+  Status opened = env->openForReading(name, &file);
+  if (!opened.ok()) {
+    copy.reason = opened.reason();
+    return copy;
+  }
   copy.identity = file->identity();
   std::string bytes;
   WholeRead read = readWhole(file.get(), kSettingsLimit, &bytes);
@@ -65,12 +69,15 @@ FileName fileNameFromSettings(SettingsFile* settings, std::string_view key,
   return file;
 }
 
-InputFile openInputFile(FileOpener* opener, const FileName& file) {
+InputFile openInputFile(Env* env, const FileName& file) {
   InputFile input;
   input.reason = std::string(kNameTooLongReason);
   if (file.cut) return input;
-  input.source = opener->openForReading(file.name, &input.reason);
-  if (!input.source) return input;
+  Status opened = env->openForReading(file.name, &input.source);
+  if (!opened.ok()) {
+    input.reason = opened.reason();
+    return input;
+  }
   auto reader = std::make_unique<TtickReader>(input.source.get());
   if (reader->prime()) {
     input.reader = std::move(reader);

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/open_file.h"
+#include "os/env.h"
 #include "settings/settings_file.h"
 #include "ttick/ttick_reader.h"
 
@@ -19,6 +19,12 @@ constexpr size_t kSettingsLimit = 16 * 1024 * 1024;
 // The reasons a run gives in its own words.
 constexpr std::string_view kTooLargeReason = "larger than 16 MiB";
 constexpr std::string_view kNameTooLongReason = "name longer than 254 characters";
+constexpr std::string_view kSettingsLockedReason = "another run holds this settings file";
+constexpr std::string_view kLeftoverRemovedReason =
+    "removed: a temporary file left by a run that was stopped";
+constexpr std::string_view kPartlyWrittenReason = "partly written; the old content is lost";
+constexpr std::string_view kReplacedReason = "replaced";
+constexpr std::string_view kKeptReason = "kept as it was";
 
 // How reading the settings file went.
 enum class SettingsRead {
@@ -40,7 +46,7 @@ struct SettingsCopy {
 
 // Opens `name` and reads it whole (at most kSettingsLimit bytes); closes it
 // again unless it was read.
-SettingsCopy readSettingsCopy(FileOpener* opener, const std::string& name);
+SettingsCopy readSettingsCopy(Env* env, const std::string& name);
 
 // How reading a whole source went.
 enum class WholeRead { kRead, kFirstReadFailed, kLaterReadFailed, kTooLarge };
@@ -67,7 +73,7 @@ struct InputFile {
 
 // Opens the input `file` for reading and reads its first bytes; a name cut
 // by the lookup is refused.
-InputFile openInputFile(FileOpener* opener, const FileName& file);
+InputFile openInputFile(Env* env, const FileName& file);
 
 }  // namespace plovix
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/platform.h"
+#include "os/process.h"
 #include "driver/value_findings.h"
 #include "driver/word_distance.h"
 #include "text/text_match.h"

@@ -114,7 +114,8 @@ TEST(AreasFileMerge, RefusesAFileItCannotSplit) {
                            "Kann Ausgabedatei areas.toml nicht oeffnen!\r\n" + c.reason + "\r\n")
         << c.name;
     EXPECT_EQ(dir.readFile("areas.toml"), c.old) << c.name;
-    EXPECT_EQ(dir.readFile("arealist.txt"), "") << c.name;
+    // A file that did not exist before the run does not exist after it.
+    EXPECT_EQ(dir.readFile("arealist.txt"), std::nullopt) << c.name;
 
     ProgramRun check = dir.run({"--check"});
     EXPECT_EQ(check.exitStatus, 1) << c.name;

@@ -66,7 +66,8 @@ TEST(ProgramFailure, ReadsSettingsOnceReplacesOutputsAfterTheRunAndClosesInRever
   EXPECT_EQ(outcome.console, expectedBanner() + expectedStatusBlock(kRealisticNames));
   EXPECT_EQ(files.log,
             (Names{"read plovix.cfg", "read ttick.cfg", "write netfile.ctl",
-                   "write filearea.mec", "write arealist.txt", "hold signals",
+                   "write filearea.mec", "write arealist.txt", "stage netfile.ctl",
+                   "stage filearea.mec", "stage arealist.txt", "hold signals",
                    "replace netfile.ctl", "replace filearea.mec", "replace arealist.txt",
                    "close arealist.txt", "close filearea.mec", "close netfile.ctl",
                    "close ttick.cfg", "close plovix.cfg"}));

@@ -194,7 +194,7 @@ std::vector<OpeningCase> openingCases() {
       {"ASCII list in a missing directory",
        "meccalist new.mec\r\nasciilist nodir/out.txt\r\n" + outputs,
        {"ttick.cfg", "out.ctl", "new.mec"}, "Kann Ausgabedatei nodir/out.txt nicht oeffnen!\r\nplovix: nodir/out.txt: No such file or directory",
-       {{"out.ctl", oldControl}, {"new.mec", ""}, {"out.mec", oldMecca}, {"out.txt", absent}}},
+       {{"out.ctl", oldControl}, {"new.mec", absent}, {"out.mec", oldMecca}, {"out.txt", absent}}},
       {"control file naming the input", "fileareactl ttick.cfg\r\n" + outputs, {"ttick.cfg"},
        "Kann Ausgabedatei ttick.cfg nicht oeffnen!\r\nplovix: ttick.cfg: is the same file as ttick.cfg",
        {{"ttick.cfg", std::string(kTwoAreas)}, {"out.ctl", oldControl}, {"out.mec", oldMecca}}},
@@ -346,7 +346,7 @@ TEST(Program, StatusLineHoldsSixtyColumnNamesAndWritesLongerOnesWhole) {
 
 // A control file on a device that refuses every write: the run goes on to its
 // end, the failure is told with its reason, and no output is replaced: the
-// MECCA list keeps its old content, the new ASCII list stays empty.
+// MECCA list keeps its old content, the new ASCII list is not made.
 TEST(Program, ControlFileThatCannotBeWrittenIsReportedAndNothingIsReplaced) {
   ScratchDirectory dir;
   dir.copyFilesFrom(testDataPath("e2e/realistic"));
@@ -364,8 +364,7 @@ TEST(Program, ControlFileThatCannotBeWrittenIsReportedAndNothingIsReplaced) {
                          "plovix: /dev/full: No space left on device\r\n");
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(dir.readFile("filearea.mec"), std::string(kOldMecca));
-  EXPECT_EQ(dir.readFile("arealist.txt"), "");
-  expectEntries(dir, {"arealist.txt", "filearea.mec", "plovix.cfg", "ttick.cfg"}, "/dev/full");
+  expectEntries(dir, {"filearea.mec", "plovix.cfg", "ttick.cfg"}, "/dev/full");
 }
 
 }  // namespace

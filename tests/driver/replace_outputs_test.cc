@@ -80,16 +80,6 @@ Names hiddenEntries(const ScratchDirectory& dir) {
   return hidden;
 }
 
-// Waits until the run has made its temporary files, which it does only once
-// every file is open; false after ten seconds.
-bool waitForTemporaries(const ScratchDirectory& dir, size_t count) {
-  for (int i = 0; i < 1000; ++i) {
-    if (hiddenEntries(dir).size() >= count) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
-
 // The outputs of an undisturbed run over `input` with the realistic settings.
 std::vector<std::optional<std::string>> undisturbedOutputs(const std::string& input) {
   ScratchDirectory dir;
@@ -175,14 +165,16 @@ TEST(ReplaceOutputs, SignalDuringTheRunKeepsTheOldOutputs) {
     ASSERT_EQ(::mkfifo(dir.pathOf("ttick.fifo").c_str(), 0600), 0);
     int pid = dir.start({});
     FifoWriter fifo(dir.pathOf("ttick.fifo"));
+    // More than a pipe holds: once it is written, the run is converting,
+    // its outputs staged, and waits for the rest of its input.
     EXPECT_TRUE(fifo.write(manyAreas(2000))) << signal;
-    ASSERT_TRUE(waitForTemporaries(dir, 3)) << signal;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     ::kill(pid, signal);
     ProgramRun run = waitForExit(pid);
     EXPECT_EQ(run.signal, signal);
     EXPECT_EQ(dir.readFile("netfile.ctl"), std::string(kOldControl)) << signal;
     EXPECT_EQ(dir.readFile("filearea.mec"), std::string(kOldMecca)) << signal;
-    EXPECT_EQ(dir.readFile("arealist.txt"), "") << signal;
+    EXPECT_EQ(dir.readFile("arealist.txt"), std::nullopt) << signal;
     EXPECT_EQ(hiddenEntries(dir), Names{}) << signal;
   }
 }
@@ -269,15 +261,16 @@ TEST(ReplaceOutputs, FullDiskKeepsTheOldOutputs) {
       << run.err;
   EXPECT_EQ(control, std::string(kOldControl));
   EXPECT_EQ(mecca, std::string(kOldMecca));
-  EXPECT_EQ(dir.readFile("list.txt"), "");
+  EXPECT_EQ(dir.readFile("list.txt"), std::nullopt);
   EXPECT_EQ(left, (Names{"filearea.mec", "netfile.ctl"}));
 }
 
 // A folder the run may not write to, holding an output it may write: no
-// temporary file can be made there, so that output is written in place.
-// A read-only bind mount of the folder, with the writable file bound over
-// its entry, makes the case even for root.
-TEST(ReplaceOutputs, OutputInAReadOnlyFolderIsWrittenInPlace) {
+// staged file can be made there, so the new content waits in the system's
+// temporary folder and is copied into the output at the commit. A
+// read-only bind mount of the folder, with the writable file bound over its
+// entry, makes the case even for root.
+TEST(ReplaceOutputs, OutputInAReadOnlyFolderIsCopiedIntoAtTheCommit) {
   ScratchDirectory dir;
   dir.copyFilesFrom(testDataPath("e2e/realistic"));
   dir.makeDirectory("locked");

@@ -70,9 +70,9 @@ TEST(RevivalOutput, OpensLikeTheOtherOutputs) {
     EXPECT_EQ(run.err, expectedBanner() + expectedStatusBlock(opened, true) + c.afterStatus)
         << c.name;
     EXPECT_EQ(dir.readFile("areas.toml"), std::nullopt) << c.name;
-    // A refused revival file stops the run before any output is written.
+    // A refused revival file stops the run before any output is made.
     if (c.exitStatus != 0) {
-      EXPECT_EQ(dir.readFile("arealist.txt"), "") << c.name;
+      EXPECT_EQ(dir.readFile("arealist.txt"), std::nullopt) << c.name;
     }
   }
 }
