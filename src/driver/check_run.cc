@@ -221,13 +221,13 @@ void DryRun::showOutput(size_t index) {
                  : "the terminal; there is none now, so it is discarded");
   } else if (!checked.opened.ok()) {
     showFile(label, file.name, "cannot be written: " + checked.opened.reason());
+  } else if (file.method == CommitMethod::kStream && file.place.fifo) {
+    showFile(label, file.name,
+             "a FIFO; whether a process reads it can only be found by writing");
   } else if (checked.output->key == "ngareas" && !oldAreas_.merge) {
     showFile(label, file.name, areasState_);
   } else if (checked.output->key == "ngareas") {
     tomlName_ = file.name;
-  } else if (file.method == CommitMethod::kStream && file.place.fifo) {
-    showFile(label, file.name,
-             "a FIFO; whether a process reads it can only be found by writing");
   } else if (file.method == CommitMethod::kCopy) {
     showFile(label, file.name, "can be written; committed by copy: " + file.copyReason);
   } else {
@@ -237,7 +237,7 @@ void DryRun::showOutput(size_t index) {
 
 bool DryRun::checkAreasFile(const std::string& name, const OutputPlace& place) {
   oldAreasName_ = name;
-  oldAreas_ = readOldAreasFile(env_, name, place.identity, division_.key,
+  oldAreas_ = readOldAreasFile(env_, name, keptIdentity(place), division_.key,
                                ngDivisionTable(division_.key, division_.description));
   if (!oldAreas_.merge) {
     if (oldAreas_.line != 0) {

@@ -201,8 +201,8 @@ bool Run::openOutputFile(const OutputPlan& plan) {
 
 bool Run::readOldAreas(const OpenOutput& output) {
   NgDivisionSetting division = readNgDivision(settings_.get());
-  oldAreas_ = readOldAreasFile(env_, output.file.name, output.file.place.identity, division.key,
-                               ngDivisionTable(division.key, division.description));
+  oldAreas_ = readOldAreasFile(env_, output.file.name, keptIdentity(output.file.place),
+                               division.key, ngDivisionTable(division.key, division.description));
   if (oldAreas_.merge) return true;
   console::showOutputError(console_, output.file.name);
   console::showReason(console_, oldAreasFileWhere(oldAreas_, output.file.name), oldAreas_.reason);

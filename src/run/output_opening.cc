@@ -4,8 +4,10 @@ namespace plovix {
 
 namespace {
 
-// The earlier file that `place` is, or null.
+// The earlier file that `place` is, or null. A stream replaces nothing, so
+// two names of one stream (/dev/stdout twice) are no conflict.
 const EarlierFile* sameAsEarlier(const OutputPlace& place, const std::vector<EarlierFile>& earlier) {
+  if (place.kind == OutputPlace::Kind::kStream) return nullptr;
   for (const EarlierFile& file : earlier) {
     if (place.identity.sameRegularFile(file.identity)) return &file;
     if (place.kind == OutputPlace::Kind::kMissing && !file.path.empty() &&
@@ -43,10 +45,14 @@ Status openOutput(Env* env, const std::string& name, const std::vector<EarlierFi
   return Status();
 }
 
+FileIdentity keptIdentity(const OutputPlace& place) {
+  return place.kind == OutputPlace::Kind::kRegular ? place.identity : FileIdentity();
+}
+
 EarlierFile earlierFileOf(const StagedOutput& output) {
   EarlierFile file;
   file.name = output.name;
-  file.identity = output.place.identity;
+  if (output.place.kind != OutputPlace::Kind::kStream) file.identity = output.place.identity;
   if (output.place.kind == OutputPlace::Kind::kMissing) file.path = output.place.path;
   return file;
 }

@@ -26,6 +26,10 @@ struct EarlierFile {
 Status openOutput(Env* env, const std::string& name, const std::vector<EarlierFile>& earlier,
                   bool rehearsal, StagedOutput* output);
 
+// The identity of the file whose content a run keeps (the areas file's
+// merge): a regular file's; none for a stream, which has nothing to keep.
+FileIdentity keptIdentity(const OutputPlace& place);
+
 // `output` as an earlier file for the outputs opened after it.
 EarlierFile earlierFileOf(const StagedOutput& output);
 
