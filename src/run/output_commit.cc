@@ -143,18 +143,23 @@ bool commitOutputs(Env* env, const std::vector<StagedOutput*>& outputs) {
     }
     output->outcome = CommitOutcome::kReplaced;
   }
-  for (StagedOutput* output : outputs) {
-    if (failed != nullptr) break;
-    if (!output->staged || output->method != CommitMethod::kCopy) continue;
-    bool began = false;
-    Status copied = env->copyInto(output->staged.get(), output->place, &began);
-    if (!copied.ok()) {
-      output->failure = copied;
-      if (began) output->outcome = CommitOutcome::kPartlyWritten;
-      failed = output;
-      break;
+  // New files first: one that cannot be made leaves nothing to undo, while
+  // a copy over an old file cannot be taken back.
+  for (bool creating : {true, false}) {
+    for (StagedOutput* output : outputs) {
+      if (failed != nullptr) break;
+      if (!output->staged || output->method != CommitMethod::kCopy) continue;
+      if ((output->place.kind == OutputPlace::Kind::kMissing) != creating) continue;
+      bool began = false;
+      Status copied = env->copyInto(output->staged.get(), output->place, &began);
+      if (!copied.ok()) {
+        output->failure = copied;
+        if (began) output->outcome = CommitOutcome::kPartlyWritten;
+        failed = output;
+        break;
+      }
+      output->outcome = CommitOutcome::kReplaced;
     }
-    output->outcome = CommitOutcome::kReplaced;
   }
   if (failed != nullptr) {
     rollBack(env, outputs);
