@@ -180,8 +180,9 @@ void DryRun::checkOutputs() {
   }
   for (auto& checked : outputs_) {
     if (!checked->opened.ok() || checked->file.method == CommitMethod::kStream) continue;
-    std::vector<std::string> leftovers;  // a run would remove them; the dry run leaves them
-    checked->opened = stageOutput(env_, &checked->file, &leftovers);
+    // What stopped runs left stays: a run would remove it, the dry run
+    // changes nothing.
+    checked->opened = stageOutput(env_, &checked->file);
     if (!checked->opened.ok()) wouldFail_ = true;
   }
   for (size_t i = 0; i < outputs_.size(); ++i) showOutput(i);

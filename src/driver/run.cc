@@ -215,11 +215,10 @@ void Run::stageOutputs() {
   for (size_t i = 0; i < outputCount_; ++i) {
     OpenOutput& output = outputs_[i];
     if (output.file.method == CommitMethod::kStream) continue;
-    std::vector<std::string> removed;
-    output.file.failure = stageOutput(env_, &output.file, &removed);
-    for (const std::string& path : removed) {
+    for (const std::string& path : removeLeftovers(env_, output.file)) {
       console::showReason(console_, path, kLeftoverRemovedReason);
     }
+    output.file.failure = stageOutput(env_, &output.file);
     if (output.file.staged) {
       output.out =
           std::make_unique<OutputLine>(output.file.staged.get(), Rendering::kRaw, output.lineEnd);

@@ -81,15 +81,17 @@ CommitMethod chooseCommitMethod(const OutputPlace& place, const std::string& sta
   return CommitMethod::kCopy;
 }
 
-Status stageOutput(Env* env, StagedOutput* output, std::vector<std::string>* removed) {
+std::vector<std::string> removeLeftovers(Env* env, const StagedOutput& output) {
+  if (output.place.kind == OutputPlace::Kind::kStream || !output.place.folderWrite.ok()) return {};
+  return env->removeLeftovers(output.place);
+}
+
+Status stageOutput(Env* env, StagedOutput* output) {
   const OutputPlace& place = output->place;
   if (place.kind == OutputPlace::Kind::kStream) return Status();
   std::string base = lastPart(place.path);
   Status beside = place.folderWrite;
-  if (beside.ok()) {
-    for (std::string& name : env->removeLeftovers(place)) removed->push_back(std::move(name));
-    beside = env->stage(place.folder, base, &output->staged);
-  }
+  if (beside.ok()) beside = env->stage(place.folder, base, &output->staged);
   if (!beside.ok()) {
     // Where the folder takes no file, the content waits in the system's
     // temporary folder and is copied in at the commit.

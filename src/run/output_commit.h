@@ -39,10 +39,14 @@ struct StagedOutput {
 CommitMethod chooseCommitMethod(const OutputPlace& place, const std::string& stagedFolder,
                                 const ProcessUser& user, std::string* why);
 
+// Removes what stopped runs left beside `output` and no run holds; the
+// paths removed.
+std::vector<std::string> removeLeftovers(Env* env, const StagedOutput& output);
+
 // Makes the staged file of `output`: in its own folder where one can be
 // made, else in the system's temporary folder; then decides its commit
-// method. `removed` gets the leftovers of stopped runs that were removed.
-Status stageOutput(Env* env, StagedOutput* output, std::vector<std::string>* removed);
+// method.
+Status stageOutput(Env* env, StagedOutput* output);
 
 // Gets every staged output ready for the commit: the last bytes, the old
 // file's attributes, durable, named. False when one failed (its failure
