@@ -21,7 +21,11 @@
 #include "fuzz/output_checks.h"
 #include "fuzz/reference_model.h"
 #include "fuzz/toml_checks.h"
+#include "output/ascii_list_writer.h"
+#include "output/control_file_writer.h"
+#include "output/mecca_list_writer.h"
 #include "output/output_line.h"
+#include "output/toml_area_writer.h"
 #include "text/byte_source.h"
 
 namespace plovix {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "output/control_file_writer.h"
 #include "output/decimal.h"
 #include "text/text_match.h"
 

@@ -7,23 +7,20 @@ namespace plovix {
 
 namespace {
 
-// Hands each converted area to the writers; the table row is rendered once
-// for both lists.
+// Hands each converted area to the sinks; the table row is rendered once
+// for all of them.
 class WritingVisitor : public AreaVisitor {
  public:
-  explicit WritingVisitor(const AreaWriters& writers) : writers_(writers) {}
+  explicit WritingVisitor(const std::vector<AreaSink*>& sinks) : sinks_(sinks) {}
 
   void convertedArea(const AreaDefinition& area) override {
-    writers_.controlFile->writeArea(area);
     table::rowLine(area, &row_);
-    writers_.asciiList->writeRow(row_);
-    writers_.meccaList->writeRow(area, row_);
-    if (writers_.tomlFile != nullptr) writers_.tomlFile->writeArea(area);
+    for (AreaSink* sink : sinks_) sink->writeArea(area, row_);
   }
   void skippedArea(const AreaDefinition&) override {}
 
  private:
-  AreaWriters writers_;
+  const std::vector<AreaSink*>& sinks_;
   TableLine row_;
 };
 
@@ -53,13 +50,11 @@ void visitAreas(SettingsFile* settings, TtickReader* reader, const RunSettings& 
 }
 
 void convertAreas(SettingsFile* settings, TtickReader* reader, const RunSettings& run,
-                  const AreaWriters& writers) {
-  writers.asciiList->writeHeader();
-  writers.meccaList->writeHeader();
-  WritingVisitor visitor(writers);
+                  const std::vector<AreaSink*>& sinks) {
+  for (AreaSink* sink : sinks) sink->begin();
+  WritingVisitor visitor(sinks);
   visitAreas(settings, reader, run, &visitor);
-  writers.asciiList->writeFooter();
-  writers.meccaList->writeFooter();
+  for (AreaSink* sink : sinks) sink->end();
 }
 
 }  // namespace plovix

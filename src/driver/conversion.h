@@ -1,11 +1,10 @@
 #ifndef PLOVIX_DRIVER_CONVERSION_H_
 #define PLOVIX_DRIVER_CONVERSION_H_
 
+#include <vector>
+
 #include "driver/run_settings.h"
-#include "output/ascii_list_writer.h"
-#include "output/control_file_writer.h"
-#include "output/mecca_list_writer.h"
-#include "output/toml_area_writer.h"
+#include "output/area_sink.h"
 #include "settings/settings_file.h"
 #include "ttick/ttick_reader.h"
 
@@ -27,19 +26,10 @@ class AreaVisitor {
 void visitAreas(SettingsFile* settings, TtickReader* reader, const RunSettings& run,
                 AreaVisitor* visitor);
 
-// The writers every converted area goes to, in the order they get it; the
-// revival's file only where the settings ask for it.
-struct AreaWriters {
-  ControlFileWriter* controlFile;
-  AsciiListWriter* asciiList;
-  MeccaListWriter* meccaList;
-  TomlAreaWriter* tomlFile;  // null when not written
-};
-
-// Writes both list headers, every converted area of `reader`, then both
-// list footers.
+// Tells every sink of `sinks` the start, every converted area of `reader`
+// (in the order of the list), then the end.
 void convertAreas(SettingsFile* settings, TtickReader* reader, const RunSettings& run,
-                  const AreaWriters& writers);
+                  const std::vector<AreaSink*>& sinks);
 
 }  // namespace plovix
 

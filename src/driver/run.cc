@@ -12,7 +12,11 @@
 #include "driver/run_files.h"
 #include "driver/run_settings.h"
 #include "driver/settings_findings.h"
+#include "output/ascii_list_writer.h"
+#include "output/control_file_writer.h"
 #include "output/decimal.h"
+#include "output/mecca_list_writer.h"
+#include "output/toml_area_writer.h"
 #include "output/ng_division.h"
 #include "run/output_commit.h"
 #include "run/output_opening.h"
@@ -68,6 +72,8 @@ class Run {
   bool areasFileUnchanged(OpenOutput* output);
   bool openOutputFile(const OutputPlan& plan);
   void stageOutputs();
+  // The writer of `output`, with the settings of `run`.
+  std::unique_ptr<AreaSink> writerFor(const OpenOutput& output, const RunSettings& run);
   void convert();
   void commitOrDiscard();
   int closeAndReport();
@@ -92,6 +98,7 @@ class Run {
   size_t outputCount_ = 0;
   bool commitStarted_ = false;      // some output may have been replaced
   OldAreasFile oldAreas_;           // the areas file as read, when it is written
+  TomlAreaWriter* tomlWriter_ = nullptr;  // while the areas file is written
   std::vector<NgLeftOut> leftOut_;  // areas the areas file does without
 };
 
@@ -237,23 +244,37 @@ bool Run::areasFileUnchanged(OpenOutput* output) {
   return false;
 }
 
+std::unique_ptr<AreaSink> Run::writerFor(const OpenOutput& output, const RunSettings& run) {
+  OutputLine* out = output.out.get();
+  switch (output.which) {
+    case StatusFile::kControlFile:
+      return std::make_unique<ControlFileWriter>(out, run.uploadPath);
+    case StatusFile::kMeccaList:
+      return std::make_unique<MeccaListWriter>(out, &run.colours);
+    case StatusFile::kAsciiList:
+      return std::make_unique<AsciiListWriter>(out);
+    case StatusFile::kTomlFile: {
+      auto writer = std::make_unique<TomlAreaWriter>(out, &run.ng, oldAreas_.merge.get());
+      tomlWriter_ = writer.get();
+      return writer;
+    }
+    case StatusFile::kInput:
+      break;
+  }
+  return nullptr;
+}
+
 void Run::convert() {
   RunSettings run;
   readRunSettings(settings_.get(), &run);
-  ControlFileWriter controlFile(outputs_[0].out.get(), run.uploadPath);
-  MeccaListWriter meccaList(outputs_[1].out.get(), &run.colours);
-  AsciiListWriter asciiList(outputs_[2].out.get());
-  std::unique_ptr<TomlAreaWriter> tomlFile;
-  if (outputCount_ > 3) {
-    tomlFile = std::make_unique<TomlAreaWriter>(outputs_[3].out.get(), &run.ng);
-    oldAreas_.merge->writeBefore(outputs_[3].out.get());
+  std::vector<std::unique_ptr<AreaSink>> writers;
+  std::vector<AreaSink*> sinks;
+  for (size_t i = 0; i < outputCount_; ++i) {
+    writers.push_back(writerFor(outputs_[i], run));
+    sinks.push_back(writers.back().get());
   }
-  convertAreas(settings_.get(), reader_.get(), run,
-               {&controlFile, &asciiList, &meccaList, tomlFile.get()});
-  if (tomlFile) {
-    oldAreas_.merge->writeAfter(outputs_[3].out.get());
-    leftOut_ = tomlFile->leftOut();
-  }
+  convertAreas(settings_.get(), reader_.get(), run, sinks);
+  if (tomlWriter_ != nullptr) leftOut_ = tomlWriter_->leftOut();
 }
 
 std::vector<StagedOutput*> Run::stagedOutputs() {
@@ -298,9 +319,12 @@ int Run::closeAndReport() {
 
   // Failures are told after the run, in the order the files were opened.
   int status = 0;
-  for (const NgLeftOut& area : leftOut_) {
-    console::showReason(console_, outputs_[3].file.name,
-                        "area " + area.tag + " left out: " + area.reason);
+  for (size_t i = 0; i < outputCount_; ++i) {
+    if (outputs_[i].which != StatusFile::kTomlFile) continue;
+    for (const NgLeftOut& area : leftOut_) {
+      console::showReason(console_, outputs_[i].file.name,
+                          "area " + area.tag + " left out: " + area.reason);
+    }
   }
   if (reader_->readError()) {
     console::showInputReadError(console_, inputName_);

@@ -17,6 +17,9 @@
 
 #include "driver/conversion.h"
 #include "driver/run_settings.h"
+#include "output/ascii_list_writer.h"
+#include "output/control_file_writer.h"
+#include "output/mecca_list_writer.h"
 #include "text/byte_source.h"
 #include "support/program_run.h"
 
@@ -117,7 +120,7 @@ void convert(std::string settingsBytes, std::string ttickBytes, Outputs* outputs
   ControlFileWriter controlFile(&controlOut, run.uploadPath);
   AsciiListWriter asciiList(&asciiOut);
   MeccaListWriter meccaList(&meccaOut, &run.colours);
-  convertAreas(&settings, &reader, run, {&controlFile, &asciiList, &meccaList, nullptr});
+  convertAreas(&settings, &reader, run, {&controlFile, &asciiList, &meccaList});
 }
 
 constexpr const char* kSettings =
