@@ -15,26 +15,13 @@
 #include "output/decimal.h"
 #include "run/output_commit.h"
 #include "run/output_opening.h"
+#include "run/run_plan.h"
 #include "output/ng_division.h"
 #include "text/text_match.h"
 
 namespace plovix {
 
 namespace {
-
-// The outputs a run would write, in the order it opens them.
-struct CheckedOutput {
-  std::string_view label;
-  std::string_view key;
-  std::string_view fallback;  // empty: only when the key is given
-};
-
-constexpr CheckedOutput kOutputs[] = {
-    {"control file", "fileareactl", "netfile.ctl"},
-    {"MECCA list", "meccalist", "filearea.mec"},
-    {"ASCII list", "asciilist", "CON"},
-    {"TOML file", "ngareas", ""},
-};
 
 // One dry run and its report.
 class DryRun {
@@ -51,7 +38,7 @@ class DryRun {
   std::string lockState();
   void checkOutputs();
   // Opens the output as a run would; false when a run could not.
-  bool openOutputFile(const CheckedOutput& output);
+  bool openOutputFile(const PlannedFile& planned);
   // Tells what a run would do with the output at `index` of outputs_.
   void showOutput(size_t index);
   // Reads the areas file as a run would for its merge; false when a run
@@ -64,7 +51,7 @@ class DryRun {
 
   // One output as the dry run opened it.
   struct CheckedFile {
-    const CheckedOutput* output;
+    const PlanEntry* entry;
     StagedOutput file;
     Status opened;
     bool terminal = false;
@@ -77,6 +64,7 @@ class DryRun {
   std::string settingsName_;
   FileIdentity settingsIdentity_;
   std::unique_ptr<SettingsFile> settings_;
+  RunPlan plan_;
   std::unique_ptr<OpenFile> settingsFile_;  // held, as a run holds it
   std::string inputName_;
   std::unique_ptr<OpenFile> input_;
@@ -123,6 +111,7 @@ int DryRun::execute(const std::string& settingsName) {
     findings_.add(0, division_.line, "ngdivision: " + division_.problem + "; a run stops here");
     wouldFail_ = true;
   }
+  plan_ = makeRunPlan(settings_.get());
   bool inputOpen = openInput();
   checkOutputs();
   findSettingsMistakes(settings_->text(), rendering_, &findings_);
@@ -145,17 +134,16 @@ int DryRun::execute(const std::string& settingsName) {
 }
 
 bool DryRun::openInput() {
-  FileName name = fileNameFromSettings(settings_.get(), "ttickcfg", "ttick.cfg");
-  inputName_ = name.name;
-  InputFile input = openInputFile(env_, name);
+  inputName_ = plan_.input.name.name;
+  InputFile input = openInputFile(env_, plan_.input.name);
   input_ = std::move(input.source);
   reader_ = std::move(input.reader);
   if (reader_) {
     earlier_.push_back({inputName_, input_->identity(), {}});
-    showFile("TTick input", inputName_, "read");
+    showFile(plan_.input.entry->label, inputName_, "read");
     return true;
   }
-  showFile("TTick input", inputName_, "cannot be read: " + input.reason);
+  showFile(plan_.input.entry->label, inputName_, "cannot be read: " + input.reason);
   wouldFail_ = true;
   return false;
 }
@@ -175,8 +163,8 @@ std::string DryRun::lockState() {
 // Opens every output, then stages the files, in the run's order and with
 // the run's own code, so that what a run would meet is met here.
 void DryRun::checkOutputs() {
-  for (const CheckedOutput& output : kOutputs) {
-    if (!openOutputFile(output)) wouldFail_ = true;
+  for (const PlannedFile& planned : plan_.outputs) {
+    if (!openOutputFile(planned)) wouldFail_ = true;
   }
   for (auto& checked : outputs_) {
     if (!checked->opened.ok() || checked->file.method == CommitMethod::kStream) continue;
@@ -188,13 +176,13 @@ void DryRun::checkOutputs() {
   for (size_t i = 0; i < outputs_.size(); ++i) showOutput(i);
 }
 
-bool DryRun::openOutputFile(const CheckedOutput& output) {
-  if (output.fallback.empty() && settings_->findValue(output.key) != 0) return true;
-  if (output.key == "ngareas") writesToml_ = true;
-  FileName name = fileNameFromSettings(settings_.get(), output.key, output.fallback);
+bool DryRun::openOutputFile(const PlannedFile& planned) {
+  bool toml = planned.entry->which == StatusFile::kTomlFile;
+  if (toml) writesToml_ = true;
+  const FileName& name = planned.name;
   outputs_.push_back(std::make_unique<CheckedFile>());
   CheckedFile& checked = *outputs_.back();
-  checked.output = &output;
+  checked.entry = planned.entry;
   checked.file.name = name.name;
   if (name.cut) {
     checked.opened = Status::failure(std::string(kNameTooLongReason));
@@ -207,13 +195,14 @@ bool DryRun::openOutputFile(const CheckedOutput& output) {
   checked.opened = openOutput(env_, name.name, earlier_, true, &checked.file);
   if (!checked.opened.ok()) return false;
   earlier_.push_back(earlierFileOf(checked.file));
-  if (output.key == "ngareas") return checkAreasFile(name.name, checked.file.place);
+  if (toml) return checkAreasFile(name.name, checked.file.place);
   return true;
 }
 
 void DryRun::showOutput(size_t index) {
   const CheckedFile& checked = *outputs_[index];
-  std::string_view label = checked.output->label;
+  std::string_view label = checked.entry->label;
+  bool toml = checked.entry->which == StatusFile::kTomlFile;
   const StagedOutput& file = checked.file;
   if (checked.terminal) {
     showFile(label, file.name,
@@ -225,9 +214,9 @@ void DryRun::showOutput(size_t index) {
   } else if (file.method == CommitMethod::kStream && file.place.fifo) {
     showFile(label, file.name,
              "a FIFO; whether a process reads it can only be found by writing");
-  } else if (checked.output->key == "ngareas" && !oldAreas_.merge) {
+  } else if (toml && !oldAreas_.merge) {
     showFile(label, file.name, areasState_);
-  } else if (checked.output->key == "ngareas") {
+  } else if (toml) {
     tomlName_ = file.name;
   } else if (file.method == CommitMethod::kCopy) {
     showFile(label, file.name, "can be written; committed by copy: " + file.copyReason);
@@ -301,7 +290,7 @@ void DryRun::goThroughAreas() {
   areas.noteIdleRules();
   if (!tomlName_.empty()) showAreasFile(areas.converted() - areas.leftOutOfAreasFile());
   if (reader_->readError()) {
-    showFile("TTick input", inputName_, "a read failed: " + input_->failureReason());
+    showFile(plan_.input.entry->label, inputName_, "a read failed: " + input_->failureReason());
     wouldFail_ = true;
   }
   showSummary(areas);

@@ -4,6 +4,7 @@
 
 #include "output/box_chars.h"
 #include "output/decimal.h"
+#include "run/run_plan.h"
 
 namespace plovix {
 namespace console {
@@ -174,6 +175,9 @@ void showReason(OutputLine* out, std::string_view name, std::string_view reason)
 
 namespace {
 
+// Where the help lists the keys that name files, from the run's plan.
+constexpr std::string_view kFileKeysMark = "(file keys)";
+
 // Every settings key with its default; kept beside the manual page's list.
 constexpr std::string_view kHelp[] = {
     "Usage: plovix [-q] [--check] [--] [SETTINGS-FILE]",
@@ -192,11 +196,7 @@ constexpr std::string_view kHelp[] = {
     "  -V, --version       show the version",
     "",
     "Settings keys, one per line (default in brackets):",
-    "  ttickcfg NAME         TTick configuration to read [ttick.cfg]",
-    "  fileareactl NAME      file area control file to write [netfile.ctl]",
-    "  meccalist NAME        MECCA area list to write [filearea.mec]",
-    "  asciilist NAME        plain area list, CON is the terminal [CON]",
-    "  ngareas NAME          areas.toml for MaximusNG [none: not written]",
+    kFileKeysMark,
     "  defaultpriv LEVEL     level of areas no Priv line matches [Disgrace]",
     "  bordercol COLOUR      MECCA colour of the frame [black on gray]",
     "  textcol COLOUR        MECCA colour of title and headings [black on gray]",
@@ -223,7 +223,13 @@ constexpr std::string_view kHelp[] = {
 }  // namespace
 
 void showHelp(OutputLine* out) {
-  for (std::string_view line : kHelp) out->writeLine(line);
+  for (std::string_view line : kHelp) {
+    if (line != kFileKeysMark) {
+      out->writeLine(line);
+      continue;
+    }
+    for (const PlanEntry& entry : kPlanEntries) out->writeLine(planHelpLine(entry));
+  }
 }
 
 void showVersion(OutputLine* out) { out->writeLine("plovix 1.3"); }

@@ -20,6 +20,7 @@
 #include "output/ng_division.h"
 #include "run/output_commit.h"
 #include "run/output_opening.h"
+#include "run/run_plan.h"
 #include "text/text_match.h"
 
 namespace plovix {
@@ -35,20 +36,6 @@ struct OpenOutput {
   StagedOutput file;
   LineEnd lineEnd = LineEnd::kCrLf;
   std::unique_ptr<OutputLine> out;
-};
-
-// The outputs of a run, in the order they are opened and replaced.
-struct OutputPlan {
-  StatusFile which;
-  std::string_view key;
-  std::string_view fallback;  // empty: written only when the key is given
-};
-
-constexpr OutputPlan kOutputs[] = {
-    {StatusFile::kControlFile, "fileareactl", "netfile.ctl"},
-    {StatusFile::kMeccaList, "meccalist", "filearea.mec"},
-    {StatusFile::kAsciiList, "asciilist", "CON"},
-    {StatusFile::kTomlFile, "ngareas", ""},
 };
 
 // One run of the program over its files.
@@ -70,7 +57,7 @@ class Run {
   bool readOldAreas(const OpenOutput& output);
   // Whether the areas file is still the one the merge read; else marks it.
   bool areasFileUnchanged(OpenOutput* output);
-  bool openOutputFile(const OutputPlan& plan);
+  bool openOutputFile(const PlannedFile& planned);
   void stageOutputs();
   // The writer of `output`, with the settings of `run`.
   std::unique_ptr<AreaSink> writerFor(const OpenOutput& output, const RunSettings& run);
@@ -90,11 +77,12 @@ class Run {
   std::string settingsName_;
   std::unique_ptr<OpenFile> settingsFile_;  // open to the end; its content is in settings_
   std::unique_ptr<SettingsFile> settings_;
+  RunPlan plan_;
   std::string inputName_;
   std::unique_ptr<OpenFile> inputSource_;
   std::unique_ptr<TtickReader> reader_;
   std::vector<EarlierFile> earlier_;  // what no output may be
-  std::array<OpenOutput, 4> outputs_;
+  std::array<OpenOutput, std::size(kPlanEntries)> outputs_;
   size_t outputCount_ = 0;
   bool commitStarted_ = false;      // some output may have been replaced
   OldAreasFile oldAreas_;           // the areas file as read, when it is written
@@ -106,9 +94,10 @@ int Run::execute(const std::string& settingsName) {
   if (!readSettings(settingsName)) return 1;
   if (!lockSettings()) return 1;
   if (!checkDivision()) return 1;
+  plan_ = makeRunPlan(settings_.get());
   if (!openInput()) return 1;
-  for (const OutputPlan& plan : kOutputs) {
-    if (!openOutputFile(plan)) return 1;
+  for (const PlannedFile& planned : plan_.outputs) {
+    if (!openOutputFile(planned)) return 1;
   }
   console::showStatusBottom(chatter_);
   // Told before the conversion, so that a run that fails later tells it too.
@@ -156,9 +145,8 @@ bool Run::checkDivision() {
 }
 
 bool Run::openInput() {
-  FileName name = fileNameFromSettings(settings_.get(), "ttickcfg", "ttick.cfg");
-  inputName_ = name.name;
-  InputFile input = openInputFile(env_, name);
+  inputName_ = plan_.input.name.name;
+  InputFile input = openInputFile(env_, plan_.input.name);
   inputSource_ = std::move(input.source);
   reader_ = std::move(input.reader);
   if (reader_) {
@@ -172,11 +160,10 @@ bool Run::openInput() {
   return false;
 }
 
-bool Run::openOutputFile(const OutputPlan& plan) {
-  if (plan.fallback.empty() && settings_->findValue(plan.key) != 0) return true;  // not asked for
-  FileName name = fileNameFromSettings(settings_.get(), plan.key, plan.fallback);
+bool Run::openOutputFile(const PlannedFile& planned) {
+  const FileName& name = planned.name;
   OpenOutput& output = outputs_[outputCount_];
-  output.which = plan.which;
+  output.which = planned.entry->which;
   output.file.name = name.name;
   bool terminal = !name.cut && equalsFolded(name.name, "con");
   if (terminal) {
@@ -193,15 +180,15 @@ bool Run::openOutputFile(const OutputPlan& plan) {
     }
     earlier_.push_back(earlierFileOf(output.file));
   }
-  if (plan.which == StatusFile::kTomlFile && !readOldAreas(output)) return false;
+  if (output.which == StatusFile::kTomlFile && !readOldAreas(output)) return false;
   OpenFile* stream = output.file.method == CommitMethod::kStream ? output.file.file.get() : nullptr;
   Rendering rendering = stream != nullptr ? stream->rendering() : Rendering::kRaw;
   // The terminal keeps CR LF whatever the files get; areas.toml is LF alone.
   LineEnd lineEnd = terminal ? LineEnd::kCrLf : fileLineEnd(settings_.get());
-  if (plan.which == StatusFile::kTomlFile) lineEnd = LineEnd::kLf;
+  if (planned.entry->lineEnd == LineEndRule::kLf) lineEnd = LineEnd::kLf;
   output.lineEnd = lineEnd;
   output.out = std::make_unique<OutputLine>(stream, rendering, lineEnd);
-  console::showStatusLine(chatter_, plan.which, output.file.name);
+  console::showStatusLine(chatter_, output.which, output.file.name);
   ++outputCount_;
   return true;
 }
