@@ -5,7 +5,7 @@ namespace plovix {
 namespace {
 
 // Where the text of a --help line of a key starts.
-constexpr size_t kHelpTextColumn = 22;
+constexpr size_t kHelpTextColumn = 24;
 
 }  // namespace
 

@@ -148,6 +148,16 @@ TEST(Program, HelpAndVersionGoToStandardOutput) {
                             "firstnr", "SKIP", "Priv", "ngpath", "ngupload", "ngdivision"}) {
       EXPECT_NE(run.out.find(std::string("  ") + key), std::string::npos) << c.name << ": " << key;
     }
+    // The keys that name files come from the run's plan, in the column of
+    // the others.
+    EXPECT_NE(run.out.find("  ttickcfg NAME         TTick configuration to read [ttick.cfg]\n"
+                           "  fileareactl NAME      file area control file to write [netfile.ctl]\n"),
+              std::string::npos)
+        << c.name;
+    EXPECT_NE(run.out.find("  ngareas NAME          areas.toml for MaximusNG [none: not written]\n"
+                           "  defaultpriv LEVEL     level of areas no Priv line matches [Disgrace]\n"),
+              std::string::npos)
+        << c.name;
     EXPECT_NE(run.out.find("man plovix"), std::string::npos) << c.name;
     EXPECT_TRUE(std::all_of(run.out.begin(), run.out.end(),
                             [](char b) { return b == '\n' || (b >= 0x20 && b < 0x7F); }))
