@@ -83,6 +83,8 @@ case_full_disk() {
   if ! mount_small size=64k; then echo "skip: cannot mount tmpfs"; return; fi
   seq 200 >"$dir/small/netfile.ctl"
   sed -i 's#^fileareactl .*#fileareactl small/netfile.ctl\r#' "$dir/plovix.cfg"
+  (cd "$dir" && "$plovix" --check >"$dir/check")
+  check "$who: full tmpfs: --check says a run would fail" [ $? -eq 1 ]
   (cd "$dir" && "$plovix" -q 2>"$dir/err")
   local status=$?
   check "$who: full tmpfs: exit 1" [ $status -eq 1 ]

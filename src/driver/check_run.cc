@@ -13,6 +13,8 @@
 #include "driver/run_settings.h"
 #include "driver/settings_findings.h"
 #include "output/decimal.h"
+#include "output/toml_area_writer.h"
+#include "run/area_writers.h"
 #include "run/output_commit.h"
 #include "run/output_opening.h"
 #include "run/run_plan.h"
@@ -46,7 +48,7 @@ class DryRun {
   bool checkAreasFile(const std::string& name, const OutputPlace& place);
   // The areas file's line, once the areas it gets are counted.
   void showAreasFile(size_t written);
-  void goThroughAreas();
+  std::unique_ptr<AreaFindings> goThroughAreas();
   void showSummary(const AreaFindings& areas);
 
   // One output as the dry run opened it.
@@ -64,6 +66,7 @@ class DryRun {
   std::string settingsName_;
   FileIdentity settingsIdentity_;
   std::unique_ptr<SettingsFile> settings_;
+  std::unique_ptr<RunSettings> run_;  // what the writers read while they write
   RunPlan plan_;
   std::unique_ptr<OpenFile> settingsFile_;  // held, as a run holds it
   std::string inputName_;
@@ -115,11 +118,17 @@ int DryRun::execute(const std::string& settingsName) {
   bool inputOpen = openInput();
   checkOutputs();
   findSettingsMistakes(settings_->text(), rendering_, &findings_);
-  if (inputOpen) {
-    goThroughAreas();
-  } else if (!tomlName_.empty()) {
-    showAreasFile(0);
+  std::unique_ptr<AreaFindings> areas;
+  if (inputOpen) areas = goThroughAreas();
+  for (size_t i = 0; i < outputs_.size(); ++i) showOutput(i);
+  if (!tomlName_.empty()) {
+    showAreasFile(areas ? areas->converted() - areas->leftOutOfAreasFile() : 0);
   }
+  if (reader_ && reader_->readError()) {
+    showFile(plan_.input.entry->label, inputName_, "a read failed: " + input_->failureReason());
+    wouldFail_ = true;
+  }
+  if (areas) showSummary(*areas);
   out_->writeLine("");
   if (findings_.none()) {
     out_->writeLine("Findings: none.");
@@ -173,7 +182,6 @@ void DryRun::checkOutputs() {
     checked->opened = stageOutput(env_, &checked->file);
     if (!checked->opened.ok()) wouldFail_ = true;
   }
-  for (size_t i = 0; i < outputs_.size(); ++i) showOutput(i);
 }
 
 bool DryRun::openOutputFile(const PlannedFile& planned) {
@@ -281,19 +289,39 @@ void DryRun::showAreasFile(size_t written) {
   tomlName_.clear();
 }
 
-void DryRun::goThroughAreas() {
-  RunSettings run;
-  readRunSettings(settings_.get(), &run);
-  AreaFindings areas(settings_.get(), reader_.get(), writesToml_ ? &run.ng : nullptr, rendering_,
-                     &findings_);
-  visitAreas(settings_.get(), reader_.get(), run, &areas);
-  areas.noteIdleRules();
-  if (!tomlName_.empty()) showAreasFile(areas.converted() - areas.leftOutOfAreasFile());
-  if (reader_->readError()) {
-    showFile(plan_.input.entry->label, inputName_, "a read failed: " + input_->failureReason());
-    wouldFail_ = true;
+// Goes through every area as a run does, writing the new content into the
+// staged files as a run does, so that a disk too full for it shows here
+// too; the staged files are dropped at the end, unseen.
+std::unique_ptr<AreaFindings> DryRun::goThroughAreas() {
+  run_ = std::make_unique<RunSettings>();
+  readRunSettings(settings_.get(), run_.get());
+  auto areas = std::make_unique<AreaFindings>(settings_.get(), reader_.get(),
+                                              writesToml_ ? &run_->ng : nullptr, rendering_,
+                                              &findings_);
+  std::vector<std::unique_ptr<OutputLine>> lines;
+  std::vector<std::unique_ptr<AreaSink>> writers;
+  std::vector<AreaSink*> sinks;
+  for (auto& checked : outputs_) {
+    if (!checked->opened.ok() || !checked->file.staged) continue;
+    LineEnd lineEnd = checked->entry->lineEnd == LineEndRule::kLf ? LineEnd::kLf
+                                                                  : fileLineEnd(settings_.get());
+    lines.push_back(
+        std::make_unique<OutputLine>(checked->file.staged.get(), Rendering::kRaw, lineEnd));
+    writers.push_back(
+        makeAreaWriter(checked->entry->which, lines.back().get(), *run_, oldAreas_.merge.get()));
+    sinks.push_back(writers.back().get());
   }
-  showSummary(areas);
+  convertAreas(settings_.get(), reader_.get(), *run_, sinks, areas.get());
+  areas->noteIdleRules();
+  for (auto& checked : outputs_) {
+    if (!checked->opened.ok() || !checked->file.staged) continue;
+    Status written = checked->file.staged->flush();
+    if (!written.ok()) {
+      checked->opened = written;
+      wouldFail_ = true;
+    }
+  }
+  return areas;
 }
 
 void DryRun::showSummary(const AreaFindings& areas) {

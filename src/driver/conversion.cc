@@ -11,16 +11,21 @@ namespace {
 // for all of them.
 class WritingVisitor : public AreaVisitor {
  public:
-  explicit WritingVisitor(const std::vector<AreaSink*>& sinks) : sinks_(sinks) {}
+  WritingVisitor(const std::vector<AreaSink*>& sinks, AreaVisitor* also)
+      : sinks_(sinks), also_(also) {}
 
   void convertedArea(const AreaDefinition& area) override {
     table::rowLine(area, &row_);
     for (AreaSink* sink : sinks_) sink->writeArea(area, row_);
+    if (also_ != nullptr) also_->convertedArea(area);
   }
-  void skippedArea(const AreaDefinition&) override {}
+  void skippedArea(const AreaDefinition& area) override {
+    if (also_ != nullptr) also_->skippedArea(area);
+  }
 
  private:
   const std::vector<AreaSink*>& sinks_;
+  AreaVisitor* also_;
   TableLine row_;
 };
 
@@ -50,9 +55,9 @@ void visitAreas(SettingsFile* settings, TtickReader* reader, const RunSettings& 
 }
 
 void convertAreas(SettingsFile* settings, TtickReader* reader, const RunSettings& run,
-                  const std::vector<AreaSink*>& sinks) {
+                  const std::vector<AreaSink*>& sinks, AreaVisitor* also) {
   for (AreaSink* sink : sinks) sink->begin();
-  WritingVisitor visitor(sinks);
+  WritingVisitor visitor(sinks, also);
   visitAreas(settings, reader, run, &visitor);
   for (AreaSink* sink : sinks) sink->end();
 }

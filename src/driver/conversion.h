@@ -27,9 +27,10 @@ void visitAreas(SettingsFile* settings, TtickReader* reader, const RunSettings& 
                 AreaVisitor* visitor);
 
 // Tells every sink of `sinks` the start, every converted area of `reader`
-// (in the order of the list), then the end.
+// (in the order of the list), then the end; `also`, when set, visits every
+// area after the sinks.
 void convertAreas(SettingsFile* settings, TtickReader* reader, const RunSettings& run,
-                  const std::vector<AreaSink*>& sinks);
+                  const std::vector<AreaSink*>& sinks, AreaVisitor* also = nullptr);
 
 }  // namespace plovix
 

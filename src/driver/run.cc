@@ -12,12 +12,10 @@
 #include "driver/run_files.h"
 #include "driver/run_settings.h"
 #include "driver/settings_findings.h"
-#include "output/ascii_list_writer.h"
-#include "output/control_file_writer.h"
 #include "output/decimal.h"
-#include "output/mecca_list_writer.h"
 #include "output/toml_area_writer.h"
 #include "output/ng_division.h"
+#include "run/area_writers.h"
 #include "run/output_commit.h"
 #include "run/output_opening.h"
 #include "run/run_plan.h"
@@ -59,8 +57,6 @@ class Run {
   bool areasFileUnchanged(OpenOutput* output);
   bool openOutputFile(const PlannedFile& planned);
   void stageOutputs();
-  // The writer of `output`, with the settings of `run`.
-  std::unique_ptr<AreaSink> writerFor(const OpenOutput& output, const RunSettings& run);
   void convert();
   void commitOrDiscard();
   int closeAndReport();
@@ -231,34 +227,18 @@ bool Run::areasFileUnchanged(OpenOutput* output) {
   return false;
 }
 
-std::unique_ptr<AreaSink> Run::writerFor(const OpenOutput& output, const RunSettings& run) {
-  OutputLine* out = output.out.get();
-  switch (output.which) {
-    case StatusFile::kControlFile:
-      return std::make_unique<ControlFileWriter>(out, run.uploadPath);
-    case StatusFile::kMeccaList:
-      return std::make_unique<MeccaListWriter>(out, &run.colours);
-    case StatusFile::kAsciiList:
-      return std::make_unique<AsciiListWriter>(out);
-    case StatusFile::kTomlFile: {
-      auto writer = std::make_unique<TomlAreaWriter>(out, &run.ng, oldAreas_.merge.get());
-      tomlWriter_ = writer.get();
-      return writer;
-    }
-    case StatusFile::kInput:
-      break;
-  }
-  return nullptr;
-}
-
 void Run::convert() {
   RunSettings run;
   readRunSettings(settings_.get(), &run);
   std::vector<std::unique_ptr<AreaSink>> writers;
   std::vector<AreaSink*> sinks;
   for (size_t i = 0; i < outputCount_; ++i) {
-    writers.push_back(writerFor(outputs_[i], run));
+    writers.push_back(
+        makeAreaWriter(outputs_[i].which, outputs_[i].out.get(), run, oldAreas_.merge.get()));
     sinks.push_back(writers.back().get());
+    if (outputs_[i].which == StatusFile::kTomlFile) {
+      tomlWriter_ = static_cast<TomlAreaWriter*>(writers.back().get());
+    }
   }
   convertAreas(settings_.get(), reader_.get(), run, sinks);
   if (tomlWriter_ != nullptr) leftOut_ = tomlWriter_->leftOut();

@@ -67,7 +67,7 @@ class FakeStagedFile : public StagedFile {
   }
 
   bool write(const char* data, size_t size) override {
-    if (fs_->files[name_].failWrites) {
+    if (output().failWrites) {
       if (failure_.ok()) failure_ = Status::failure("No space left on device");
       return false;
     }
@@ -78,7 +78,7 @@ class FakeStagedFile : public StagedFile {
   uint64_t size() const override { return bytes_.size(); }
   const std::string& folder() const override { return folder_; }
   Status flush() override {
-    FakeFile& file = fs_->files[name_];
+    FakeFile& file = output();
     if (file.savedByOthers) {
       file.bytes = *file.savedByOthers;
       file.savedByOthers.reset();
@@ -90,7 +90,7 @@ class FakeStagedFile : public StagedFile {
     return step("attributes", "Operation not permitted");
   }
   Status sync() override {
-    if (fs_->files[name_].failFinish) return Status::failure("No space left on device");
+    if (output().failFinish) return Status::failure("No space left on device");
     return step("sync", "Input/output error");
   }
   Status giveName(std::string* path) override {
@@ -108,6 +108,12 @@ class FakeStagedFile : public StagedFile {
   const std::string& bytes() const { return bytes_; }
 
  private:
+  // The output's file as it is now; its faults, for a missing one none.
+  FakeFile& output() {
+    auto found = fs_->files.find(name_);
+    return found != fs_->files.end() ? found->second : none_;
+  }
+
   Status step(const char* name, const char* reason) {
     return fs_->fails(name, name_) ? Status::failure(reason) : Status();
   }
@@ -119,6 +125,7 @@ class FakeStagedFile : public StagedFile {
   uint64_t inode_ = 0;
   std::string bytes_;
   Status failure_;
+  FakeFile none_;
 };
 
 }  // namespace
