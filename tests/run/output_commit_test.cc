@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "driver/program.h"
+#include "run/output_commit.h"
 #include "support/capture_sink.h"
 #include "support/fake_file_system.h"
 #include "support/program_run.h"
@@ -207,6 +208,74 @@ TEST(OutputCommit, SettingsFileHeldByAnotherRunStopsTheRunBeforeAnyOutput) {
   files.lock = LockOutcome::kUnlockable;
   EXPECT_EQ(runWith(&files).exitStatus, 0);
   EXPECT_EQ(heldBy(files, "netfile.ctl"), N);
+}
+
+// Which outputs a rename would change, and so are copied into.
+TEST(OutputCommit, ChoosesCopyWhereARenameWouldChangeTheFile) {
+  struct Case {
+    const char* name;
+    void (*make)(OutputPlace*, ProcessUser*);
+    CommitMethod method;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"own file", [](OutputPlace*, ProcessUser*) {}, CommitMethod::kRename, ""},
+      {"missing file", [](OutputPlace* p, ProcessUser*) { p->kind = OutputPlace::Kind::kMissing; },
+       CommitMethod::kRename, ""},
+      {"stream", [](OutputPlace* p, ProcessUser*) { p->kind = OutputPlace::Kind::kStream; },
+       CommitMethod::kStream, ""},
+      {"mounted on its own", [](OutputPlace* p, ProcessUser*) { p->mountRoot = true; },
+       CommitMethod::kCopy, "it is mounted on its own"},
+      {"two names", [](OutputPlace* p, ProcessUser*) { p->links = 2; }, CommitMethod::kCopy,
+       "it has more than one name"},
+      {"another user's file in a sticky folder",
+       [](OutputPlace* p, ProcessUser*) {
+         p->folderSticky = true;
+         p->owner = 7;
+         p->folderOwner = 0;
+       },
+       CommitMethod::kCopy, "another user's file in a folder only owners may rename in"},
+      {"another user's file, root", [](OutputPlace* p, ProcessUser* u) {
+         p->folderSticky = true;
+         p->owner = 7;
+         u->privileged = true;
+       },
+       CommitMethod::kRename, ""},
+      {"another user's file", [](OutputPlace* p, ProcessUser*) { p->owner = 7; },
+       CommitMethod::kCopy, "another user owns it"},
+      {"another group", [](OutputPlace* p, ProcessUser*) { p->group = 7; }, CommitMethod::kCopy,
+       "its group is none of this user's"},
+      {"one of the user's groups", [](OutputPlace* p, ProcessUser* u) {
+         p->group = 7;
+         u->groups.push_back(7);
+       },
+       CommitMethod::kRename, ""},
+      {"foreign attributes", [](OutputPlace* p, ProcessUser*) { p->otherAttributes = true; },
+       CommitMethod::kCopy, "it carries attributes a new file cannot be given"},
+  };
+  for (const Case& c : cases) {
+    OutputPlace place;
+    place.kind = OutputPlace::Kind::kRegular;
+    place.folder = "/srv/bbs";
+    place.owner = 1000;
+    place.group = 1000;
+    place.folderOwner = 1000;
+    ProcessUser user;
+    user.uid = 1000;
+    user.groups = {1000};
+    c.make(&place, &user);
+    std::string why;
+    EXPECT_EQ(chooseCommitMethod(place, "/srv/bbs", user, &why), c.method) << c.name;
+    EXPECT_EQ(why, c.why) << c.name;
+  }
+  // Staged in another folder, a file can only be copied in.
+  OutputPlace place;
+  place.kind = OutputPlace::Kind::kMissing;
+  place.folder = "/srv/bbs";
+  place.folderWrite = Status::failure("Permission denied");
+  std::string why;
+  EXPECT_EQ(chooseCommitMethod(place, "/tmp", ProcessUser(), &why), CommitMethod::kCopy);
+  EXPECT_EQ(why, "its folder takes no new files (Permission denied)");
 }
 
 }  // namespace
