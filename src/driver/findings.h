@@ -25,11 +25,14 @@ class Findings {
   // Writes "NAME:LINE: message" lines, settings file first, each file's
   // findings by line; the names are those of the settings file and input.
   void write(OutputLine* out, std::string_view settingsName, std::string_view inputName);
+  // Names file `file` (2 and up: files the input reads in, in turn).
+  void nameFile(int file, std::string name);
   // Whether nothing was found.
   bool none() const { return findings_.empty(); }
 
  private:
   std::vector<Finding> findings_;
+  std::vector<std::string> moreNames_;  // of files 2 and up
 };
 
 // `text` from a settings file or the input made fit for a report in plain

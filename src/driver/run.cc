@@ -62,8 +62,7 @@ class Run {
   std::unique_ptr<OpenFile> settingsFile_;  // open to the end; its content is in settings_
   std::unique_ptr<SettingsFile> settings_;
   std::string inputName_;
-  std::unique_ptr<OpenFile> inputSource_;
-  std::unique_ptr<TtickReader> reader_;
+  InputFile input_;
   std::array<OpenOutput, 4> outputs_;
   size_t outputCount_ = 0;
 };
@@ -104,24 +103,33 @@ bool Run::readSettings(const std::string& name) {
 }
 
 bool Run::openInput() {
-  FileName name = fileNameFromSettings(settings_.get(), "ttickcfg", "ttick.cfg");
-  inputName_ = name.name;
-  InputFile input = openInputFile(opener_, name);
-  inputSource_ = std::move(input.source);
-  reader_ = std::move(input.reader);
-  if (reader_) {
+  InputChoice choice = chooseInput(settings_.get());
+  if (choice.both) {
+    console::showReason(console_, settingsName_, kBothInputsReason);
+    return false;
+  }
+  inputName_ = choice.file.name;
+  input_ = openChosenInput(opener_, choice);
+  if (input_.areas() != nullptr) {
     console::showStatusTop(console_);
-    console::showStatusLine(console_, StatusFile::kInput, inputName_);
+    console::showStatusLine(console_, choice.husky ? StatusFile::kHuskyInput : StatusFile::kInput,
+                            inputName_);
     return true;
   }
+  if (!input_.refusedLine.empty()) {
+    console::showReason(console_, input_.refusedLine, input_.reason);
+    return false;
+  }
   console::showInputError(console_, inputName_);
-  console::showReason(console_, inputName_, input.reason);
+  console::showReason(console_, inputName_, input_.reason);
   return false;
 }
 
 const std::string* Run::earlierNameOf(const FileIdentity& id) const {
   if (id.sameRegularFile(settingsIdentity_)) return &settingsName_;
-  if (id.sameRegularFile(inputSource_->identity())) return &inputName_;
+  for (const auto& file : input_.files) {
+    if (id.sameRegularFile(file.second)) return &file.first;
+  }
   for (size_t i = 0; i < outputCount_; ++i) {
     const OpenOutput& earlier = outputs_[i];
     if (earlier.file && id.sameRegularFile(earlier.file->identity())) return &earlier.name;
@@ -168,14 +176,14 @@ void Run::convert() {
   AsciiListWriter asciiList(outputs_[2].out.get());
   std::unique_ptr<TomlAreaWriter> tomlFile;
   if (outputCount_ > 3) tomlFile = std::make_unique<TomlAreaWriter>(outputs_[3].out.get(), &run.ng);
-  convertAreas(settings_.get(), reader_.get(), run,
+  convertAreas(settings_.get(), input_.areas(), run,
                {&controlFile, &asciiList, &meccaList, tomlFile.get()});
 }
 
 // The outputs are replaced only when the whole run went well, and then all
 // of them; otherwise every one keeps its old content.
 void Run::commitOrDiscard() {
-  bool failed = reader_->readError();
+  bool failed = input_.areas()->readError();
   for (size_t i = 0; i < outputCount_; ++i) {
     if (outputs_[i].out->failed()) outputs_[i].failed = true;
     failed = failed || outputs_[i].failed;
@@ -202,14 +210,16 @@ int Run::closeAndReport() {
     OpenOutput& output = outputs_[i];
     if (output.file && !output.file->close()) output.failed = true;
   }
-  inputSource_->close();
+  bool readError = input_.areas()->readError();
+  std::string readReason = input_.readFailureReason();
+  input_.close();
   settingsFile_->close();
 
   // Failures are told after the run, in the order the files were opened.
   int status = 0;
-  if (reader_->readError()) {
+  if (readError) {
     console::showInputReadError(console_, inputName_);
-    console::showReason(console_, inputName_, inputSource_->failureReason());
+    console::showReason(console_, inputName_, readReason);
     status = 1;
   }
   for (size_t i = 0; i < outputCount_; ++i) {

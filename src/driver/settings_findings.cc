@@ -26,7 +26,7 @@ constexpr KnownKey kKeys[] = {
     {"bordercol", false, false},  {"textcol", false, false},    {"nrcol", false, false},
     {"tagcol", false, false},     {"desccol", false, false},    {"firstnr", false, false},
     {"ngupload", false, false},   {"SKIP", false, true},        {"Priv", false, true},
-    {"ngpath", false, true},
+    {"ngpath", false, true},      {"fidoconfig", true, false},
 };
 
 // The longest rest of a line a lookup reads.

@@ -1,0 +1,109 @@
+#ifndef PLOVIX_FIDOCONFIG_CONFIG_WALKER_H_
+#define PLOVIX_FIDOCONFIG_CONFIG_WALKER_H_
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "driver/open_file.h"
+#include "fidoconfig/config_line_reader.h"
+#include "fidoconfig/config_variables.h"
+
+namespace plovix {
+
+// A line of the configuration the library would not take as it is.
+struct ConfigProblem {
+  int file;      // index into ConfigWalker::fileNames()
+  size_t line;
+  std::string message;
+  bool refused;  // htick would not start: a run fails
+};
+
+// One statement of a taken branch, its variables put in.
+struct ConfigStatement {
+  int file;
+  size_t line;
+  std::string text;  // without leading and trailing blanks; the keyword first
+};
+
+// Walks a Husky configuration and its includes in the order the library
+// reads them: comments cut, conditionals followed, variables set and put
+// in, included files read where they are named. Directives are handled
+// here; every other line of a taken branch comes out as a statement.
+class ConfigWalker {
+ public:
+  // Deepest nesting of included files and of conditionals taken; far past
+  // any real configuration, they keep memory bounded on any input.
+  static constexpr size_t kIncludeDepth = 64;
+  static constexpr size_t kConditionDepth = 4096;
+
+  // Reads `mainName`, opened as `main`, and opens its includes through
+  // `opener`; both must outlive the walker.
+  ConfigWalker(FileOpener* opener, std::string mainName, std::unique_ptr<OpenFile> main,
+               EnvironmentLookup environment);
+  ConfigWalker(const ConfigWalker&) = delete;
+  ConfigWalker& operator=(const ConfigWalker&) = delete;
+  ~ConfigWalker();
+
+  // The next statement; false at the end of the configuration.
+  bool next(ConfigStatement* statement);
+
+  // Notes a problem on the line of the statement last returned.
+  void addProblem(const ConfigStatement& at, std::string message, bool refused);
+  // The problems met so far, in the order they were met.
+  const std::vector<ConfigProblem>& problems() const { return problems_; }
+  // Whether a refused line has been met.
+  bool refused() const { return refused_; }
+  // A read of some file failed.
+  bool readError() const { return readError_; }
+  // The names of the files opened, the main one first, in opening order.
+  const std::vector<std::string>& fileNames() const { return fileNames_; }
+  // The identities of the files opened, in the same order.
+  const std::vector<FileIdentity>& fileIdentities() const { return identities_; }
+
+ private:
+  struct OpenConfig;
+  struct Condition {
+    bool state;
+    bool inElse;
+    bool wasTrue;
+    int file;  // where its if is
+    size_t line;
+  };
+
+  void problem(size_t line, std::string message, bool refused);
+  bool taken() const { return falseLevels_ == 0; }
+  // Opens a conditional whose first branch is taken when `state` is.
+  void push(bool state, size_t lineNumber);
+  // Sets whether the innermost conditional's current branch is taken.
+  void setState(bool state);
+  // Handles `text` when it is a directive; false when it is a statement.
+  bool directive(const std::string& line, size_t start, size_t lineNumber);
+  void expandChecked(const std::string& line, size_t lineNumber, bool report, std::string* out);
+  bool evaluate(const std::string& expression, size_t lineNumber);
+  void include(const std::string& name, size_t lineNumber);
+  void setVariable(const std::string& text, size_t lineNumber);
+  void changeCommentChar(const std::string& text);
+
+  FileOpener* opener_;
+  ConfigVariables variables_;
+  std::vector<std::unique_ptr<OpenConfig>> stack_;
+  std::vector<std::string> fileNames_;
+  std::vector<FileIdentity> identities_;
+  std::vector<Condition> conditions_;
+  size_t falseLevels_ = 0;
+  char commentChar_ = '#';
+  std::vector<ConfigProblem> problems_;
+  bool refused_ = false;
+  bool readError_ = false;
+  std::string line_;
+  std::string expanded_;
+};
+
+// The folder of `name` with its trailing slash, "./" for a bare name.
+std::string configDirOf(const std::string& name);
+
+}  // namespace plovix
+
+#endif  // PLOVIX_FIDOCONFIG_CONFIG_WALKER_H_
