@@ -215,7 +215,6 @@ void DryRun::showSummary(const AreaFindings& areas) {
   out_->writeLine("Areas:");
   std::string* line = out_->startLine();
   line->append("  ");
-  appendDecimal(line, static_cast<int64_t>(areas.areaLines()));
   const FidoconfigReader* husky = input_.husky.get();
   appendDecimal(line, static_cast<int64_t>(husky ? husky->fileAreaLines() : areas.areaLines()));
   line->append(husky ? " FileArea lines found, " : " Area lines found, ");

@@ -65,6 +65,13 @@ void cutComment(std::string* line, size_t start, char commentChar) {
   while (line->size() > start && isSpace(line->back())) line->pop_back();
 }
 
+bool findFolded(std::string_view text, std::string_view part) {
+  for (size_t i = 0; i + part.size() <= text.size(); ++i) {
+    if (equalsFolded(text.substr(i, part.size()), part)) return true;
+  }
+  return false;
+}
+
 bool isRelative(const std::string& path) { return path.empty() || path[0] != '/'; }
 
 }  // namespace
@@ -130,7 +137,9 @@ bool ConfigWalker::next(ConfigStatement* statement) {
     if (directive(line_, start, lineNumber) || !taken() || start == line_.size()) continue;
     statement->file = top.index;
     statement->line = lineNumber;
-    expandChecked(line_.substr(start), lineNumber, true, &statement->text);
+    // A statement with a command is reported once; what is left of it
+    // without the command's output would only bring false findings.
+    if (expandChecked(line_.substr(start), lineNumber, true, &statement->text)) continue;
     std::string_view text = trimmed(statement->text);
     if (text.empty()) continue;
     statement->text = std::string(text);
@@ -144,16 +153,17 @@ bool ConfigWalker::next(ConfigStatement* statement) {
   return false;
 }
 
-void ConfigWalker::expandChecked(const std::string& line, size_t lineNumber, bool report,
+bool ConfigWalker::expandChecked(const std::string& line, size_t lineNumber, bool report,
                                  std::string* out) {
   Expansion found;
   variables_.expand(line, ConfigLineReader::kLineRoom, out, &found);
-  if (!report) return;
+  if (!report) return false;
   if (found.command) problem(lineNumber, "commands in the configuration are not run", true);
   if (found.tooLong) problem(lineNumber, "line longer than 64 KiB once its variables are put in", true);
   for (const std::string& name : found.unresolved) {
     problem(lineNumber, "[" + name + "] is set nowhere and stands for nothing", false);
   }
+  return found.command;
 }
 
 void ConfigWalker::setState(bool state) {
@@ -248,7 +258,8 @@ bool ConfigWalker::directive(const std::string& line, size_t start, size_t lineN
     name.remove_prefix(std::min(expanded_.size(), start + 7));
     while (!name.empty() && (name[0] == ' ' || name[0] == '\t')) name.remove_prefix(1);
     while (!name.empty() && isSpace(name.back())) name.remove_suffix(1);
-    include(std::string(name), lineNumber);
+    bool fromConfigDir = findFolded(text, "[configdir]");
+    include(std::string(name), fromConfigDir, lineNumber);
     return true;
   }
   if (startsWithFolded(text, "commentchar") && text.size() > 11 && isSpace(text[11])) {
@@ -295,8 +306,8 @@ bool ConfigWalker::evaluate(const std::string& expression, size_t lineNumber) {
   return differs ? !result : result;
 }
 
-void ConfigWalker::include(const std::string& name, size_t lineNumber) {
-  if (isRelative(name)) {
+void ConfigWalker::include(const std::string& name, bool fromConfigDir, size_t lineNumber) {
+  if (isRelative(name) && !fromConfigDir) {
     problem(lineNumber, "include " + name + " is read from the working folder of whoever runs "
                         "the program; write [configdir]" + name + " for the folder of this "
                         "configuration", false);

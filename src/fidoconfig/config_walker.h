@@ -80,9 +80,13 @@ class ConfigWalker {
   void setState(bool state);
   // Handles `text` when it is a directive; false when it is a statement.
   bool directive(const std::string& line, size_t start, size_t lineNumber);
-  void expandChecked(const std::string& line, size_t lineNumber, bool report, std::string* out);
+  // Puts the variables of `line` into `out`; when `report`, notes what it
+  // found and returns whether the line holds a command.
+  bool expandChecked(const std::string& line, size_t lineNumber, bool report, std::string* out);
   bool evaluate(const std::string& expression, size_t lineNumber);
-  void include(const std::string& name, size_t lineNumber);
+  // Reads the file `name` next; `fromConfigDir` when its line names it
+  // through [configdir].
+  void include(const std::string& name, bool fromConfigDir, size_t lineNumber);
   void setVariable(const std::string& text, size_t lineNumber);
   void changeCommentChar(const std::string& text);
 
