@@ -1,5 +1,6 @@
 #include "fidoconfig/config_walker.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "text/text_match.h"
@@ -160,6 +161,9 @@ bool ConfigWalker::expandChecked(const std::string& line, size_t lineNumber, boo
   if (!report) return false;
   if (found.command) problem(lineNumber, "commands in the configuration are not run", true);
   if (found.tooLong) problem(lineNumber, "line longer than 64 KiB once its variables are put in", true);
+  std::sort(found.unresolved.begin(), found.unresolved.end());
+  found.unresolved.erase(std::unique(found.unresolved.begin(), found.unresolved.end()),
+                         found.unresolved.end());
   for (const std::string& name : found.unresolved) {
     problem(lineNumber, "[" + name + "] is set nowhere and stands for nothing", false);
   }

@@ -19,6 +19,7 @@ class FakeOpenFile : public OpenFile {
     }
     size_t end = std::min(file_->bytes.size(), file_->failReadsFrom);
     size_t count = std::min(capacity, end - std::min(end, position_));
+    if (file_->readChunk > 0) count = std::min(count, file_->readChunk);
     std::copy_n(file_->bytes.data() + position_, count, buffer);
     position_ += count;
     return static_cast<long>(count);
@@ -54,7 +55,9 @@ class FakeOpenFile : public OpenFile {
     log_->push_back("close " + name_);
     return file_->failClose ? fail("Input/output error") : true;
   }
-  FileIdentity identity() const override { return FileIdentity{true, 1, file_->inode}; }
+  FileIdentity identity() const override {
+    return FileIdentity{file_->regular, 1, file_->inode};
+  }
   Rendering rendering() const override { return Rendering::kRaw; }
   std::string failureReason() const override { return reason_; }
 

@@ -20,6 +20,8 @@ struct FakeFile {
   std::string pending;  // written by the run, in place only once replaced
   uint64_t inode = 0;
   size_t failReadsFrom = kNever;  // every read from this offset on fails
+  size_t readChunk = 0;           // most bytes one read hands out; 0: no limit
+  bool regular = true;            // false: a device or pipe
   bool failWrites = false;
   bool failFinish = false;  // the new content cannot be made durable
   bool failClose = false;
