@@ -1,10 +1,13 @@
 #include "fidoconfig/config_line_reader.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace plovix {
 
 namespace {
 
-constexpr size_t kReadBlock = 16 * 1024;
+constexpr size_t kReadBlock = 64 * 1024;
 
 }  // namespace
 
@@ -27,26 +30,47 @@ bool ConfigLineReader::fill() {
 bool ConfigLineReader::nextPhysical(std::string* line, bool* tooLong, bool* joins) {
   if (position_ >= buffer_.size() && !fill()) return false;
   ++lineNumber_;
+  // The last two bytes of this physical line, carriage returns not counted.
   char last = 0;
   char beforeLast = 0;
   size_t taken = 0;
   for (;;) {
-    size_t end = buffer_.find('\n', position_);
-    size_t stop = end == std::string::npos ? buffer_.size() : end;
-    for (size_t i = position_; i < stop; ++i) {
-      char c = buffer_[i];
-      if (c == '\r') continue;
+    const char* data = buffer_.data() + position_;
+    size_t available = buffer_.size() - position_;
+    const void* lineFeed = std::memchr(data, '\n', available);
+    size_t length = lineFeed != nullptr ? static_cast<size_t>(static_cast<const char*>(lineFeed) - data)
+                                        : available;
+    // Walks back over this piece for the last two bytes that are no
+    // carriage return; earlier pieces count where this one has fewer.
+    char tail[2] = {0, 0};
+    size_t found = 0;
+    for (size_t i = length; i-- > 0 && found < 2;) {
+      if (data[i] != '\r') tail[found++] = data[i];
+    }
+    if (found == 2) {
+      last = tail[0];
+      beforeLast = tail[1];
+    } else if (found == 1) {
       beforeLast = last;
-      last = c;
-      ++taken;
-      if (line->size() < kLineRoom) {
-        line->push_back(c);
-      } else {
-        *tooLong = true;
+      last = tail[0];
+    }
+    taken += found;
+    size_t room = kLineRoom - std::min(kLineRoom, line->size());
+    if (std::memchr(data, '\r', length) == nullptr) {
+      line->append(data, std::min(length, room));
+      if (length > room) *tooLong = true;
+    } else {
+      for (size_t i = 0; i < length; ++i) {
+        if (data[i] == '\r') continue;
+        if (line->size() < kLineRoom) {
+          line->push_back(data[i]);
+        } else {
+          *tooLong = true;
+        }
       }
     }
-    if (end != std::string::npos) {
-      position_ = end + 1;
+    if (lineFeed != nullptr) {
+      position_ += length + 1;
       break;
     }
     position_ = buffer_.size();

@@ -1,5 +1,6 @@
 #include "fidoconfig/config_variables.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "text/text_match.h"
@@ -53,32 +54,33 @@ void ConfigVariables::expand(std::string_view line, size_t room, std::string* ou
                              Expansion* found) const {
   out->clear();
   std::string value;
-  for (size_t i = 0; i < line.size(); ++i) {
+  size_t i = 0;
+  while (i < line.size() && out->size() <= room) {
+    // Plain runs are copied whole up to the next byte that may start
+    // something.
+    size_t special = std::min(line.find('[', i), line.find('`', i));
+    if (special == std::string_view::npos) special = line.size();
+    out->append(line.data() + i, special - i);
+    i = special;
+    if (i == line.size()) break;
     char c = line[i];
-    size_t close = std::string_view::npos;
+    size_t close = line.find(c == '`' ? '`' : ']', i + 1);
+    if (close == std::string_view::npos) {
+      out->push_back(c);  // a lone [ or ` is text
+      ++i;
+      continue;
+    }
     if (c == '`') {
-      close = line.find('`', i + 1);
-      if (close != std::string_view::npos) {
-        found->command = true;
-        i = close;
-        continue;
-      }
-    } else if (c == '[') {
-      close = line.find(']', i);
-      if (close != std::string_view::npos) {
-        std::string_view name = line.substr(i + 1, close - i - 1);
-        if (find(name, &value)) {
-          out->append(value);
-        } else {
-          found->unresolved.emplace_back(name);
-        }
-        i = close;
-        if (out->size() > room) break;
-        continue;
+      found->command = true;
+    } else {
+      std::string_view name = line.substr(i + 1, close - i - 1);
+      if (find(name, &value)) {
+        out->append(value);
+      } else {
+        found->unresolved.emplace_back(name);
       }
     }
-    out->push_back(c);
-    if (out->size() > room) break;
+    i = close + 1;
   }
   if (out->size() > room) {
     out->resize(room);

@@ -55,7 +55,8 @@ void cutComment(std::string* line, size_t start, char commentChar) {
     line->resize(start);
   } else {
     for (size_t i = start + 1; i < line->size(); ++i) {
-      if ((*line)[i] != commentChar) continue;
+      i = line->find(commentChar, i);
+      if (i == std::string::npos) break;
       char before = (*line)[i - 1];
       if ((before == ' ' || before == '\t') && (i + 1 == line->size() || isSpace((*line)[i + 1]))) {
         line->resize(i - 1);
@@ -104,12 +105,12 @@ ConfigWalker::~ConfigWalker() {
 
 void ConfigWalker::problem(size_t line, std::string message, bool refused) {
   int file = stack_.empty() ? 0 : stack_.back()->index;
-  problems_.push_back(ConfigProblem{file, line, std::move(message), refused});
+  problems_.push_back(ConfigProblem{file, line, std::move(message), refused, linesRead_});
   refused_ = refused_ || refused;
 }
 
 void ConfigWalker::addProblem(const ConfigStatement& at, std::string message, bool refused) {
-  problems_.push_back(ConfigProblem{at.file, at.line, std::move(message), refused});
+  problems_.push_back(ConfigProblem{at.file, at.line, std::move(message), refused, at.order});
   refused_ = refused_ || refused;
 }
 
@@ -118,6 +119,7 @@ bool ConfigWalker::next(ConfigStatement* statement) {
     OpenConfig& top = *stack_.back();
     ConfigLineReader::Result result = top.lines.next(&line_);
     size_t lineNumber = top.lines.firstLine();
+    ++linesRead_;
     if (result == ConfigLineReader::Result::kEnd ||
         result == ConfigLineReader::Result::kReadFailed) {
       if (result == ConfigLineReader::Result::kReadFailed) {
@@ -138,23 +140,26 @@ bool ConfigWalker::next(ConfigStatement* statement) {
     if (directive(line_, start, lineNumber) || !taken() || start == line_.size()) continue;
     statement->file = top.index;
     statement->line = lineNumber;
+    statement->order = linesRead_;
     // A statement with a command is reported once; what is left of it
     // without the command's output would only bring false findings.
-    if (expandChecked(line_.substr(start), lineNumber, true, &statement->text)) continue;
-    std::string_view text = trimmed(statement->text);
-    if (text.empty()) continue;
-    statement->text = std::string(text);
+    std::string& text = statement->text;
+    if (expandChecked(std::string_view(line_).substr(start), lineNumber, true, &text)) continue;
+    std::string_view kept = trimmed(text);
+    if (kept.empty()) continue;
+    text.resize(static_cast<size_t>(kept.data() - text.data()) + kept.size());
+    text.erase(0, static_cast<size_t>(kept.data() - text.data()));
     return true;
   }
   for (const Condition& open : conditions_) {
-    problems_.push_back(ConfigProblem{open.file, open.line, "if without endif", false});
+    problems_.push_back(ConfigProblem{open.file, open.line, "if without endif", false, linesRead_});
   }
   conditions_.clear();
   falseLevels_ = 0;
   return false;
 }
 
-bool ConfigWalker::expandChecked(const std::string& line, size_t lineNumber, bool report,
+bool ConfigWalker::expandChecked(std::string_view line, size_t lineNumber, bool report,
                                  std::string* out) {
   Expansion found;
   variables_.expand(line, ConfigLineReader::kLineRoom, out, &found);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "driver/open_file.h"
@@ -18,12 +19,14 @@ struct ConfigProblem {
   size_t line;
   std::string message;
   bool refused;  // htick would not start: a run fails
+  size_t order = 0;  // the count of lines read before it: problems sort by it
 };
 
 // One statement of a taken branch, its variables put in.
 struct ConfigStatement {
   int file;
   size_t line;
+  size_t order;  // the count of lines read before it, over all files
   std::string text;  // without leading and trailing blanks; the keyword first
 };
 
@@ -82,7 +85,7 @@ class ConfigWalker {
   bool directive(const std::string& line, size_t start, size_t lineNumber);
   // Puts the variables of `line` into `out`; when `report`, notes what it
   // found and returns whether the line holds a command.
-  bool expandChecked(const std::string& line, size_t lineNumber, bool report, std::string* out);
+  bool expandChecked(std::string_view line, size_t lineNumber, bool report, std::string* out);
   bool evaluate(const std::string& expression, size_t lineNumber);
   // Reads the file `name` next; `fromConfigDir` when its line names it
   // through [configdir].
@@ -101,6 +104,7 @@ class ConfigWalker {
   std::vector<ConfigProblem> problems_;
   bool refused_ = false;
   bool readError_ = false;
+  size_t linesRead_ = 0;
   std::string line_;
   std::string expanded_;
 };

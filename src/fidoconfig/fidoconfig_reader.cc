@@ -1,19 +1,13 @@
 #include "fidoconfig/fidoconfig_reader.h"
 
+#include <algorithm>
+
 #include "output/decimal.h"
 #include "text/text_match.h"
 
 namespace plovix {
 
 namespace {
-
-std::string folded(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
-  return result;
-}
 
 // Splits a statement into its keyword and the rest after it.
 std::string_view keywordOf(const std::string& text, std::string_view* rest) {
@@ -46,24 +40,64 @@ bool FidoconfigReader::check(std::string* reason) {
   if (!walker) return false;
   defaults_ = FileAreaDefaults();
   hasEchoDescription_ = false;
-  ConfigStatement statement;
+  ConfigStatement statement{0, 0, 0, {}};
   while (walker->next(&statement)) {
     if (take(walker.get(), statement) != Kind::kArea) continue;
-    std::string key = folded(area_.name);
-    auto [first, isNew] = names_.emplace(std::move(key), std::make_pair(statement.file, statement.line));
-    if (!isNew) {
-      std::string where = walker->fileNames()[static_cast<size_t>(first->second.first)] + ":";
-      appendDecimal(&where, static_cast<int64_t>(first->second.second));
-      walker->addProblem(statement, "FileArea " + area_.name + " is given again; the library "
-                         "refuses a name it has (in any case) on " + where, true);
-    }
+    noteName(statement);
     if (area_.passthrough) ++passthroughAreas_;
   }
+  findNamesGivenAgain(walker.get());
   problems_ = walker->problems();
+  std::stable_sort(problems_.begin(), problems_.end(),
+                   [](const ConfigProblem& a, const ConfigProblem& b) { return a.order < b.order; });
   refused_ = walker->refused();
   fileNames_ = walker->fileNames();
   identities_ = walker->fileIdentities();
   return true;
+}
+
+void FidoconfigReader::noteName(const ConfigStatement& statement) {
+  // FNV-1a over the folded name.
+  uint64_t hash = 14695981039346656037ull;
+  size_t offset = nameBytes_.size();
+  for (char c : area_.name) {
+    char low = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+    nameBytes_.push_back(low);
+    hash = (hash ^ static_cast<unsigned char>(low)) * 1099511628211ull;
+  }
+  names_.push_back(SeenName{hash, offset, static_cast<uint32_t>(area_.name.size()), statement.file,
+                            static_cast<uint32_t>(statement.line),
+                            static_cast<uint32_t>(statement.order)});
+}
+
+// Sorted by hash, names given twice stand together; the one read first is
+// kept, every later one is refused.
+void FidoconfigReader::findNamesGivenAgain(ConfigWalker* walker) {
+  std::sort(names_.begin(), names_.end(), [](const SeenName& a, const SeenName& b) {
+    return a.hash != b.hash ? a.hash < b.hash : a.order < b.order;
+  });
+  std::string_view bytes(nameBytes_);
+  for (size_t start = 0; start < names_.size();) {
+    size_t end = start + 1;
+    while (end < names_.size() && names_[end].hash == names_[start].hash) ++end;
+    for (size_t i = start + 1; i < end; ++i) {
+      const SeenName& later = names_[i];
+      std::string_view name = bytes.substr(later.offset, later.length);
+      for (size_t j = start; j < i; ++j) {
+        const SeenName& first = names_[j];
+        if (bytes.substr(first.offset, first.length) != name) continue;
+        std::string where = walker->fileNames()[static_cast<size_t>(first.file)] + ":";
+        appendDecimal(&where, static_cast<int64_t>(first.line));
+        walker->addProblem(ConfigStatement{later.file, later.line, later.order, {}},
+                           "FileArea " + std::string(name) + " is given again; the library "
+                           "refuses a name it has (in any case) on " + where, true);
+        break;
+      }
+    }
+    start = end;
+  }
+  names_ = std::vector<SeenName>();
+  nameBytes_ = std::string();
 }
 
 bool FidoconfigReader::refused() const { return refused_; }
@@ -74,9 +108,11 @@ FidoconfigReader::Kind FidoconfigReader::take(ConfigWalker* walker,
   std::string_view keyword = keywordOf(statement.text, &rest);
   std::string reason;
   if (equalsFolded(keyword, "FileArea")) {
-    if (walker != walker_.get()) ++fileAreaLines_;  // counted by the first pass only
-    if (readFileArea(rest, defaults_, hasEchoDescription_ ? &echoDescription_ : nullptr, &area_,
-                     &reason)) {
+    if (walker != walker_.get()) ++fileAreaLines_;
+    // Only the second pass hands descriptions on.
+    bool second = walker == walker_.get();
+    if (readFileArea(rest, defaults_, hasEchoDescription_ ? &echoDescription_ : nullptr, second,
+                     &area_, &reason)) {
       return Kind::kArea;
     }
     walker->addProblem(statement, "malformed FileArea: " + reason, true);

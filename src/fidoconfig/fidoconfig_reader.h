@@ -2,7 +2,7 @@
 #define PLOVIX_FIDOCONFIG_FIDOCONFIG_READER_H_
 
 #include <cstddef>
-#include <map>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -73,11 +73,23 @@ class FidoconfigReader : public AreaReader {
   std::vector<FileIdentity> identities_;
   size_t fileAreaLines_ = 0;
   size_t passthroughAreas_ = 0;
-  // Folded names of the areas seen and where each was first seen.
-  std::map<std::string, std::pair<int, size_t>> names_;
+  // The names of the areas the first pass saw, for the library's refusal of
+  // a name given twice: folded, one after the other in `nameBytes_`.
+  struct SeenName {
+    uint64_t hash;
+    size_t offset;  // into nameBytes_
+    uint32_t length;
+    int32_t file;
+    uint32_t line;   // lines past 2^32 are told wrongly, nothing else
+    uint32_t order;  // likewise
+  };
+  void noteName(const ConfigStatement& statement);
+  void findNamesGivenAgain(ConfigWalker* walker);
+  std::string nameBytes_;
+  std::vector<SeenName> names_;
 
   std::unique_ptr<ConfigWalker> walker_;
-  ConfigStatement statement_{0, 0, {}};
+  ConfigStatement statement_{0, 0, 0, {}};
   FileAreaDefaults defaults_;
   bool hasEchoDescription_ = false;
   std::string echoDescription_;

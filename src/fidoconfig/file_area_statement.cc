@@ -10,23 +10,31 @@ namespace plovix {
 
 namespace {
 
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
 // The words of a line, split on blanks and tabs only, as the library does.
 class Words {
  public:
   explicit Words(std::string_view text) : text_(text) {}
   // The next word; false when there is none.
   bool next(std::string_view* word) {
-    size_t start = text_.find_first_not_of(" \t", position_);
-    if (start == std::string_view::npos) {
-      position_ = text_.size();
+    size_t start = position_;
+    while (start < text_.size() && isBlank(text_[start])) ++start;
+    if (start == text_.size()) {
+      position_ = start;
       return false;
     }
-    size_t end = text_.find_first_of(" \t", start);
-    if (end == std::string_view::npos) end = text_.size();
+    size_t end = start;
+    while (end < text_.size() && !isBlank(text_[end])) ++end;
     *word = text_.substr(start, end - start);
     position_ = end;
     return true;
   }
+
+  // Where the next word would be looked for, and moving it on.
+  size_t position() const { return position_; }
+  void moveTo(size_t position) { position_ = position; }
+  std::string_view text() const { return text_; }
 
  private:
   std::string_view text_;
@@ -66,33 +74,49 @@ bool isDigits(std::string_view word) {
 }
 
 // The description after -d: one word, or words from one that starts with a
-// quote to one that ends with a quote, joined by single blanks, without
-// the first and last character.
-bool readDescription(Words* words, std::string* description) {
-  std::string text;
-  std::string_view word;
-  bool quoted = false;
-  bool any = false;
-  while (words->next(&word)) {
-    any = true;
-    text.append(word).push_back(' ');
-    if (!quoted && word[0] == '"') {
-      quoted = true;
-      if (word.size() == 1) continue;
+// quote to the first later one that ends with a quote (or the end of the
+// line), joined by single blanks, without the first and last character.
+// Without `text` the words are only passed.
+bool readDescription(Words* words, std::string* text) {
+  std::string_view line = words->text();
+  size_t start = words->position();
+  while (start < line.size() && isBlank(line[start])) ++start;
+  if (start == line.size()) return false;
+  size_t end = start;
+  bool quoted = line[start] == '"';
+  if (!quoted) {
+    while (end < line.size() && !isBlank(line[end])) ++end;
+  } else {
+    // The words end at a quote that ends a word: a blank or the end after it.
+    end = line.size();
+    for (size_t quote = line.find('"', start + 1); quote != std::string_view::npos;
+         quote = line.find('"', quote + 1)) {
+      if (quote + 1 == line.size() || isBlank(line[quote + 1])) {
+        end = quote + 1;
+        break;
+      }
     }
-    if (!quoted || word.back() == '"') break;
+    while (end > start && isBlank(line[end - 1])) --end;
   }
-  if (!any) return false;
-  text.pop_back();
+  words->moveTo(end);
+  if (text == nullptr) return true;
+  text->clear();
+  for (size_t i = start; i < end; ++i) {
+    char c = line[i];
+    if (!isBlank(c)) {
+      text->push_back(c);
+    } else if (!isBlank(line[i - 1])) {
+      text->push_back(' ');
+    }
+  }
   if (quoted) {
-    text.pop_back();
-    text.erase(0, 1);
+    text->pop_back();
+    text->erase(0, 1);
   }
-  *description = text;
   return true;
 }
 
-const char* const kPlainOptions[] = {
+constexpr std::string_view kPlainOptions[] = {
     "pass",    "h",         "hide",     "nohide",   "k",          "kill",   "nokill",
     "manual",  "nomanual",  "nopause",  "pause",    "nolink",     "link",   "mandatory",
     "nomandatory", "debug", "nodebug",  "paused",   "noautoareapause", "autoareapause",
@@ -102,18 +126,29 @@ const char* const kPlainOptions[] = {
 
 // The state one FileArea or FileAreaDefaults line builds up.
 struct AreaOptions {
-  AreaOptions(FileAreaDefaults::Subscribing defaultSubscribing, bool defaultPassthrough)
-      : subscribing(defaultSubscribing), passthrough(defaultPassthrough) {}
+  AreaOptions(FileAreaDefaults::Subscribing defaultSubscribing, bool defaultPassthrough,
+              std::string* descriptionText)
+      : subscribing(defaultSubscribing),
+        passthrough(defaultPassthrough),
+        description(descriptionText) {}
   FileAreaDefaults::Subscribing subscribing;
   bool passthrough;
   bool hasDescription = false;
-  std::string description;
+  std::string* description;  // where the -d text goes; null: nowhere
 };
 
 // Reads one option word (without its dash) and its argument; false with
 // the reason when the library would refuse it.
 bool readOption(std::string_view option, Words* words, AreaOptions* area, std::string* reason) {
-  for (const char* plain : kPlainOptions) {
+  if (equalsFolded(option, "d")) {
+    if (readDescription(words, area->description)) {
+      area->hasDescription = true;
+      return true;
+    }
+    *reason = "option -d has no description after it";
+    return false;
+  }
+  for (std::string_view plain : kPlainOptions) {
     if (equalsFolded(option, plain)) {
       if (equalsFolded(option, "pass")) area->passthrough = true;
       return true;
@@ -129,16 +164,9 @@ bool readOption(std::string_view option, Words* words, AreaOptions* area, std::s
                                  : FileAreaDefaults::Subscribing::kWriteOnly;
     return true;
   }
-  if (equalsFolded(option, "d")) {
-    if (readDescription(words, &area->description)) {
-      area->hasDescription = true;
-      return true;
-    }
-    *reason = "option -d has no description after it";
-    return false;
-  }
-  static const char* const kWithArgument[] = {"p", "a", "lr", "lw", "dupecheck", "dupehistory", "g"};
-  for (const char* name : kWithArgument) {
+  static constexpr std::string_view kWithArgument[] = {"p",         "a",           "lr", "lw",
+                                                       "dupecheck", "dupehistory", "g"};
+  for (std::string_view name : kWithArgument) {
     if (!equalsFolded(option, name)) continue;
     std::string_view argument;
     if (!words->next(&argument)) {
@@ -182,8 +210,8 @@ bool readOptionWords(std::string_view first, Words* words, AreaOptions* area, st
 }  // namespace
 
 bool readFileArea(std::string_view rest, const FileAreaDefaults& defaults,
-                  const std::string* echoDescription, FileAreaStatement* area,
-                  std::string* reason) {
+                  const std::string* echoDescription, bool withDescription,
+                  FileAreaStatement* area, std::string* reason) {
   Words words(rest);
   std::string_view name;
   if (!words.next(&name)) {
@@ -195,7 +223,9 @@ bool readFileArea(std::string_view rest, const FileAreaDefaults& defaults,
   }
   area->name.assign(name);
   area->path.clear();
-  AreaOptions options(defaults.subscribing, defaults.passthrough);
+  area->description.clear();
+  AreaOptions options(defaults.subscribing, defaults.passthrough,
+                      withDescription ? &area->description : nullptr);
   std::string_view word;
   std::string_view first;
   if (!words.next(&word)) {
@@ -221,10 +251,9 @@ bool readFileArea(std::string_view rest, const FileAreaDefaults& defaults,
   if (!readOptionWords(first, &words, &options, reason)) return false;
   area->passthrough = options.passthrough;
   area->hasDescription = options.hasDescription;
-  area->description = std::move(options.description);
   if (!area->hasDescription && echoDescription != nullptr) {
     area->hasDescription = true;
-    area->description = *echoDescription;
+    if (withDescription) area->description = *echoDescription;
   }
   return true;
 }
@@ -234,7 +263,7 @@ bool readFileAreaDefaults(std::string_view rest, FileAreaDefaults* defaults, std
   size_t start = rest.find_first_not_of(" \t");
   if (start == std::string_view::npos || equalsFolded(rest.substr(start, 3), "off")) return true;
   Words words(rest);
-  AreaOptions options(defaults->subscribing, false);
+  AreaOptions options(defaults->subscribing, false, nullptr);
   std::string_view word;
   bool ok = true;
   bool have = words.next(&word);

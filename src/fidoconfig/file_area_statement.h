@@ -26,11 +26,12 @@ struct FileAreaStatement {
 
 // Reads the words after the keyword FileArea. `defaults` are those in force;
 // `echoDescription` is the -d of the EchoAreaDefaults in force (null if
-// none), which an area without its own -d takes. False, with the reason,
-// when the library would refuse the line.
+// none), which an area without its own -d takes; the description is only
+// put together `withDescription`. False, with the reason, when the library
+// would refuse the line.
 bool readFileArea(std::string_view rest, const FileAreaDefaults& defaults,
-                  const std::string* echoDescription, FileAreaStatement* area,
-                  std::string* reason);
+                  const std::string* echoDescription, bool withDescription,
+                  FileAreaStatement* area, std::string* reason);
 
 // Reads the words after the keyword FileAreaDefaults into `defaults`,
 // which it replaces. False, with the reason, when the library would refuse
