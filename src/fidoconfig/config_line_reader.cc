@@ -82,14 +82,34 @@ bool ConfigLineReader::nextPhysical(std::string* line, bool* tooLong, bool* join
   return true;
 }
 
-ConfigLineReader::Result ConfigLineReader::next(std::string* line) {
-  line->clear();
+ConfigLineReader::Result ConfigLineReader::next(std::string_view* line) {
+  // Most lines lie whole in the buffer, without a carriage return or a join:
+  // they are handed out where they are.
+  if (position_ < buffer_.size()) {
+    const char* data = buffer_.data() + position_;
+    size_t available = buffer_.size() - position_;
+    const void* lineFeed = std::memchr(data, '\n', std::min(available, kLineRoom + 1));
+    if (lineFeed != nullptr) {
+      size_t length = static_cast<size_t>(static_cast<const char*>(lineFeed) - data);
+      bool joins = length >= 2 && data[length - 1] == '\\' && data[length - 2] == ' ';
+      if (!joins && std::memchr(data, '\r', length) == nullptr) {
+        *line = std::string_view(data, length);
+        position_ += length + 1;
+        firstLine_ = ++lineNumber_;
+        return Result::kLine;
+      }
+    }
+  }
+  joined_.clear();
   bool tooLong = false;
   bool joins = false;
-  if (!nextPhysical(line, &tooLong, &joins)) return failed_ ? Result::kReadFailed : Result::kEnd;
-  firstLine_ = lineNumber_;
-  while (joins && nextPhysical(line, &tooLong, &joins)) {
+  if (!nextPhysical(&joined_, &tooLong, &joins)) {
+    return failed_ ? Result::kReadFailed : Result::kEnd;
   }
+  firstLine_ = lineNumber_;
+  while (joins && nextPhysical(&joined_, &tooLong, &joins)) {
+  }
+  *line = joined_;
   if (failed_) return Result::kReadFailed;
   return tooLong ? Result::kTooLong : Result::kLine;
 }

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "text/byte_source.h"
 
@@ -24,8 +25,9 @@ class ConfigLineReader {
   ConfigLineReader(const ConfigLineReader&) = delete;
   ConfigLineReader& operator=(const ConfigLineReader&) = delete;
 
-  // Reads the next logical line into `line` (without its end).
-  Result next(std::string* line);
+  // Reads the next logical line (without its end) into `line`, which stays
+  // valid until the next call.
+  Result next(std::string_view* line);
   // The physical line on which the line last read begins.
   size_t firstLine() const { return firstLine_; }
 
@@ -38,6 +40,7 @@ class ConfigLineReader {
 
   ByteSource* source_;
   std::string buffer_;
+  std::string joined_;  // a line that is not one piece of the buffer
   size_t position_ = 0;
   bool ended_ = false;
   bool failed_ = false;

@@ -50,21 +50,21 @@ bool wildcardMatches(std::string_view text, std::string_view pattern) {
 
 // Cuts the comment off `line`, whose first non-blank byte is at `start`, and
 // the blanks at its end.
-void cutComment(std::string* line, size_t start, char commentChar) {
+void cutComment(std::string_view* line, size_t start, char commentChar) {
   if (start < line->size() && (*line)[start] == commentChar) {
-    line->resize(start);
+    *line = line->substr(0, start);
   } else {
     for (size_t i = start + 1; i < line->size(); ++i) {
       i = line->find(commentChar, i);
-      if (i == std::string::npos) break;
+      if (i == std::string_view::npos) break;
       char before = (*line)[i - 1];
       if ((before == ' ' || before == '\t') && (i + 1 == line->size() || isSpace((*line)[i + 1]))) {
-        line->resize(i - 1);
+        *line = line->substr(0, i - 1);
         break;
       }
     }
   }
-  while (line->size() > start && isSpace(line->back())) line->pop_back();
+  while (line->size() > start && isSpace(line->back())) line->remove_suffix(1);
 }
 
 bool findFolded(std::string_view text, std::string_view part) {
@@ -117,7 +117,8 @@ void ConfigWalker::addProblem(const ConfigStatement& at, std::string message, bo
 bool ConfigWalker::next(ConfigStatement* statement) {
   while (!stack_.empty()) {
     OpenConfig& top = *stack_.back();
-    ConfigLineReader::Result result = top.lines.next(&line_);
+    std::string_view line;
+    ConfigLineReader::Result result = top.lines.next(&line);
     size_t lineNumber = top.lines.firstLine();
     ++linesRead_;
     if (result == ConfigLineReader::Result::kEnd ||
@@ -135,20 +136,22 @@ bool ConfigWalker::next(ConfigStatement* statement) {
       continue;
     }
     size_t start = 0;
-    while (start < line_.size() && isSpace(line_[start])) ++start;
-    cutComment(&line_, start, commentChar_);
-    if (directive(line_, start, lineNumber) || !taken() || start == line_.size()) continue;
+    while (start < line.size() && isSpace(line[start])) ++start;
+    cutComment(&line, start, commentChar_);
+    if (directive(line, start, lineNumber) || !taken() || start == line.size()) continue;
     statement->file = top.index;
     statement->line = lineNumber;
     statement->order = linesRead_;
     // A statement with a command is reported once; what is left of it
     // without the command's output would only bring false findings.
-    std::string& text = statement->text;
-    if (expandChecked(std::string_view(line_).substr(start), lineNumber, true, &text)) continue;
-    std::string_view kept = trimmed(text);
-    if (kept.empty()) continue;
-    text.resize(static_cast<size_t>(kept.data() - text.data()) + kept.size());
-    text.erase(0, static_cast<size_t>(kept.data() - text.data()));
+    std::string_view text = line.substr(start);
+    // Most lines have nothing to put in and are handed out as they are.
+    if (text.find('[') != std::string_view::npos || text.find('`') != std::string_view::npos) {
+      if (expandChecked(text, lineNumber, true, &expanded_)) continue;
+      text = expanded_;
+    }
+    statement->text = trimmed(text);
+    if (statement->text.empty()) continue;
     return true;
   }
   for (const Condition& open : conditions_) {
@@ -197,9 +200,8 @@ void ConfigWalker::push(bool state, size_t lineNumber) {
   setState(state);
 }
 
-bool ConfigWalker::directive(const std::string& line, size_t start, size_t lineNumber) {
-  std::string_view text(line);
-  text.remove_prefix(start);
+bool ConfigWalker::directive(std::string_view line, size_t start, size_t lineNumber) {
+  std::string_view text = line.substr(start);
   bool outerTaken = taken();
   if (startsWithFolded(text, "if ")) {
     expandChecked(line, lineNumber, outerTaken, &expanded_);

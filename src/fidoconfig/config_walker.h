@@ -27,7 +27,9 @@ struct ConfigStatement {
   int file;
   size_t line;
   size_t order;  // the count of lines read before it, over all files
-  std::string text;  // without leading and trailing blanks; the keyword first
+  // Without leading and trailing blanks, the keyword first; valid until the
+  // walker reads on.
+  std::string_view text;
 };
 
 // Walks a Husky configuration and its includes in the order the library
@@ -82,7 +84,7 @@ class ConfigWalker {
   // Sets whether the innermost conditional's current branch is taken.
   void setState(bool state);
   // Handles `text` when it is a directive; false when it is a statement.
-  bool directive(const std::string& line, size_t start, size_t lineNumber);
+  bool directive(std::string_view line, size_t start, size_t lineNumber);
   // Puts the variables of `line` into `out`; when `report`, notes what it
   // found and returns whether the line holds a command.
   bool expandChecked(std::string_view line, size_t lineNumber, bool report, std::string* out);
@@ -105,7 +107,6 @@ class ConfigWalker {
   bool refused_ = false;
   bool readError_ = false;
   size_t linesRead_ = 0;
-  std::string line_;
   std::string expanded_;
 };
 

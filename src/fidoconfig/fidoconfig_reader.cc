@@ -10,11 +10,11 @@ namespace plovix {
 namespace {
 
 // Splits a statement into its keyword and the rest after it.
-std::string_view keywordOf(const std::string& text, std::string_view* rest) {
-  size_t end = text.find_first_of(" \t");
-  if (end == std::string::npos) end = text.size();
-  *rest = std::string_view(text).substr(end);
-  return std::string_view(text).substr(0, end);
+std::string_view keywordOf(std::string_view text, std::string_view* rest) {
+  size_t end = 0;
+  while (end < text.size() && text[end] != ' ' && text[end] != '\t') ++end;
+  *rest = text.substr(end);
+  return text.substr(0, end);
 }
 
 }  // namespace
@@ -41,12 +41,25 @@ bool FidoconfigReader::check(std::string* reason) {
   defaults_ = FileAreaDefaults();
   hasEchoDescription_ = false;
   ConfigStatement statement{0, 0, 0, {}};
+  // Only a hash of each name is kept: names given twice are looked at
+  // closely only where two hashes are equal.
+  std::vector<uint64_t> hashes;
   while (walker->next(&statement)) {
-    if (take(walker.get(), statement) != Kind::kArea) continue;
-    noteName(statement);
+    Kind kind = take(walker.get(), statement, false);
+    if (kind == Kind::kArea || kind == Kind::kBadArea) ++fileAreaLines_;
+    if (kind != Kind::kArea) continue;
+    hashes.push_back(foldedHash(area_.name));
     if (area_.passthrough) ++passthroughAreas_;
   }
-  findNamesGivenAgain(walker.get());
+  std::sort(hashes.begin(), hashes.end());
+  std::vector<uint64_t> twice;
+  for (size_t i = 1; i < hashes.size(); ++i) {
+    if (hashes[i] == hashes[i - 1] && (twice.empty() || twice.back() != hashes[i])) {
+      twice.push_back(hashes[i]);
+    }
+  }
+  hashes = std::vector<uint64_t>();
+  if (!twice.empty()) findNamesGivenAgain(twice, walker.get());
   problems_ = walker->problems();
   std::stable_sort(problems_.begin(), problems_.end(),
                    [](const ConfigProblem& a, const ConfigProblem& b) { return a.order < b.order; });
@@ -56,67 +69,64 @@ bool FidoconfigReader::check(std::string* reason) {
   return true;
 }
 
-void FidoconfigReader::noteName(const ConfigStatement& statement) {
-  // FNV-1a over the folded name.
+uint64_t FidoconfigReader::foldedHash(std::string_view name) {
+  // FNV-1a over the name with A to Z taken as a to z.
   uint64_t hash = 14695981039346656037ull;
-  size_t offset = nameBytes_.size();
-  for (char c : area_.name) {
-    char low = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-    nameBytes_.push_back(low);
-    hash = (hash ^ static_cast<unsigned char>(low)) * 1099511628211ull;
+  for (char c : name) {
+    unsigned char byte = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    hash = (hash ^ byte) * 1099511628211ull;
   }
-  names_.push_back(SeenName{hash, offset, static_cast<uint32_t>(area_.name.size()), statement.file,
-                            static_cast<uint32_t>(statement.line),
-                            static_cast<uint32_t>(statement.order)});
+  return hash;
 }
 
-// Sorted by hash, names given twice stand together; the one read first is
-// kept, every later one is refused.
-void FidoconfigReader::findNamesGivenAgain(ConfigWalker* walker) {
-  std::sort(names_.begin(), names_.end(), [](const SeenName& a, const SeenName& b) {
-    return a.hash != b.hash ? a.hash < b.hash : a.order < b.order;
-  });
-  std::string_view bytes(nameBytes_);
-  for (size_t start = 0; start < names_.size();) {
-    size_t end = start + 1;
-    while (end < names_.size() && names_[end].hash == names_[start].hash) ++end;
-    for (size_t i = start + 1; i < end; ++i) {
-      const SeenName& later = names_[i];
-      std::string_view name = bytes.substr(later.offset, later.length);
-      for (size_t j = start; j < i; ++j) {
-        const SeenName& first = names_[j];
-        if (bytes.substr(first.offset, first.length) != name) continue;
-        std::string where = walker->fileNames()[static_cast<size_t>(first.file)] + ":";
-        appendDecimal(&where, static_cast<int64_t>(first.line));
-        walker->addProblem(ConfigStatement{later.file, later.line, later.order, {}},
-                           "FileArea " + std::string(name) + " is given again; the library "
-                           "refuses a name it has (in any case) on " + where, true);
-        break;
-      }
+// Reads the configuration once more for the names whose hash came twice;
+// of each name the one read first is kept and every later one is refused,
+// as the library does.
+void FidoconfigReader::findNamesGivenAgain(const std::vector<uint64_t>& twice,
+                                           ConfigWalker* found) {
+  std::string reason;
+  std::unique_ptr<ConfigWalker> again = openWalker(&reason);
+  if (!again) return;
+  defaults_ = FileAreaDefaults();
+  hasEchoDescription_ = false;
+  struct Seen {
+    std::string name;
+    int file;
+    size_t line;
+  };
+  std::vector<Seen> seen;
+  ConfigStatement statement{0, 0, 0, {}};
+  while (again->next(&statement)) {
+    if (take(again.get(), statement, false) != Kind::kArea) continue;
+    if (!std::binary_search(twice.begin(), twice.end(), foldedHash(area_.name))) continue;
+    auto first = std::find_if(seen.begin(), seen.end(),
+                              [&](const Seen& s) { return equalsFolded(s.name, area_.name); });
+    if (first == seen.end()) {
+      seen.push_back(Seen{area_.name, statement.file, statement.line});
+      continue;
     }
-    start = end;
+    std::string where = found->fileNames()[static_cast<size_t>(first->file)] + ":";
+    appendDecimal(&where, static_cast<int64_t>(first->line));
+    found->addProblem(statement, "FileArea " + area_.name + " is given again; the library "
+                      "refuses a name it has (in any case) on " + where, true);
   }
-  names_ = std::vector<SeenName>();
-  nameBytes_ = std::string();
 }
 
 bool FidoconfigReader::refused() const { return refused_; }
 
 FidoconfigReader::Kind FidoconfigReader::take(ConfigWalker* walker,
-                                              const ConfigStatement& statement) {
+                                              const ConfigStatement& statement,
+                                              bool withDescription) {
   std::string_view rest;
   std::string_view keyword = keywordOf(statement.text, &rest);
   std::string reason;
   if (equalsFolded(keyword, "FileArea")) {
-    if (walker != walker_.get()) ++fileAreaLines_;
-    // Only the second pass hands descriptions on.
-    bool second = walker == walker_.get();
-    if (readFileArea(rest, defaults_, hasEchoDescription_ ? &echoDescription_ : nullptr, second,
-                     &area_, &reason)) {
+    if (readFileArea(rest, defaults_, hasEchoDescription_ ? &echoDescription_ : nullptr,
+                     withDescription, &area_, &reason)) {
       return Kind::kArea;
     }
     walker->addProblem(statement, "malformed FileArea: " + reason, true);
-    return Kind::kRefused;
+    return Kind::kBadArea;
   }
   if (equalsFolded(keyword, "FileAreaDefaults")) {
     if (readFileAreaDefaults(rest, &defaults_, &reason)) return Kind::kOther;
@@ -139,7 +149,7 @@ bool FidoconfigReader::start(std::string* reason) {
 bool FidoconfigReader::nextAreaTag(AreaDefinition* area) {
   if (!walker_) return false;
   while (walker_->next(&statement_)) {
-    if (take(walker_.get(), statement_) != Kind::kArea || area_.passthrough) continue;
+    if (take(walker_.get(), statement_, true) != Kind::kArea || area_.passthrough) continue;
     area->tag = area_.name;
     return true;
   }

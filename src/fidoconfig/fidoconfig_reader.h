@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -60,8 +61,10 @@ class FidoconfigReader : public AreaReader {
 
  private:
   // What one statement is for the areas.
-  enum class Kind { kOther, kArea, kRefused };
-  Kind take(ConfigWalker* walker, const ConfigStatement& statement);
+  enum class Kind { kOther, kArea, kBadArea, kRefused };
+  // Reads `statement`; the description of an area is put together only
+  // `withDescription`.
+  Kind take(ConfigWalker* walker, const ConfigStatement& statement, bool withDescription);
   std::unique_ptr<ConfigWalker> openWalker(std::string* reason);
 
   FileOpener* opener_;
@@ -73,20 +76,11 @@ class FidoconfigReader : public AreaReader {
   std::vector<FileIdentity> identities_;
   size_t fileAreaLines_ = 0;
   size_t passthroughAreas_ = 0;
-  // The names of the areas the first pass saw, for the library's refusal of
-  // a name given twice: folded, one after the other in `nameBytes_`.
-  struct SeenName {
-    uint64_t hash;
-    size_t offset;  // into nameBytes_
-    uint32_t length;
-    int32_t file;
-    uint32_t line;   // lines past 2^32 are told wrongly, nothing else
-    uint32_t order;  // likewise
-  };
-  void noteName(const ConfigStatement& statement);
-  void findNamesGivenAgain(ConfigWalker* walker);
-  std::string nameBytes_;
-  std::vector<SeenName> names_;
+  // A hash of `name` with A to Z taken as a to z.
+  static uint64_t foldedHash(std::string_view name);
+  // Notes in `found` every area whose name (of those with a hash in
+  // `twice`) came before.
+  void findNamesGivenAgain(const std::vector<uint64_t>& twice, ConfigWalker* found);
 
   std::unique_ptr<ConfigWalker> walker_;
   ConfigStatement statement_{0, 0, 0, {}};

@@ -148,22 +148,6 @@ bool readOption(std::string_view option, Words* words, AreaOptions* area, std::s
     *reason = "option -d has no description after it";
     return false;
   }
-  for (std::string_view plain : kPlainOptions) {
-    if (equalsFolded(option, plain)) {
-      if (equalsFolded(option, "pass")) area->passthrough = true;
-      return true;
-    }
-  }
-  bool readOnly = equalsFolded(option, "r");
-  if (readOnly || equalsFolded(option, "w")) {
-    if (area->subscribing != FileAreaDefaults::Subscribing::kReadWrite) {
-      *reason = "options -r and -w cannot be mixed or repeated";
-      return false;
-    }
-    area->subscribing = readOnly ? FileAreaDefaults::Subscribing::kReadOnly
-                                 : FileAreaDefaults::Subscribing::kWriteOnly;
-    return true;
-  }
   static constexpr std::string_view kWithArgument[] = {"p",         "a",           "lr", "lw",
                                                        "dupecheck", "dupehistory", "g"};
   for (std::string_view name : kWithArgument) {
@@ -182,6 +166,22 @@ bool readOption(std::string_view option, Words* words, AreaOptions* area, std::s
     }
     if (!fits) *reason = "option -" + std::string(option) + " has a wrong value";
     return fits;
+  }
+  for (std::string_view plain : kPlainOptions) {
+    if (equalsFolded(option, plain)) {
+      if (equalsFolded(option, "pass")) area->passthrough = true;
+      return true;
+    }
+  }
+  bool readOnly = equalsFolded(option, "r");
+  if (readOnly || equalsFolded(option, "w")) {
+    if (area->subscribing != FileAreaDefaults::Subscribing::kReadWrite) {
+      *reason = "options -r and -w cannot be mixed or repeated";
+      return false;
+    }
+    area->subscribing = readOnly ? FileAreaDefaults::Subscribing::kReadOnly
+                                 : FileAreaDefaults::Subscribing::kWriteOnly;
+    return true;
   }
   *reason = "unknown option -" + std::string(option);
   return false;
