@@ -55,11 +55,16 @@ void ConfigVariables::expand(std::string_view line, size_t room, std::string* ou
   out->clear();
   std::string value;
   size_t i = 0;
+  // The next [ and ` at or after i (the line's end when there is none),
+  // each looked for again only once i has passed it.
+  size_t bracket = std::min(line.find('['), line.size());
+  size_t backtick = std::min(line.find('`'), line.size());
   while (i < line.size() && out->size() <= room) {
     // Plain runs are copied whole up to the next byte that may start
     // something.
-    size_t special = std::min(line.find('[', i), line.find('`', i));
-    if (special == std::string_view::npos) special = line.size();
+    if (bracket < i) bracket = std::min(line.find('[', i), line.size());
+    if (backtick < i) backtick = std::min(line.find('`', i), line.size());
+    size_t special = std::min(bracket, backtick);
     out->append(line.data() + i, special - i);
     i = special;
     if (i == line.size()) break;

@@ -1,5 +1,6 @@
 #include "fidoconfig/file_area_statement.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <vector>
@@ -59,6 +60,11 @@ bool isLinkOption(std::string_view word) {
 
 // A whole word that strtol reads as a number in any base it knows.
 bool isCNumber(std::string_view word) {
+  // Plain decimal numbers are the rule; the rest goes through strtol.
+  if (!word.empty() && word.size() < 10 && word[0] != '0' &&
+      std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return true;
+  }
   std::string text(word);
   char* end = nullptr;
   errno = 0;
@@ -100,6 +106,13 @@ bool readDescription(Words* words, std::string* text) {
   }
   words->moveTo(end);
   if (text == nullptr) return true;
+  std::string_view joined = line.substr(start, end - start);
+  if (joined.find('\t') == std::string_view::npos && joined.find("  ") == std::string_view::npos) {
+    // Single blanks between the words already: the text as it stands.
+    if (quoted) joined = joined.substr(1, joined.size() >= 2 ? joined.size() - 2 : 0);
+    text->assign(joined);
+    return true;
+  }
   text->clear();
   for (size_t i = start; i < end; ++i) {
     char c = line[i];
@@ -239,8 +252,10 @@ bool readFileArea(std::string_view rest, const FileAreaDefaults& defaults,
     size_t stop = 0;
     while (stop < word.size() && word[stop] != '/' && !isSpace(word[stop])) ++stop;
     if (stop < word.size() && word[stop] == '/') {
-      area->path.assign(word);
-      if (word.back() != '/') area->path.push_back('/');
+      if (withDescription) {
+        area->path.assign(word);
+        if (word.back() != '/') area->path.push_back('/');
+      }
     } else if (defaults.passthrough) {
       first = word;
     } else {

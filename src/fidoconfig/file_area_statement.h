@@ -26,9 +26,9 @@ struct FileAreaStatement {
 
 // Reads the words after the keyword FileArea. `defaults` are those in force;
 // `echoDescription` is the -d of the EchoAreaDefaults in force (null if
-// none), which an area without its own -d takes; the description is only
-// put together `withDescription`. False, with the reason, when the library
-// would refuse the line.
+// none), which an area without its own -d takes; the description and the
+// path are only put together `withDescription`. False, with the reason, when
+// the library would refuse the line.
 bool readFileArea(std::string_view rest, const FileAreaDefaults& defaults,
                   const std::string* echoDescription, bool withDescription,
                   FileAreaStatement* area, std::string* reason);
