@@ -203,6 +203,9 @@ void ConfigWalker::push(bool state, size_t lineNumber) {
 bool ConfigWalker::directive(std::string_view line, size_t start, size_t lineNumber) {
   std::string_view text = line.substr(start);
   bool outerTaken = taken();
+  // Every directive begins with c, e, i or s; most lines begin otherwise.
+  char first = text.empty() ? '\0' : lower(text[0]);
+  if (first != 'c' && first != 'e' && first != 'i' && first != 's') return !outerTaken;
   if (startsWithFolded(text, "if ")) {
     expandChecked(line, lineNumber, outerTaken, &expanded_);
     push(evaluate(expanded_.substr(std::min(expanded_.size(), start + 3)), lineNumber), lineNumber);
