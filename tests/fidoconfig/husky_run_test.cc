@@ -26,15 +26,21 @@ std::string statusBlock(const Names& outputs) {
   return block;
 }
 
-TEST(HuskyRun, NodeConfigurationWithIncludeConvertsByteForByte) {
-  ScratchDirectory dir;
-  copyNode(dir);
-  ProgramRun run = dir.run({"plovix.cfg"});
-  EXPECT_EQ(run.exitStatus, 0);
-  EXPECT_EQ(run.err, expectedBanner() + statusBlock({"netfile.ctl", "filearea.mec", "arealist.txt"}));
-  for (const char* output : {"netfile.ctl", "filearea.mec", "arealist.txt"}) {
-    EXPECT_EQ(dir.readFile(output), fixtureBytes(std::string(kNode) + "/expected/" + output))
-        << output;
+// Husky's sample configuration and a public point's, each with its file
+// areas in an include; their areas were checked against Husky's own parser.
+TEST(HuskyRun, FixtureConfigurationsConvertByteForByte) {
+  for (const char* fixture : {"fidoconfig/node", "fidoconfig/point"}) {
+    SCOPED_TRACE(fixture);
+    ScratchDirectory dir;
+    dir.copyFilesFrom(testDataPath(fixture));
+    ProgramRun run = dir.run({"plovix.cfg"});
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.err,
+              expectedBanner() + statusBlock({"netfile.ctl", "filearea.mec", "arealist.txt"}));
+    for (const char* output : {"netfile.ctl", "filearea.mec", "arealist.txt"}) {
+      EXPECT_EQ(dir.readFile(output), fixtureBytes(std::string(fixture) + "/expected/" + output))
+          << output;
+    }
   }
 }
 
