@@ -124,26 +124,36 @@ done
 if [ "$husky_size" != 0 ]; then
   section "Husky input against TTick input, $husky_size areas (best of 3)"
   python3 "$source_dir/bench/generate_inputs.py" "$husky_size" "$work/husky$husky_size" husky
-  printf '%-28s %10s %14s %10s\n' input seconds "peak RSS KiB" "areas out"
-  declare -A husky_best
+  # Wall time includes the wait for the disk at the end of each run, the
+  # same for both; CPU seconds show the readers' own share.
+  printf '%-28s %10s %8s %14s %10s\n' input seconds "CPU s" "peak RSS KiB" "areas out"
+  declare -A husky_best husky_cpu
   for settings in plovix.cfg husky.cfg; do
-    best="" rss=0
+    best="" rss=0 cpu=""
     for _ in 1 2 3; do
       run_once "$work/husky$husky_size" "$settings"
       this_rss=$(time_field "Maximum resident set size")
       [ "$this_rss" -gt "$rss" ] && rss=$this_rss
+      this_cpu=$(awk -v u="$(time_field "User time (seconds)")" \
+        -v s="$(time_field "System time (seconds)")" 'BEGIN { print u + s }')
       if [ -z "$best" ] || awk -v a="$wall" -v b="$best" 'BEGIN { exit !(a < b) }'; then
         best=$wall
       fi
+      if [ -z "$cpu" ] || awk -v a="$this_cpu" -v b="$cpu" 'BEGIN { exit !(a < b) }'; then
+        cpu=$this_cpu
+      fi
     done
     husky_best[$settings]=$best
+    husky_cpu[$settings]=$cpu
     label="TTick file"
     [ "$settings" = husky.cfg ] && label="Husky config, 10 includes"
-    printf '%-28s %10s %14s %10s\n' "$label" "$best" "$rss" \
+    printf '%-28s %10s %8s %14s %10s\n' "$label" "$best" "$cpu" "$rss" \
       "$(grep -c '^FileArea ' "$work/husky$husky_size/netfile.ctl" || true)"
   done
   awk -v h="${husky_best[husky.cfg]}" -v t="${husky_best[plovix.cfg]}" \
     'BEGIN { printf "Husky time / TTick time: %.2f (must stay within 1.5)\n", h / t }'
+  awk -v h="${husky_cpu[husky.cfg]}" -v t="${husky_cpu[plovix.cfg]}" \
+    'BEGIN { if (t > 0) printf "Husky CPU / TTick CPU: %.2f\n", h / t }'
 fi
 
 largest=${sizes##* }

@@ -3,50 +3,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "text/text_match.h"
+#include "fidoconfig/config_text.h"
 
 namespace plovix {
 
 namespace {
-
-bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
-
-bool startsWithFolded(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && equalsFolded(text.substr(0, prefix.size()), prefix);
-}
-
-std::string_view trimmed(std::string_view text) {
-  size_t start = 0;
-  while (start < text.size() && isSpace(text[start])) ++start;
-  size_t end = text.size();
-  while (end > start && isSpace(text[end - 1])) --end;
-  return text.substr(start, end - start);
-}
-
-// The library's wildcards: * any run, ? any byte, # a digit; case ignored.
-bool wildcardMatches(std::string_view text, std::string_view pattern) {
-  size_t t = 0, p = 0, starP = std::string_view::npos, starT = 0;
-  while (t < text.size()) {
-    if (p < pattern.size() && pattern[p] == '*') {
-      starP = p++;
-      starT = t;
-    } else if (p < pattern.size() &&
-               (pattern[p] == '?' || (pattern[p] == '#' && text[t] >= '0' && text[t] <= '9') ||
-                (pattern[p] != '#' && lower(pattern[p]) == lower(text[t])))) {
-      ++p;
-      ++t;
-    } else if (starP != std::string_view::npos) {
-      p = starP + 1;
-      t = ++starT;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
-  return p == pattern.size();
-}
 
 // Cuts the comment off `line`, whose first non-blank byte is at `start`, and
 // the blanks at its end.
@@ -58,13 +19,18 @@ void cutComment(std::string_view* line, size_t start, char commentChar) {
       i = line->find(commentChar, i);
       if (i == std::string_view::npos) break;
       char before = (*line)[i - 1];
-      if ((before == ' ' || before == '\t') && (i + 1 == line->size() || isSpace((*line)[i + 1]))) {
+      if ((before == ' ' || before == '\t') && (i + 1 == line->size() || isConfigSpace((*line)[i + 1]))) {
         *line = line->substr(0, i - 1);
         break;
       }
     }
   }
-  while (line->size() > start && isSpace(line->back())) line->remove_suffix(1);
+  while (line->size() > start && isConfigSpace(line->back())) line->remove_suffix(1);
+}
+
+// `text` from `position` on; empty when it is shorter.
+std::string_view from(std::string_view text, size_t position) {
+  return position < text.size() ? text.substr(position) : std::string_view();
 }
 
 bool findFolded(std::string_view text, std::string_view part) {
@@ -136,9 +102,11 @@ bool ConfigWalker::next(ConfigStatement* statement) {
       continue;
     }
     size_t start = 0;
-    while (start < line.size() && isSpace(line[start])) ++start;
+    while (start < line.size() && isConfigSpace(line[start])) ++start;
     cutComment(&line, start, commentChar_);
-    if (directive(line, start, lineNumber) || !taken() || start == line.size()) continue;
+    if (directive(line, start, lineNumber) || !conditions_.taken() || start == line.size()) {
+      continue;
+    }
     statement->file = top.index;
     statement->line = lineNumber;
     statement->order = linesRead_;
@@ -150,15 +118,13 @@ bool ConfigWalker::next(ConfigStatement* statement) {
       if (expandChecked(text, lineNumber, true, &expanded_)) continue;
       text = expanded_;
     }
-    statement->text = trimmed(text);
+    statement->text = trimmedConfigText(text);
     if (statement->text.empty()) continue;
     return true;
   }
-  for (const Condition& open : conditions_) {
+  for (const ConditionStack::Opened& open : conditions_.closeAll()) {
     problems_.push_back(ConfigProblem{open.file, open.line, "if without endif", false, linesRead_});
   }
-  conditions_.clear();
-  falseLevels_ = 0;
   return false;
 }
 
@@ -178,89 +144,13 @@ bool ConfigWalker::expandChecked(std::string_view line, size_t lineNumber, bool 
   return found.command;
 }
 
-void ConfigWalker::setState(bool state) {
-  Condition& top = conditions_.back();
-  if (top.state != state) {
-    if (state) {
-      --falseLevels_;
-    } else {
-      ++falseLevels_;
-    }
-  }
-  top.state = state;
-}
-
-void ConfigWalker::push(bool state, size_t lineNumber) {
-  if (conditions_.size() >= kConditionDepth) {
-    problem(lineNumber, "conditionals nested deeper than 4096", true);
-    return;
-  }
-  int file = stack_.back()->index;
-  conditions_.push_back(Condition{true, false, state, file, lineNumber});
-  setState(state);
-}
-
 bool ConfigWalker::directive(std::string_view line, size_t start, size_t lineNumber) {
   std::string_view text = line.substr(start);
-  bool outerTaken = taken();
   // Every directive begins with c, e, i or s; most lines begin otherwise.
-  char first = text.empty() ? '\0' : lower(text[0]);
-  if (first != 'c' && first != 'e' && first != 'i' && first != 's') return !outerTaken;
-  if (startsWithFolded(text, "if ")) {
-    expandChecked(line, lineNumber, outerTaken, &expanded_);
-    push(evaluate(expanded_.substr(std::min(expanded_.size(), start + 3)), lineNumber), lineNumber);
-    return true;
-  }
-  bool negated = startsWithFolded(text, "ifndef ");
-  if (negated || startsWithFolded(text, "ifdef ")) {
-    expandChecked(line, lineNumber, outerTaken, &expanded_);
-    std::string_view name = trimmed(std::string_view(expanded_).substr(std::min(expanded_.size(), start + 6)));
-    if (name.empty()) {
-      problem(lineNumber, "ifdef without a name", true);
-      return true;
-    }
-    std::string value;
-    push(variables_.find(name, &value) != negated, lineNumber);
-    return true;
-  }
-  if (startsWithFolded(text, "elseif ") || startsWithFolded(text, "elif ")) {
-    if (conditions_.empty() || conditions_.back().inElse) {
-      problem(lineNumber, "elseif without if", true);
-      return true;
-    }
-    Condition& top = conditions_.back();
-    bool reportHere = falseLevels_ == (top.state ? 0 : 1);
-    expandChecked(line, lineNumber, reportHere, &expanded_);
-    if (top.wasTrue) {
-      setState(false);
-    } else {
-      size_t blank = expanded_.find(' ', start);
-      bool state = evaluate(blank == std::string::npos ? std::string() : expanded_.substr(blank),
-                            lineNumber);
-      conditions_.back().wasTrue = state;
-      setState(state);
-    }
-    return true;
-  }
-  if (startsWithFolded(text, "else")) {
-    if (conditions_.empty() || conditions_.back().inElse) {
-      problem(lineNumber, "else without if", true);
-      return true;
-    }
-    conditions_.back().inElse = true;
-    setState(!conditions_.back().wasTrue);
-    return true;
-  }
-  if (startsWithFolded(text, "endif")) {
-    if (conditions_.empty()) {
-      problem(lineNumber, "endif without if", true);
-      return true;
-    }
-    setState(true);
-    conditions_.pop_back();
-    return true;
-  }
-  if (!outerTaken) return true;
+  char first = text.empty() ? '\0' : foldedChar(text[0]);
+  if (first != 'c' && first != 'e' && first != 'i' && first != 's') return !conditions_.taken();
+  if (conditional(line, start, lineNumber)) return true;
+  if (!conditions_.taken()) return true;
   if (startsWithFolded(text, "set ")) {
     expandChecked(line, lineNumber, true, &expanded_);
     setVariable(expanded_.substr(start), lineNumber);
@@ -271,53 +161,70 @@ bool ConfigWalker::directive(std::string_view line, size_t start, size_t lineNum
     std::string_view name(expanded_);
     name.remove_prefix(std::min(expanded_.size(), start + 7));
     while (!name.empty() && (name[0] == ' ' || name[0] == '\t')) name.remove_prefix(1);
-    while (!name.empty() && isSpace(name.back())) name.remove_suffix(1);
-    bool fromConfigDir = findFolded(text, "[configdir]");
-    include(std::string(name), fromConfigDir, lineNumber);
+    while (!name.empty() && isConfigSpace(name.back())) name.remove_suffix(1);
+    include(std::string(name), findFolded(text, "[configdir]"), lineNumber);
     return true;
   }
-  if (startsWithFolded(text, "commentchar") && text.size() > 11 && isSpace(text[11])) {
-    changeCommentChar(std::string(trimmed(text.substr(11))));
+  if (startsWithFolded(text, "commentchar") && text.size() > 11 && isConfigSpace(text[11])) {
+    changeCommentChar(std::string(trimmedConfigText(text.substr(11))));
     return true;
   }
   return false;
 }
 
-// An if expression: A==B, A!=B, A=~B or A!~B, perhaps after "not ".
-bool ConfigWalker::evaluate(const std::string& expression, size_t lineNumber) {
-  std::string_view text = trimmed(expression);
-  bool result = true;
-  if (text.size() >= 4 && startsWithFolded(text, "not ")) {
-    result = false;
-    text = trimmed(text.substr(4));
-  }
-  bool inQuote = false;
-  size_t op = 0;
-  for (; op < text.size(); ++op) {
-    char c = text[op];
-    char after = op + 1 < text.size() ? text[op + 1] : '\0';
-    if (c == '\\' && (after == '\\' || after == '"')) {
-      ++op;
-      continue;
+// The conditional directives count in every branch, taken or not: they
+// keep the nesting. Their variables are put in first, as the library does.
+bool ConfigWalker::conditional(std::string_view line, size_t start, size_t lineNumber) {
+  std::string_view text = line.substr(start);
+  ConditionStack::Opened here{stack_.back()->index, lineNumber};
+  bool negated = startsWithFolded(text, "ifndef ");
+  if (startsWithFolded(text, "if ")) {
+    expandChecked(line, lineNumber, conditions_.taken(), &expanded_);
+    open(condition(from(expanded_, start + 3), lineNumber), here);
+  } else if (negated || startsWithFolded(text, "ifdef ")) {
+    expandChecked(line, lineNumber, conditions_.taken(), &expanded_);
+    std::string_view name = trimmedConfigText(from(expanded_, start + 6));
+    std::string value;
+    if (name.empty()) {
+      problem(lineNumber, "ifdef without a name", true);
+    } else {
+      open(variables_.find(name, &value) != negated, here);
     }
-    if (c == '"') {
-      inQuote = !inQuote;
-      continue;
+  } else if (startsWithFolded(text, "elseif ") || startsWithFolded(text, "elif ")) {
+    if (!conditions_.canContinue()) {
+      problem(lineNumber, "elseif without if", true);
+      return true;
     }
-    if (!inQuote && (c == '=' || c == '!') && (after == '=' || after == '~')) break;
+    expandChecked(line, lineNumber, conditions_.outerTaken(), &expanded_);
+    // The expression starts at the first blank, after the keyword.
+    bool state = !conditions_.wasTaken() &&
+                 condition(from(expanded_, expanded_.find(' ', start)), lineNumber);
+    conditions_.elseIf(state);
+  } else if (startsWithFolded(text, "else")) {
+    if (!conditions_.canContinue()) {
+      problem(lineNumber, "else without if", true);
+    } else {
+      conditions_.elseBranch();
+    }
+  } else if (startsWithFolded(text, "endif")) {
+    if (!conditions_.close()) problem(lineNumber, "endif without if", true);
+  } else {
+    return false;
   }
-  if (op >= text.size()) {
-    problem(lineNumber, "if expression without ==, !=, =~ or !~", true);
-    return result;
+  return true;
+}
+
+bool ConfigWalker::condition(std::string_view expression, size_t lineNumber) {
+  bool wellFormed = true;
+  bool state = evaluateCondition(expression, &wellFormed);
+  if (!wellFormed) problem(lineNumber, "if expression without ==, !=, =~ or !~", true);
+  return state;
+}
+
+void ConfigWalker::open(bool state, ConditionStack::Opened where) {
+  if (!conditions_.open(state, where)) {
+    problem(where.line, "conditionals nested deeper than 4096", true);
   }
-  if (text[op] == '!') result = !result;
-  bool wildcard = text[op + 1] == '~';
-  std::string_view left = trimmed(text.substr(0, op));
-  std::string_view right = trimmed(text.substr(op + 2));
-  // As the library does: a wildcard match turns the result round, so =~
-  // comes out inverted; htick sees it that way.
-  bool differs = wildcard ? wildcardMatches(left, right) : !equalsFolded(left, right);
-  return differs ? !result : result;
 }
 
 void ConfigWalker::include(const std::string& name, bool fromConfigDir, size_t lineNumber) {
@@ -361,10 +268,10 @@ void ConfigWalker::setVariable(const std::string& text, size_t lineNumber) {
     problem(lineNumber, "set without =", true);
     return;
   }
-  std::string_view name = trimmed(std::string_view(text).substr(4, equals - 4));
+  std::string_view name = trimmedConfigText(std::string_view(text).substr(4, equals - 4));
   std::string_view value(text);
   value.remove_prefix(equals + 1);
-  while (!value.empty() && isSpace(value[0])) value.remove_prefix(1);
+  while (!value.empty() && isConfigSpace(value[0])) value.remove_prefix(1);
   if (!value.empty() && value[0] == '"') {
     value.remove_prefix(1);
     for (size_t i = 0; i < value.size(); ++i) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "driver/open_file.h"
+#include "fidoconfig/condition_stack.h"
 #include "fidoconfig/config_line_reader.h"
 #include "fidoconfig/config_variables.h"
 
@@ -41,7 +42,6 @@ class ConfigWalker {
   // Deepest nesting of included files and of conditionals taken; far past
   // any real configuration, they keep memory bounded on any input.
   static constexpr size_t kIncludeDepth = 64;
-  static constexpr size_t kConditionDepth = 4096;
 
   // Reads `mainName`, opened as `main`, and opens its includes through
   // `opener`; both must outlive the walker.
@@ -69,26 +69,20 @@ class ConfigWalker {
 
  private:
   struct OpenConfig;
-  struct Condition {
-    bool state;
-    bool inElse;
-    bool wasTrue;
-    int file;  // where its if is
-    size_t line;
-  };
 
   void problem(size_t line, std::string message, bool refused);
-  bool taken() const { return falseLevels_ == 0; }
-  // Opens a conditional whose first branch is taken when `state` is.
-  void push(bool state, size_t lineNumber);
-  // Sets whether the innermost conditional's current branch is taken.
-  void setState(bool state);
-  // Handles `text` when it is a directive; false when it is a statement.
+  // Handles the line when it is a directive or in a branch not taken;
+  // false when it is a statement. `start` is where its first word begins.
   bool directive(std::string_view line, size_t start, size_t lineNumber);
+  // Handles if, ifdef, ifndef, elseif, else and endif; false for others.
+  bool conditional(std::string_view line, size_t start, size_t lineNumber);
+  // The value of an if expression; a malformed one is noted.
+  bool condition(std::string_view expression, size_t lineNumber);
+  // Opens a conditional; one nested too deep is noted.
+  void open(bool state, ConditionStack::Opened where);
   // Puts the variables of `line` into `out`; when `report`, notes what it
   // found and returns whether the line holds a command.
   bool expandChecked(std::string_view line, size_t lineNumber, bool report, std::string* out);
-  bool evaluate(const std::string& expression, size_t lineNumber);
   // Reads the file `name` next; `fromConfigDir` when its line names it
   // through [configdir].
   void include(const std::string& name, bool fromConfigDir, size_t lineNumber);
@@ -100,8 +94,7 @@ class ConfigWalker {
   std::vector<std::unique_ptr<OpenConfig>> stack_;
   std::vector<std::string> fileNames_;
   std::vector<FileIdentity> identities_;
-  std::vector<Condition> conditions_;
-  size_t falseLevels_ = 0;
+  ConditionStack conditions_;
   char commentChar_ = '#';
   std::vector<ConfigProblem> problems_;
   bool refused_ = false;

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "text/text_match.h"
+#include "fidoconfig/config_text.h"
 
 namespace plovix {
 
@@ -41,8 +41,6 @@ class Words {
   std::string_view text_;
   size_t position_ = 0;
 };
-
-bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // A link address or a mask of them: "Z:N/F" and longer.
 bool isLinkWord(std::string_view word) {
@@ -250,7 +248,7 @@ bool readFileArea(std::string_view rest, const FileAreaDefaults& defaults,
     options.passthrough = true;
   } else {
     size_t stop = 0;
-    while (stop < word.size() && word[stop] != '/' && !isSpace(word[stop])) ++stop;
+    while (stop < word.size() && word[stop] != '/' && !isConfigSpace(word[stop])) ++stop;
     if (stop < word.size() && word[stop] == '/') {
       if (withDescription) {
         area->path.assign(word);
