@@ -292,5 +292,37 @@ TEST(FidoconfigReader, FilesThatCannotBeRead) {
   }
 }
 
+// The second pass reads the files again: a configuration that htick would
+// refuse by then, or a read that fails, is a failed read of the run.
+TEST(FidoconfigReader, ChangesBetweenThePassesFailTheRun) {
+  struct Case {
+    const char* name;
+    std::string newBytes;
+    size_t failReadsFrom;
+    bool readError;
+  };
+  const Case kCases[] = {
+      {"unchanged", "FileArea A /a\nFileArea B /b\n", kNever, false},
+      {"an area more", "FileArea A /a\nFileArea B /b\nFileArea C /c\n", kNever, false},
+      {"now refused", "FileArea A /a\nFileArea B /b -bogus\n", kNever, true},
+      {"read fails", "FileArea A /a\nFileArea B /b\n", 3, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    FakeFileSystem files;
+    files.files[kMain].bytes = "FileArea A /a\nFileArea B /b\n";
+    FidoconfigReader reader(&files, kMain, testEnvironment);
+    std::string reason;
+    ASSERT_TRUE(reader.check(&reason));
+    ASSERT_FALSE(reader.refused());
+    files.files[kMain].bytes = c.newBytes;
+    files.files[kMain].failReadsFrom = c.failReadsFrom;
+    ASSERT_TRUE(reader.start(&reason));
+    AreaDefinition area;
+    while (reader.nextAreaTag(&area)) reader.readRestOfArea(&area);
+    EXPECT_EQ(reader.readError(), c.readError);
+  }
+}
+
 }  // namespace
 }  // namespace plovix
