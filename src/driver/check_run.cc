@@ -109,7 +109,7 @@ bool DryRun::openInput() {
   InputChoice choice = chooseInput(settings_.get());
   inputName_ = choice.file.name;
   if (choice.both) {
-    showFile("input", "ttickcfg, fidoconfig", std::string(kBothInputsReason));
+    showFile("input", settingsName_, std::string(kBothInputsReason));
     wouldFail_ = true;
     return false;
   }

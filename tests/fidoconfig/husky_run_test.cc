@@ -128,7 +128,10 @@ TEST(HuskyRun, DryRunRefusesBothInputs) {
   dir.writeFile("plovix.cfg", "ttickcfg ttick.cfg\nfidoconfig config\n");
   ProgramRun run = dir.run({"--check", "plovix.cfg"});
   EXPECT_EQ(run.exitStatus, 1);
-  EXPECT_NE(run.out.find("set either ttickcfg or fidoconfig"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("  input           plovix.cfg: set either ttickcfg or fidoconfig\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("Result: a run would fail.\n"), std::string::npos) << run.out;
   EXPECT_EQ(dir.entries(), kNodeFiles);
 }
 
