@@ -13,22 +13,23 @@ constexpr size_t kReadBlock = 64 * 1024;
 
 bool ConfigLineReader::fill() {
   if (ended_ || failed_) return false;
-  buffer_.resize(kReadBlock);
+  if (buffer_.size() < kReadBlock) buffer_.resize(kReadBlock);
   long count = source_->read(reinterpret_cast<unsigned char*>(&buffer_[0]), kReadBlock);
   if (count < 0) failed_ = true;
+  position_ = 0;
+  filled_ = count > 0 ? static_cast<size_t>(count) : 0;
   if (count <= 0) {
     ended_ = true;
-    buffer_.clear();
-    position_ = 0;
     return false;
   }
-  buffer_.resize(static_cast<size_t>(count));
-  position_ = 0;
+  // Files written on Unix have no carriage return at all: then no line
+  // needs looking at for one.
+  carriageReturns_ = std::memchr(buffer_.data(), '\r', filled_) != nullptr;
   return true;
 }
 
 bool ConfigLineReader::nextPhysical(std::string* line, bool* tooLong, bool* joins) {
-  if (position_ >= buffer_.size() && !fill()) return false;
+  if (position_ >= filled_ && !fill()) return false;
   ++lineNumber_;
   // The last two bytes of this physical line, carriage returns not counted.
   char last = 0;
@@ -36,7 +37,7 @@ bool ConfigLineReader::nextPhysical(std::string* line, bool* tooLong, bool* join
   size_t taken = 0;
   for (;;) {
     const char* data = buffer_.data() + position_;
-    size_t available = buffer_.size() - position_;
+    size_t available = filled_ - position_;
     const void* lineFeed = std::memchr(data, '\n', available);
     size_t length = lineFeed != nullptr ? static_cast<size_t>(static_cast<const char*>(lineFeed) - data)
                                         : available;
@@ -56,7 +57,7 @@ bool ConfigLineReader::nextPhysical(std::string* line, bool* tooLong, bool* join
     }
     taken += found;
     size_t room = kLineRoom - std::min(kLineRoom, line->size());
-    if (std::memchr(data, '\r', length) == nullptr) {
+    if (!carriageReturns_ || std::memchr(data, '\r', length) == nullptr) {
       line->append(data, std::min(length, room));
       if (length > room) *tooLong = true;
     } else {
@@ -73,7 +74,7 @@ bool ConfigLineReader::nextPhysical(std::string* line, bool* tooLong, bool* join
       position_ += length + 1;
       break;
     }
-    position_ = buffer_.size();
+    position_ = filled_;
     // A last line without its LF still counts.
     if (!fill()) break;
   }
@@ -85,14 +86,14 @@ bool ConfigLineReader::nextPhysical(std::string* line, bool* tooLong, bool* join
 ConfigLineReader::Result ConfigLineReader::next(std::string_view* line) {
   // Most lines lie whole in the buffer, without a carriage return or a join:
   // they are handed out where they are.
-  if (position_ < buffer_.size()) {
+  if (position_ < filled_) {
     const char* data = buffer_.data() + position_;
-    size_t available = buffer_.size() - position_;
+    size_t available = filled_ - position_;
     const void* lineFeed = std::memchr(data, '\n', std::min(available, kLineRoom + 1));
     if (lineFeed != nullptr) {
       size_t length = static_cast<size_t>(static_cast<const char*>(lineFeed) - data);
       bool joins = length >= 2 && data[length - 1] == '\\' && data[length - 2] == ' ';
-      if (!joins && std::memchr(data, '\r', length) == nullptr) {
+      if (!joins && (!carriageReturns_ || std::memchr(data, '\r', length) == nullptr)) {
         *line = std::string_view(data, length);
         position_ += length + 1;
         firstLine_ = ++lineNumber_;

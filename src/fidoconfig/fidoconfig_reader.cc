@@ -150,18 +150,22 @@ bool FidoconfigReader::nextAreaTag(AreaDefinition* area) {
   if (!walker_) return false;
   while (walker_->next(&statement_)) {
     if (take(walker_.get(), statement_, true) != Kind::kArea || area_.passthrough) continue;
-    area->tag = area_.name;
+    // Swapped, not copied: the statement is read anew for the next area.
+    area->tag.swap(area_.name);
     return true;
   }
   return false;
 }
 
 void FidoconfigReader::readRestOfArea(AreaDefinition* area) {
-  area->downloadPath.assign(area_.path);
+  area->downloadPath.swap(area_.path);
   // The library's path always ends in a slash; the control file wants the
   // folder without it.
   if (!area->downloadPath.empty()) area->downloadPath.pop_back();
-  area->description.assign(area_.description, 0, AreaDefinition::kDescriptionRoom);
+  area->description.swap(area_.description);
+  if (area->description.size() > AreaDefinition::kDescriptionRoom) {
+    area->description.resize(AreaDefinition::kDescriptionRoom);
+  }
 }
 
 bool FidoconfigReader::firstRefusal(std::string* where, std::string* message) const {
