@@ -105,11 +105,12 @@ bool readDescription(Words* words, std::string* text) {
   words->moveTo(end);
   if (text == nullptr) return true;
   std::string_view joined = line.substr(start, end - start);
-  bool singleBlanks = true;
-  for (size_t i = 1; i < joined.size() && singleBlanks; ++i) {
-    singleBlanks = joined[i] != '\t' && !(joined[i] == ' ' && joined[i - 1] == ' ');
+  // One pass without early exit, which the compiler can vectorise.
+  bool runs = false;
+  for (size_t i = 1; i < joined.size(); ++i) {
+    runs |= (joined[i] == '\t') | ((joined[i] == ' ') & (joined[i - 1] == ' '));
   }
-  if (singleBlanks) {
+  if (!runs) {
     // Single blanks between the words already: the text as it stands.
     if (quoted) joined = joined.substr(1, joined.size() >= 2 ? joined.size() - 2 : 0);
     text->assign(joined);
