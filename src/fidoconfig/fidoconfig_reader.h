@@ -65,7 +65,14 @@ class FidoconfigReader : public AreaReader {
   // Reads `statement`; the description of an area is put together only
   // `withDescription`.
   Kind take(ConfigWalker* walker, const ConfigStatement& statement, bool withDescription);
+  // A walker over the configuration from its start; null, with the reason,
+  // when it cannot be opened or is no regular file.
   std::unique_ptr<ConfigWalker> openWalker(std::string* reason);
+  // A hash of `name` with A to Z taken as a to z.
+  static uint64_t foldedHash(std::string_view name);
+  // Reads the configuration again and notes in `found` every area whose
+  // name (among those with a hash in `twice`) came before.
+  void findNamesGivenAgain(const std::vector<uint64_t>& twice, ConfigWalker* found);
 
   FileOpener* opener_;
   std::string name_;
@@ -76,11 +83,6 @@ class FidoconfigReader : public AreaReader {
   std::vector<FileIdentity> identities_;
   size_t fileAreaLines_ = 0;
   size_t passthroughAreas_ = 0;
-  // A hash of `name` with A to Z taken as a to z.
-  static uint64_t foldedHash(std::string_view name);
-  // Notes in `found` every area whose name (of those with a hash in
-  // `twice`) came before.
-  void findNamesGivenAgain(const std::vector<uint64_t>& twice, ConfigWalker* found);
 
   std::unique_ptr<ConfigWalker> walker_;
   ConfigStatement statement_{0, 0, 0, {}};
