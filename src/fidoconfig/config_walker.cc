@@ -110,10 +110,11 @@ bool ConfigWalker::next(ConfigStatement* statement) {
     statement->file = top.index;
     statement->line = lineNumber;
     statement->order = linesRead_;
-    // A statement with a command is reported once; what is left of it
-    // without the command's output would only bring false findings.
     std::string_view text = line.substr(start);
-    // Most lines have nothing to put in and are handed out as they are.
+    // Most lines have nothing to put in and are handed out as they are. A
+    // statement with a command is reported once and passed over: what is
+    // left of it without the command's output would only bring false
+    // findings.
     if (text.find('[') != std::string_view::npos || text.find('`') != std::string_view::npos) {
       if (expandChecked(text, lineNumber, true, &expanded_)) continue;
       text = expanded_;

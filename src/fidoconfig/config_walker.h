@@ -39,8 +39,8 @@ struct ConfigStatement {
 // here; every other line of a taken branch comes out as a statement.
 class ConfigWalker {
  public:
-  // Deepest nesting of included files and of conditionals taken; far past
-  // any real configuration, they keep memory bounded on any input.
+  // Deepest nesting of included files taken; far past any real
+  // configuration, it keeps memory bounded on any input.
   static constexpr size_t kIncludeDepth = 64;
 
   // Reads `mainName`, opened as `main`, and opens its includes through
@@ -70,6 +70,7 @@ class ConfigWalker {
  private:
   struct OpenConfig;
 
+  // Notes a problem on line `line` of the file being read.
   void problem(size_t line, std::string message, bool refused);
   // Handles the line when it is a directive or in a branch not taken;
   // false when it is a statement. `start` is where its first word begins.
@@ -86,7 +87,10 @@ class ConfigWalker {
   // Reads the file `name` next; `fromConfigDir` when its line names it
   // through [configdir].
   void include(const std::string& name, bool fromConfigDir, size_t lineNumber);
+  // Carries out the set line `text` (its variables put in).
   void setVariable(const std::string& text, size_t lineNumber);
+  // Takes the first character of `text` as the comment character, if it is
+  // one the library allows.
   void changeCommentChar(const std::string& text);
 
   FileOpener* opener_;
