@@ -54,6 +54,7 @@ class DryRun {
   void checkAreasFile(const std::string& name, const WriteProbe& probe);
   // The areas file's line, once the areas it gets are counted.
   void showAreasFile(size_t written);
+  void noteHuskyProblems(const FidoconfigReader& husky);
   void goThroughAreas();
   void showSummary(const AreaFindings& areas);
 
@@ -65,8 +66,8 @@ class DryRun {
   FileIdentity settingsIdentity_;
   std::unique_ptr<SettingsFile> settings_;
   std::string inputName_;
-  std::unique_ptr<OpenFile> input_;
-  std::unique_ptr<TtickReader> reader_;
+  std::string_view inputLabel_ = "TTick input";
+  InputFile input_;
   std::vector<std::pair<std::string, WriteProbe>> earlier_;  // outputs checked so far
   bool writesToml_ = false;
   NgDivisionSetting division_;
@@ -127,18 +128,49 @@ int DryRun::execute(const std::string& settingsName) {
 }
 
 bool DryRun::openInput() {
-  FileName name = fileNameFromSettings(settings_.get(), "ttickcfg", "ttick.cfg");
-  inputName_ = name.name;
-  InputFile input = openInputFile(opener_, name);
-  input_ = std::move(input.source);
-  reader_ = std::move(input.reader);
-  if (reader_) {
-    showFile("TTick input", inputName_, "read");
+  InputChoice choice = chooseInput(settings_.get());
+  inputName_ = choice.file.name;
+  if (choice.both) {
+    showFile("input", settingsName_, std::string(kBothInputsReason));
+    wouldFail_ = true;
+    return false;
+  }
+  if (choice.husky) inputLabel_ = "Husky input";
+  input_ = openChosenInput(opener_, choice);
+  FidoconfigReader* husky = input_.husky.get();
+  if (!input_.refusedLine.empty()) {
+    // Every line htick would refuse is listed below; the areas are still
+    // gone through for the rest of the report.
+    std::string reason;
+    husky = input_.refusedHusky.get();
+    if (husky == nullptr || !husky->start(&reason)) {
+      showFile(inputLabel_, inputName_, "cannot be read: " + reason);
+      wouldFail_ = true;
+      return false;
+    }
+    input_.husky = std::move(input_.refusedHusky);
+    wouldFail_ = true;
+  }
+  if (husky != nullptr) noteHuskyProblems(*husky);
+  if (input_.areas() != nullptr) {
+    showFile(inputLabel_, inputName_, "read");
+    for (size_t i = 1; i < input_.files.size(); ++i) {
+      showFile("  included", input_.files[i].first, "read");
+    }
     return true;
   }
-  showFile("TTick input", inputName_, "cannot be read: " + input.reason);
+  showFile(inputLabel_, inputName_, "cannot be read: " + input_.reason);
   wouldFail_ = true;
   return false;
+}
+
+void DryRun::noteHuskyProblems(const FidoconfigReader& husky) {
+  for (size_t i = 1; i < husky.fileNames().size(); ++i) {
+    findings_.nameFile(static_cast<int>(i) + 1, shownText(husky.fileNames()[i], rendering_));
+  }
+  for (const ConfigProblem& problem : husky.problems()) {
+    findings_.add(problem.file + 1, problem.line, shownText(problem.message, rendering_));
+  }
 }
 
 void DryRun::checkOutputs() {
@@ -180,7 +212,9 @@ void DryRun::checkOutput(const CheckedOutput& output) {
 // file, the input, or an earlier output, also one that does not exist yet.
 const std::string* DryRun::earlierNameOf(const WriteProbe& probe) const {
   if (probe.identity.sameRegularFile(settingsIdentity_)) return &settingsName_;
-  if (input_ && probe.identity.sameRegularFile(input_->identity())) return &inputName_;
+  for (const auto& file : input_.files) {
+    if (probe.identity.sameRegularFile(file.second)) return &file.first;
+  }
   for (const auto& earlier : earlier_) {
     if (probe.identity.sameRegularFile(earlier.second.identity)) return &earlier.first;
     if (!probe.path.empty() && probe.path == earlier.second.path) return &earlier.first;
@@ -194,7 +228,7 @@ void DryRun::checkAreasFile(const std::string& name, const WriteProbe& probe) {
                                ngDivisionTable(division_.key, division_.description));
   if (!oldAreas_.merge) {
     if (oldAreas_.line != 0) {
-      findings_.add(2, oldAreas_.line, oldAreas_.reason + "; a run stops here");
+      findings_.add(Findings::kAreasFile, oldAreas_.line, oldAreas_.reason + "; a run stops here");
       showFile("TOML file", name, "cannot be merged: " + lineText(oldAreas_.line) +
                                       " does not let Plovix split the file safely");
     } else {
@@ -205,7 +239,7 @@ void DryRun::checkAreasFile(const std::string& name, const WriteProbe& probe) {
   }
   const TomlMergeCounts& counts = oldAreas_.merge->counts();
   for (size_t line : counts.repeatedDivisionLines) {
-    findings_.add(2, line, "a [[division]] table with the key \"" + division_.key +
+    findings_.add(Findings::kAreasFile, line, "a [[division]] table with the key \"" + division_.key +
                                "\" again; the revival lists the division twice");
   }
   tomlExists_ = probe.identity.device != 0 || probe.identity.inode != 0;
@@ -248,13 +282,13 @@ void DryRun::showAreasFile(size_t written) {
 void DryRun::goThroughAreas() {
   RunSettings run;
   readRunSettings(settings_.get(), &run);
-  AreaFindings areas(settings_.get(), reader_.get(), writesToml_ ? &run.ng : nullptr, rendering_,
+  AreaFindings areas(settings_.get(), input_.areas(), writesToml_ ? &run.ng : nullptr, rendering_,
                      &findings_);
-  visitAreas(settings_.get(), reader_.get(), run, &areas);
+  visitAreas(settings_.get(), input_.areas(), run, &areas);
   areas.noteIdleRules();
   if (!tomlName_.empty()) showAreasFile(areas.converted() - areas.leftOutOfAreasFile());
-  if (reader_->readError()) {
-    showFile("TTick input", inputName_, "a read failed: " + input_->failureReason());
+  if (input_.areas()->readError()) {
+    showFile(inputLabel_, inputName_, "a read failed: " + input_.readFailureReason());
     wouldFail_ = true;
   }
   showSummary(areas);
@@ -265,12 +299,18 @@ void DryRun::showSummary(const AreaFindings& areas) {
   out_->writeLine("Areas:");
   std::string* line = out_->startLine();
   line->append("  ");
-  appendDecimal(line, static_cast<int64_t>(areas.areaLines()));
-  line->append(" Area lines found, ");
+  const FidoconfigReader* husky = input_.husky.get();
+  appendDecimal(line, static_cast<int64_t>(husky ? husky->fileAreaLines() : areas.areaLines()));
+  line->append(husky ? " FileArea lines found, " : " Area lines found, ");
   appendDecimal(line, static_cast<int64_t>(areas.converted()));
   line->append(" converted, ");
   appendDecimal(line, static_cast<int64_t>(areas.skipped()));
   line->append(" left out by SKIP");
+  if (husky) {
+    line->append(", ");
+    appendDecimal(line, static_cast<int64_t>(husky->passthroughAreas()));
+    line->append(" passthrough");
+  }
   out_->endLine();
   for (const auto& level : areas.levels()) {
     line = out_->startLine();

@@ -136,6 +136,9 @@ void showStatusLine(OutputLine* out, StatusFile file, std::string_view name) {
     case StatusFile::kInput:
       label = "TTick-Eingabe:";
       break;
+    case StatusFile::kHuskyInput:
+      label = "Husky-Eingabe:";
+      break;
     case StatusFile::kControlFile:
       label = "CTL-Ausgabe:";
       break;
@@ -193,6 +196,7 @@ constexpr std::string_view kHelp[] = {
     "",
     "Settings keys, one per line (default in brackets):",
     "  ttickcfg NAME         TTick configuration to read [ttick.cfg]",
+    "  fidoconfig NAME       read Husky's htick configuration instead [none]",
     "  fileareactl NAME      file area control file to write [netfile.ctl]",
     "  meccalist NAME        MECCA area list to write [filearea.mec]",
     "  asciilist NAME        plain area list, CON is the terminal [CON]",

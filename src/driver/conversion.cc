@@ -29,7 +29,7 @@ class WritingVisitor : public AreaVisitor {
 
 }  // namespace
 
-void visitAreas(SettingsFile* settings, TtickReader* reader, const RunSettings& run,
+void visitAreas(SettingsFile* settings, AreaReader* reader, const RunSettings& run,
                 AreaVisitor* visitor) {
   // The two rule lists every area is tested against, read once.
   const std::vector<TagRule>& skipRules = settings->tagRules("SKIP", PatternKind::kRest);
@@ -52,7 +52,7 @@ void visitAreas(SettingsFile* settings, TtickReader* reader, const RunSettings& 
   }
 }
 
-void convertAreas(SettingsFile* settings, TtickReader* reader, const RunSettings& run,
+void convertAreas(SettingsFile* settings, AreaReader* reader, const RunSettings& run,
                   const AreaWriters& writers) {
   writers.asciiList->writeHeader();
   writers.meccaList->writeHeader();

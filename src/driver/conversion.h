@@ -24,7 +24,7 @@ class AreaVisitor {
 // Reads every area of `reader`: the ones a SKIP line matches are passed
 // over, the others get the level of the first matching Priv line (else
 // defaultpriv) and the next number from run.firstNumber, and go to `visitor`.
-void visitAreas(SettingsFile* settings, TtickReader* reader, const RunSettings& run,
+void visitAreas(SettingsFile* settings, AreaReader* reader, const RunSettings& run,
                 AreaVisitor* visitor);
 
 // The writers every converted area goes to, in the order they get it; the
@@ -38,7 +38,7 @@ struct AreaWriters {
 
 // Writes both list headers, every converted area of `reader`, then both
 // list footers.
-void convertAreas(SettingsFile* settings, TtickReader* reader, const RunSettings& run,
+void convertAreas(SettingsFile* settings, AreaReader* reader, const RunSettings& run,
                   const AreaWriters& writers);
 
 }  // namespace plovix

@@ -81,8 +81,7 @@ class Run {
   std::unique_ptr<OpenFile> settingsFile_;  // open to the end; its content is in settings_
   std::unique_ptr<SettingsFile> settings_;
   std::string inputName_;
-  std::unique_ptr<OpenFile> inputSource_;
-  std::unique_ptr<TtickReader> reader_;
+  InputFile input_;
   std::array<OpenOutput, 4> outputs_;
   size_t outputCount_ = 0;
   OldAreasFile oldAreas_;           // the areas file as read, when it is written
@@ -137,24 +136,33 @@ bool Run::checkDivision() {
 }
 
 bool Run::openInput() {
-  FileName name = fileNameFromSettings(settings_.get(), "ttickcfg", "ttick.cfg");
-  inputName_ = name.name;
-  InputFile input = openInputFile(opener_, name);
-  inputSource_ = std::move(input.source);
-  reader_ = std::move(input.reader);
-  if (reader_) {
+  InputChoice choice = chooseInput(settings_.get());
+  if (choice.both) {
+    console::showReason(console_, settingsName_, kBothInputsReason);
+    return false;
+  }
+  inputName_ = choice.file.name;
+  input_ = openChosenInput(opener_, choice);
+  if (input_.areas() != nullptr) {
     console::showStatusTop(chatter_);
-    console::showStatusLine(chatter_, StatusFile::kInput, inputName_);
+    console::showStatusLine(chatter_, choice.husky ? StatusFile::kHuskyInput : StatusFile::kInput,
+                            inputName_);
     return true;
   }
+  if (!input_.refusedLine.empty()) {
+    console::showReason(console_, input_.refusedLine, input_.reason);
+    return false;
+  }
   console::showInputError(console_, inputName_);
-  console::showReason(console_, inputName_, input.reason);
+  console::showReason(console_, inputName_, input_.reason);
   return false;
 }
 
 const std::string* Run::earlierNameOf(const FileIdentity& id) const {
   if (id.sameRegularFile(settingsIdentity_)) return &settingsName_;
-  if (id.sameRegularFile(inputSource_->identity())) return &inputName_;
+  for (const auto& file : input_.files) {
+    if (id.sameRegularFile(file.second)) return &file.first;
+  }
   for (size_t i = 0; i < outputCount_; ++i) {
     const OpenOutput& earlier = outputs_[i];
     if (earlier.file && id.sameRegularFile(earlier.file->identity())) return &earlier.name;
@@ -229,7 +237,7 @@ void Run::convert() {
     tomlFile = std::make_unique<TomlAreaWriter>(outputs_[3].out.get(), &run.ng);
     oldAreas_.merge->writeBefore(outputs_[3].out.get());
   }
-  convertAreas(settings_.get(), reader_.get(), run,
+  convertAreas(settings_.get(), input_.areas(), run,
                {&controlFile, &asciiList, &meccaList, tomlFile.get()});
   if (tomlFile) {
     oldAreas_.merge->writeAfter(outputs_[3].out.get());
@@ -240,7 +248,7 @@ void Run::convert() {
 // The outputs are replaced only when the whole run went well, and then all
 // of them; otherwise every one keeps its old content.
 void Run::commitOrDiscard() {
-  bool failed = reader_->readError();
+  bool failed = input_.areas()->readError();
   for (size_t i = 0; i < outputCount_; ++i) {
     if (outputs_[i].out->failed()) outputs_[i].failed = true;
     failed = failed || outputs_[i].failed;
@@ -273,7 +281,9 @@ int Run::closeAndReport() {
     OpenOutput& output = outputs_[i];
     if (output.file && !output.file->close()) output.failed = true;
   }
-  inputSource_->close();
+  bool readError = input_.areas()->readError();
+  std::string readReason = input_.readFailureReason();
+  input_.close();
   settingsFile_->close();
 
   // Failures are told after the run, in the order the files were opened.
@@ -281,9 +291,9 @@ int Run::closeAndReport() {
   for (const NgLeftOut& area : leftOut_) {
     console::showReason(console_, outputs_[3].name, "area " + area.tag + " left out: " + area.reason);
   }
-  if (reader_->readError()) {
+  if (readError) {
     console::showInputReadError(console_, inputName_);
-    console::showReason(console_, inputName_, inputSource_->failureReason());
+    console::showReason(console_, inputName_, readReason);
     status = 1;
   }
   for (size_t i = 0; i < outputCount_; ++i) {

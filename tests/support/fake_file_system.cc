@@ -19,6 +19,7 @@ class FakeOpenFile : public OpenFile {
     }
     size_t end = std::min(file_->bytes.size(), file_->failReadsFrom);
     size_t count = std::min(capacity, end - std::min(end, position_));
+    if (file_->readChunk > 0) count = std::min(count, file_->readChunk);
     std::copy_n(file_->bytes.data() + position_, count, buffer);
     position_ += count;
     return static_cast<long>(count);
@@ -114,7 +115,7 @@ WriteProbe FakeFileSystem::probeWriting(const std::string& name) {
 
 FileIdentity FakeFileSystem::identityOf(const FakeFile& file) {
   FileIdentity id;
-  id.regular = true;
+  id.regular = file.regular;
   id.device = 1;
   id.inode = file.inode;
   id.size = file.bytes.size();

@@ -25,6 +25,8 @@ struct FakeFile {
   // bytes into it, as an editor would while the run goes on.
   std::optional<std::string> savedByOthers;
   size_t failReadsFrom = kNever;  // every read from this offset on fails
+  size_t readChunk = 0;           // most bytes one read hands out; 0: no limit
+  bool regular = true;            // false: a device or pipe
   bool failWrites = false;
   bool failFinish = false;  // the new content cannot be made durable
   bool failClose = false;
