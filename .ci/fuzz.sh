@@ -39,7 +39,7 @@ while IFS= read -r -d '' file; do seed_files+=("$file"); done \
 # own lookups; the conversion target reads settings, the separator line and a
 # TTick configuration, so every file serves once in each role beside the
 # bundled example.
-mkdir -p "$work/settings_lookup_fuzzer" "$work/conversion_fuzzer"
+mkdir -p "$work/settings_lookup_fuzzer" "$work/conversion_fuzzer" "$work/fidoconfig_reader_fuzzer"
 n=0
 for file in "${seed_files[@]}"; do
   n=$((n + 1))
@@ -48,13 +48,27 @@ for file in "${seed_files[@]}"; do
     >"$work/conversion_fuzzer/ttick$n"
   { cat "$file"; printf '%s' "$separator"; cat "$root/examples/ttick.cfg"; } \
     >"$work/conversion_fuzzer/settings$n"
+  cp "$file" "$work/fidoconfig_reader_fuzzer/seed$n"
 done
+# Husky's reader gets each fixture configuration with its include behind the
+# separator, named as the fuzzer names the second file, and a cycle.
+for dir in "$root"/tests/data/fidoconfig/*/; do
+  [ -f "$dir/config" ] || continue
+  n=$((n + 1))
+  { sed 's/include \[configdir\][A-Za-z]*/include a/' "$dir/config"; printf '%s' "$separator"
+    for part in "$dir"/*; do [ -f "$part" ] && [ "$(basename "$part")" != config ] && \
+      [ "$(basename "$part")" != plovix.cfg ] && cat "$part"; done; } \
+    >"$work/fidoconfig_reader_fuzzer/husky$n"
+done
+printf 'include a\nFileArea X /x%sinclude b\n%sinclude a\n' "$separator" "$separator" \
+  >"$work/fidoconfig_reader_fuzzer/cycle"
 
 status=0
 # Settings files are short; long enough inputs cross the 254-byte cut of a
 # rest of a line several times over.
-declare -A max_len=([settings_lookup_fuzzer]=2048 [conversion_fuzzer]=4096)
-for fuzzer in settings_lookup_fuzzer conversion_fuzzer; do
+declare -A max_len=([settings_lookup_fuzzer]=2048 [conversion_fuzzer]=4096
+  [fidoconfig_reader_fuzzer]=4096)
+for fuzzer in settings_lookup_fuzzer conversion_fuzzer fidoconfig_reader_fuzzer; do
   echo "fuzz: $fuzzer for $seconds seconds"
   mkdir -p "$work/artifacts/$fuzzer"
   if ! (cd "$work" && timeout $((seconds + 120)) "$build/$fuzzer" \

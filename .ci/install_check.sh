@@ -36,6 +36,9 @@ check "installed bin/plovix" test -x "$bin"
 check "installed share/man/man1/plovix.1.gz" non_empty_file "$manpage"
 check "installed examples/plovix.cfg" non_empty_file "$examples/plovix.cfg"
 check "installed examples/ttick.cfg" non_empty_file "$examples/ttick.cfg"
+check "installed examples/husky.cfg" non_empty_file "$examples/husky.cfg"
+check "installed examples/husky/config" non_empty_file "$examples/husky/config"
+check "installed examples/husky/fileareas" non_empty_file "$examples/husky/fileareas"
 check "installed manual page is the one in man/, compressed" \
   bash -c "gzip -dc '$manpage' | cmp -s - '$root/man/plovix.1'"
 check "installed copyright file" non_empty_file "$prefix/share/doc/plovix/copyright"
@@ -43,6 +46,14 @@ check "installed copyright file" non_empty_file "$prefix/share/doc/plovix/copyri
 # The run happens with no controlling terminal and no standard input, as from
 # cron: the list for the console is then dropped and nothing may wait on it.
 check_runs_on_examples "installed plovix" "$bin" "$examples"
+# The Husky example: htick's configuration with its include, read in place.
+husky_run="$work/husky-run"
+mkdir -p "$husky_run"
+cp -r "$examples/husky.cfg" "$examples/husky" "$husky_run/"
+check "installed plovix on the Husky example exits 0" \
+  bash -c "cd '$husky_run' && setsid --wait '$bin' husky.cfg </dev/null >/dev/null 2>&1"
+check "Husky example: three areas in the control file" \
+  bash -c "test \"\$(grep -c '^FileArea ' '$husky_run/netfile.ctl')\" -eq 3"
 check_manpage_renders "$manpage"
 
 echo "install_check: $passed passed, $failed failed"

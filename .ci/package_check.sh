@@ -59,7 +59,9 @@ check "maintainer has a name and an address" bash -c "[[ '$maintainer' =~ ^[^\<]
 listed() { grep -qE " \./$1\$" "$work/listing"; }
 for path in usr/bin/plovix usr/share/man/man1/plovix.1.gz usr/share/doc/plovix/copyright \
             usr/share/doc/plovix/changelog.gz \
-            usr/share/doc/plovix/examples/plovix.cfg usr/share/doc/plovix/examples/ttick.cfg; do
+            usr/share/doc/plovix/examples/plovix.cfg usr/share/doc/plovix/examples/ttick.cfg \
+            usr/share/doc/plovix/examples/husky.cfg usr/share/doc/plovix/examples/husky/config \
+            usr/share/doc/plovix/examples/husky/fileareas; do
   check "listed: /$path" listed "$path"
 done
 check "no uncompressed manual page" bash -c "! grep -qE ' \./usr/share/man/man1/plovix\.1\$' '$work/listing'"

@@ -7,7 +7,13 @@ names relative to the directory, 10 SKIP and 30 Priv lines and a few
 comments. Both files end their lines in CR LF, as on the BBS's machine.
 The same N always gives the same bytes, so runs stay comparable.
 
-Usage: generate_inputs.py AREAS DIRECTORY
+With "husky" after the directory it also writes the same areas as Husky's
+htick reads them: husky/config, which sets a variable and includes
+husky/areas0 to husky/areas9 through [configdir], each with a tenth of the
+areas as FileArea lines, and husky.cfg, the same settings with fidoconfig in
+place of ttickcfg.
+
+Usage: generate_inputs.py AREAS DIRECTORY [husky]
 """
 
 import itertools
@@ -188,9 +194,43 @@ def write_settings(path, rng, known_tags):
     return len(skips), len(privs)
 
 
+HUSKY_PARTS = 10
+
+
+def write_husky(directory):
+    """Writes the areas of ttick.cfg as a Husky configuration in ten includes."""
+    folder = os.path.join(directory, "husky")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(directory, "ttick.cfg"), "rb") as source:
+        areas = [line.decode("ascii").split() for line in source.read().split(CRLF)
+                 if line.startswith(b"Area ")]
+    with open(os.path.join(folder, "config"), "wb") as out:
+        lines = ["# htick configuration of a busy file distribution hub",
+                 "address 2:2490/1234", "set FILES=/srv/fido/files", ""]
+        lines += ["include [configdir]areas%d" % part for part in range(HUSKY_PARTS)]
+        out.write(b"".join(l.encode("ascii") + b"\n" for l in lines))
+    per_part = (len(areas) + HUSKY_PARTS - 1) // HUSKY_PARTS
+    for part in range(HUSKY_PARTS):
+        lines = ["# file echoes, part %d" % part]
+        for words in areas[part * per_part:(part + 1) * per_part]:
+            tag, rest = words[1], words[3:]
+            while rest and rest[0] in OPTIONS:
+                rest = rest[1:]
+            lines.append('FileArea %-12s [FILES]/%s 2:2490/1234 -p 30 -d "%s"'
+                         % (tag, tag.lower(), " ".join(rest)))
+        with open(os.path.join(folder, "areas%d" % part), "wb") as out:
+            out.write(b"".join(l.encode("ascii") + b"\n" for l in lines))
+    with open(os.path.join(directory, "plovix.cfg"), "rb") as source:
+        settings = source.read().replace(b"ttickcfg     ttick.cfg", b"fidoconfig   husky/config")
+    with open(os.path.join(directory, "husky.cfg"), "wb") as out:
+        out.write(settings)
+
+
 def main(argv):
-    if len(argv) != 3 or not argv[1].isdigit() or int(argv[1]) < 5:
-        sys.stderr.write("usage: generate_inputs.py AREAS DIRECTORY (AREAS >= 5)\n")
+    husky = len(argv) == 4 and argv[3] == "husky"
+    if len(argv) not in (3, 4) or (len(argv) == 4 and not husky) or not argv[1].isdigit() \
+            or int(argv[1]) < 5:
+        sys.stderr.write("usage: generate_inputs.py AREAS DIRECTORY [husky] (AREAS >= 5)\n")
         return 2
     areas = int(argv[1])
     directory = argv[2]
@@ -205,6 +245,8 @@ def main(argv):
     skips, privs = write_settings(os.path.join(directory, "plovix.cfg"), settings_rng, known)
     if (skips, privs) != (10, 30):
         raise SystemExit("settings hold %d SKIP and %d Priv lines" % (skips, privs))
+    if husky:
+        write_husky(directory)
     return 0
 
 

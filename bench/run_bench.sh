@@ -19,6 +19,10 @@
 #   PLOVIX_BENCH_MICRO=0              skip the micro-benchmarks
 #   PLOVIX_BENCH_STRACE=0             skip strace but keep perf (strace is
 #                                     the slow part of the analysis)
+#   PLOVIX_BENCH_HUSKY=100000         areas of the comparison of the two inputs:
+#                                     the same areas read from a Husky
+#                                     configuration in 10 includes and from a
+#                                     TTick file (0 skips it)
 #   PLOVIX_BENCH_PROGRAM=path         time this plovix executable instead of
 #                                     the one built here, e.g. a build of an
 #                                     older commit, on the same inputs
@@ -36,6 +40,7 @@ sizes=${PLOVIX_BENCH_SIZES:-1000 100000 1000000}
 analyse=${PLOVIX_BENCH_ANALYSE:-1}
 micro=${PLOVIX_BENCH_MICRO:-1}
 strace_wanted=${PLOVIX_BENCH_STRACE:-1}
+husky_size=${PLOVIX_BENCH_HUSKY:-100000}
 
 if [ ! -x /usr/bin/time ]; then
   echo "run_bench.sh: peak memory needs GNU time (apt-get install time)" >&2
@@ -68,7 +73,7 @@ echo "source: $commit; machine: $(nproc) cores, $(uname -sr)"
 run_once() {
   local dir=$1 start end
   start=$(date +%s%N)
-  if ! (cd "$dir" && /usr/bin/time -v -o "$work/time.txt" "$plovix" plovix.cfg \
+  if ! (cd "$dir" && /usr/bin/time -v -o "$work/time.txt" "$plovix" "${2:-plovix.cfg}" \
         2>"$work/console.txt"); then
     cat "$work/console.txt" >&2
     echo "run_bench.sh: plovix failed in $dir" >&2
@@ -115,6 +120,41 @@ for n in $sizes; do
   printf '%9s %10s %13s %14s %9s %9s %15s %10s\n' "$n" "$best" "$(rate "$n" "$best")" \
     "$rss" "$user" "$sys" "$(rate "$n" "$cpu")" "$converted"
 done
+
+if [ "$husky_size" != 0 ]; then
+  section "Husky input against TTick input, $husky_size areas (best of 3)"
+  python3 "$source_dir/bench/generate_inputs.py" "$husky_size" "$work/husky$husky_size" husky
+  # Wall time includes the wait for the disk at the end of each run, the
+  # same for both; CPU seconds show the readers' own share.
+  printf '%-28s %10s %8s %14s %10s\n' input seconds "CPU s" "peak RSS KiB" "areas out"
+  declare -A husky_best husky_cpu
+  for settings in plovix.cfg husky.cfg; do
+    best="" rss=0 cpu=""
+    for _ in 1 2 3; do
+      run_once "$work/husky$husky_size" "$settings"
+      this_rss=$(time_field "Maximum resident set size")
+      [ "$this_rss" -gt "$rss" ] && rss=$this_rss
+      this_cpu=$(awk -v u="$(time_field "User time (seconds)")" \
+        -v s="$(time_field "System time (seconds)")" 'BEGIN { print u + s }')
+      if [ -z "$best" ] || awk -v a="$wall" -v b="$best" 'BEGIN { exit !(a < b) }'; then
+        best=$wall
+      fi
+      if [ -z "$cpu" ] || awk -v a="$this_cpu" -v b="$cpu" 'BEGIN { exit !(a < b) }'; then
+        cpu=$this_cpu
+      fi
+    done
+    husky_best[$settings]=$best
+    husky_cpu[$settings]=$cpu
+    label="TTick file"
+    [ "$settings" = husky.cfg ] && label="Husky config, 10 includes"
+    printf '%-28s %10s %8s %14s %10s\n' "$label" "$best" "$cpu" "$rss" \
+      "$(grep -c '^FileArea ' "$work/husky$husky_size/netfile.ctl" || true)"
+  done
+  awk -v h="${husky_best[husky.cfg]}" -v t="${husky_best[plovix.cfg]}" \
+    'BEGIN { printf "Husky time / TTick time: %.2f (must stay within 1.5)\n", h / t }'
+  awk -v h="${husky_cpu[husky.cfg]}" -v t="${husky_cpu[plovix.cfg]}" \
+    'BEGIN { if (t > 0) printf "Husky CPU / TTick CPU: %.2f\n", h / t }'
+fi
 
 largest=${sizes##* }
 if [ "$analyse" != 0 ]; then

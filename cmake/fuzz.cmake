@@ -1,4 +1,5 @@
-# libFuzzer targets for the settings lookups and the whole conversion.
+# libFuzzer targets for the settings lookups, the reader of Husky's
+# configuration and the whole conversion.
 # Configure a build directory of its own with clang, e.g.
 #   CC=clang CXX=clang++ cmake -S . -B build/fuzz -DPLOVIX_FUZZ=ON -DBUILD_TESTING=OFF
 # .ci/fuzz.sh does that, seeds the corpora and runs each target for a while.
@@ -33,5 +34,15 @@ if(PLOVIX_FUZZ)
       -fsanitize=fuzzer ${plovix_fuzz_sanitizers} -fno-omit-frame-pointer)
     target_link_options(${fuzzer} PRIVATE -fsanitize=fuzzer ${plovix_fuzz_sanitizers})
   endforeach()
-  add_custom_target(fuzzers DEPENDS settings_lookup_fuzzer conversion_fuzzer)
+  # The reader of Husky's configuration opens its includes through the
+  # tests' file system in memory.
+  add_executable(fidoconfig_reader_fuzzer ${PROJECT_SOURCE_DIR}/fuzz/fidoconfig_reader_fuzzer.cc
+                 ${PROJECT_SOURCE_DIR}/tests/support/fake_file_system.cc)
+  target_include_directories(fidoconfig_reader_fuzzer PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(fidoconfig_reader_fuzzer PRIVATE plovix_fuzz_checks)
+  target_compile_options(fidoconfig_reader_fuzzer PRIVATE
+    -fsanitize=fuzzer ${plovix_fuzz_sanitizers} -fno-omit-frame-pointer)
+  target_link_options(fidoconfig_reader_fuzzer PRIVATE -fsanitize=fuzzer ${plovix_fuzz_sanitizers})
+  add_custom_target(fuzzers DEPENDS settings_lookup_fuzzer conversion_fuzzer
+                    fidoconfig_reader_fuzzer)
 endif()

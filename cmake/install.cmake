@@ -27,7 +27,11 @@ if(PLOVIX_OBJCOPY)
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/examples/plovix.cfg
               ${PROJECT_SOURCE_DIR}/examples/ttick.cfg
+              ${PROJECT_SOURCE_DIR}/examples/husky.cfg
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+install(FILES ${PROJECT_SOURCE_DIR}/examples/husky/config
+              ${PROJECT_SOURCE_DIR}/examples/husky/fileareas
+        DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples/husky)
 
 # Manual pages and the changelog are installed compressed, as man-db and
 # Debian expect them. gzip -n leaves out the name and time stamp, so equal

@@ -30,7 +30,7 @@ bool hasControlByte(const std::string& text) {
 
 }  // namespace
 
-AreaFindings::AreaFindings(SettingsFile* settings, const TtickReader* reader,
+AreaFindings::AreaFindings(SettingsFile* settings, const AreaReader* reader,
                            const NgSettings* ng, Rendering rendering, Findings* findings)
     : reader_(reader),
       ng_(ng),

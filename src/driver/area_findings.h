@@ -18,7 +18,7 @@ class AreaFindings : public AreaVisitor {
  public:
   // Notes into `findings`; `reader` tells the lines of the area just read;
   // `ng` is set when the revival's file would be written.
-  AreaFindings(SettingsFile* settings, const TtickReader* reader, const NgSettings* ng,
+  AreaFindings(SettingsFile* settings, const AreaReader* reader, const NgSettings* ng,
                Rendering rendering, Findings* findings);
 
   void convertedArea(const AreaDefinition& area) override;
@@ -51,12 +51,12 @@ class AreaFindings : public AreaVisitor {
                           const std::string& kind, const std::string& none,
                           const std::string& each);
 
-  void add(std::string message) { findings_->add(1, reader_->areaLine(), std::move(message)); }
+  void add(std::string message) { findings_->add(1 + reader_->areaFile(), reader_->areaLine(), std::move(message)); }
   void checkControlFileLines(const AreaDefinition& area);
   void checkRevival(const AreaDefinition& area);
   void countLevel(const std::string& level);
 
-  const TtickReader* reader_;
+  const AreaReader* reader_;
   const NgSettings* ng_;
   Rendering rendering_;
   Findings* findings_;

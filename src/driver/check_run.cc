@@ -48,6 +48,7 @@ class DryRun {
   bool checkAreasFile(const std::string& name, const OutputPlace& place);
   // The areas file's line, once the areas it gets are counted.
   void showAreasFile(size_t written);
+  void noteHuskyProblems(const FidoconfigReader& husky);
   std::unique_ptr<AreaFindings> goThroughAreas();
   void showSummary(const AreaFindings& areas);
 
@@ -70,8 +71,7 @@ class DryRun {
   RunPlan plan_;
   std::unique_ptr<OpenFile> settingsFile_;  // held, as a run holds it
   std::string inputName_;
-  std::unique_ptr<OpenFile> input_;
-  std::unique_ptr<TtickReader> reader_;
+  InputFile input_;
   std::vector<EarlierFile> earlier_;  // what no output may be
   std::vector<std::unique_ptr<CheckedFile>> outputs_;
   bool writesToml_ = false;
@@ -124,8 +124,8 @@ int DryRun::execute(const std::string& settingsName) {
   if (!tomlName_.empty()) {
     showAreasFile(areas ? areas->converted() - areas->leftOutOfAreasFile() : 0);
   }
-  if (reader_ && reader_->readError()) {
-    showFile(plan_.input.entry->label, inputName_, "a read failed: " + input_->failureReason());
+  if (input_.areas() != nullptr && input_.areas()->readError()) {
+    showFile(plan_.input.entry->label, inputName_, "a read failed: " + input_.readFailureReason());
     wouldFail_ = true;
   }
   if (areas) showSummary(*areas);
@@ -144,15 +144,38 @@ int DryRun::execute(const std::string& settingsName) {
 
 bool DryRun::openInput() {
   inputName_ = plan_.input.name.name;
-  InputFile input = openInputFile(env_, plan_.input.name);
-  input_ = std::move(input.source);
-  reader_ = std::move(input.reader);
-  if (reader_) {
-    earlier_.push_back({inputName_, input_->identity(), {}});
-    showFile(plan_.input.entry->label, inputName_, "read");
+  std::string_view label = plan_.input.entry->label;
+  if (plan_.bothInputs) {
+    showFile("input", settingsName_, std::string(kBothInputsReason));
+    wouldFail_ = true;
+    return false;
+  }
+  bool husky = plan_.input.entry->which == StatusFile::kHuskyInput;
+  input_ = openChosenInput(env_, InputChoice{plan_.input.name, husky});
+  FidoconfigReader* reader = input_.husky.get();
+  if (!input_.refusedLine.empty()) {
+    // Every line htick would refuse is listed below; the areas are still
+    // gone through for the rest of the report.
+    std::string reason;
+    reader = input_.refusedHusky.get();
+    if (reader == nullptr || !reader->start(&reason)) {
+      showFile(label, inputName_, "cannot be read: " + reason);
+      wouldFail_ = true;
+      return false;
+    }
+    input_.husky = std::move(input_.refusedHusky);
+    wouldFail_ = true;
+  }
+  if (reader != nullptr) noteHuskyProblems(*reader);
+  if (input_.areas() != nullptr) {
+    for (const auto& file : input_.files) earlier_.push_back({file.first, file.second, {}});
+    showFile(label, inputName_, "read");
+    for (size_t i = 1; i < input_.files.size(); ++i) {
+      showFile("  included", input_.files[i].first, "read");
+    }
     return true;
   }
-  showFile(plan_.input.entry->label, inputName_, "cannot be read: " + input.reason);
+  showFile(label, inputName_, "cannot be read: " + input_.reason);
   wouldFail_ = true;
   return false;
 }
@@ -167,6 +190,15 @@ std::string DryRun::lockState() {
       return "; it cannot be locked, so runs at the same time are not kept apart";
   }
   return "";
+}
+
+void DryRun::noteHuskyProblems(const FidoconfigReader& husky) {
+  for (size_t i = 1; i < husky.fileNames().size(); ++i) {
+    findings_.nameFile(static_cast<int>(i) + 1, shownText(husky.fileNames()[i], rendering_));
+  }
+  for (const ConfigProblem& problem : husky.problems()) {
+    findings_.add(problem.file + 1, problem.line, shownText(problem.message, rendering_));
+  }
 }
 
 // Opens every output, then stages the files, in the run's order and with
@@ -239,7 +271,7 @@ bool DryRun::checkAreasFile(const std::string& name, const OutputPlace& place) {
                                ngDivisionTable(division_.key, division_.description));
   if (!oldAreas_.merge) {
     if (oldAreas_.line != 0) {
-      findings_.add(2, oldAreas_.line, oldAreas_.reason + "; a run stops here");
+      findings_.add(Findings::kAreasFile, oldAreas_.line, oldAreas_.reason + "; a run stops here");
       areasState_ = "cannot be merged: " + lineText(oldAreas_.line) +
                     " does not let Plovix split the file safely";
     } else {
@@ -249,7 +281,7 @@ bool DryRun::checkAreasFile(const std::string& name, const OutputPlace& place) {
   }
   const TomlMergeCounts& counts = oldAreas_.merge->counts();
   for (size_t line : counts.repeatedDivisionLines) {
-    findings_.add(2, line, "a [[division]] table with the key \"" + division_.key +
+    findings_.add(Findings::kAreasFile, line, "a [[division]] table with the key \"" + division_.key +
                                "\" again; the revival lists the division twice");
   }
   tomlExists_ = place.kind != OutputPlace::Kind::kMissing;
@@ -295,7 +327,7 @@ void DryRun::showAreasFile(size_t written) {
 std::unique_ptr<AreaFindings> DryRun::goThroughAreas() {
   run_ = std::make_unique<RunSettings>();
   readRunSettings(settings_.get(), run_.get());
-  auto areas = std::make_unique<AreaFindings>(settings_.get(), reader_.get(),
+  auto areas = std::make_unique<AreaFindings>(settings_.get(), input_.areas(),
                                               writesToml_ ? &run_->ng : nullptr, rendering_,
                                               &findings_);
   std::vector<std::unique_ptr<OutputLine>> lines;
@@ -311,7 +343,7 @@ std::unique_ptr<AreaFindings> DryRun::goThroughAreas() {
         makeAreaWriter(checked->entry->which, lines.back().get(), *run_, oldAreas_.merge.get()));
     sinks.push_back(writers.back().get());
   }
-  convertAreas(settings_.get(), reader_.get(), *run_, sinks, areas.get());
+  convertAreas(settings_.get(), input_.areas(), *run_, sinks, areas.get());
   areas->noteIdleRules();
   for (auto& checked : outputs_) {
     if (!checked->opened.ok() || !checked->file.staged) continue;
@@ -329,12 +361,18 @@ void DryRun::showSummary(const AreaFindings& areas) {
   out_->writeLine("Areas:");
   std::string* line = out_->startLine();
   line->append("  ");
-  appendDecimal(line, static_cast<int64_t>(areas.areaLines()));
-  line->append(" Area lines found, ");
+  const FidoconfigReader* husky = input_.husky.get();
+  appendDecimal(line, static_cast<int64_t>(husky ? husky->fileAreaLines() : areas.areaLines()));
+  line->append(husky ? " FileArea lines found, " : " Area lines found, ");
   appendDecimal(line, static_cast<int64_t>(areas.converted()));
   line->append(" converted, ");
   appendDecimal(line, static_cast<int64_t>(areas.skipped()));
   line->append(" left out by SKIP");
+  if (husky) {
+    line->append(", ");
+    appendDecimal(line, static_cast<int64_t>(husky->passthroughAreas()));
+    line->append(" passthrough");
+  }
   out_->endLine();
   for (const auto& level : areas.levels()) {
     line = out_->startLine();

@@ -137,6 +137,9 @@ void showStatusLine(OutputLine* out, StatusFile file, std::string_view name) {
     case StatusFile::kInput:
       label = "TTick-Eingabe:";
       break;
+    case StatusFile::kHuskyInput:
+      label = "Husky-Eingabe:";
+      break;
     case StatusFile::kControlFile:
       label = "CTL-Ausgabe:";
       break;

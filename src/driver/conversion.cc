@@ -31,7 +31,7 @@ class WritingVisitor : public AreaVisitor {
 
 }  // namespace
 
-void visitAreas(SettingsFile* settings, TtickReader* reader, const RunSettings& run,
+void visitAreas(SettingsFile* settings, AreaReader* reader, const RunSettings& run,
                 AreaVisitor* visitor) {
   // The two rule lists every area is tested against, read once.
   const std::vector<TagRule>& skipRules = settings->tagRules("SKIP", PatternKind::kRest);
@@ -54,7 +54,7 @@ void visitAreas(SettingsFile* settings, TtickReader* reader, const RunSettings& 
   }
 }
 
-void convertAreas(SettingsFile* settings, TtickReader* reader, const RunSettings& run,
+void convertAreas(SettingsFile* settings, AreaReader* reader, const RunSettings& run,
                   const std::vector<AreaSink*>& sinks, AreaVisitor* also) {
   for (AreaSink* sink : sinks) sink->begin();
   WritingVisitor visitor(sinks, also);

@@ -23,13 +23,13 @@ class AreaVisitor {
 // Reads every area of `reader`: the ones a SKIP line matches are passed
 // over, the others get the level of the first matching Priv line (else
 // defaultpriv) and the next number from run.firstNumber, and go to `visitor`.
-void visitAreas(SettingsFile* settings, TtickReader* reader, const RunSettings& run,
+void visitAreas(SettingsFile* settings, AreaReader* reader, const RunSettings& run,
                 AreaVisitor* visitor);
 
 // Tells every sink of `sinks` the start, every converted area of `reader`
 // (in the order of the list), then the end; `also`, when set, visits every
 // area after the sinks.
-void convertAreas(SettingsFile* settings, TtickReader* reader, const RunSettings& run,
+void convertAreas(SettingsFile* settings, AreaReader* reader, const RunSettings& run,
                   const std::vector<AreaSink*>& sinks, AreaVisitor* also = nullptr);
 
 }  // namespace plovix

@@ -14,15 +14,27 @@ void Findings::add(int file, size_t line, std::string message) {
   findings_.push_back(Finding{file, line, std::move(message)});
 }
 
+void Findings::nameFile(int file, std::string name) {
+  size_t index = static_cast<size_t>(file - 2);
+  if (moreNames_.size() <= index) moreNames_.resize(index + 1);
+  moreNames_[index] = std::move(name);
+}
+
 void Findings::write(OutputLine* out, std::string_view settingsName, std::string_view inputName,
                      std::string_view areasName) {
-  const std::string_view names[] = {settingsName, inputName, areasName};
   std::stable_sort(findings_.begin(), findings_.end(), [](const Finding& a, const Finding& b) {
     return a.file != b.file ? a.file < b.file : a.line < b.line;
   });
   for (const Finding& finding : findings_) {
     std::string* line = out->startLine();
-    line->append(names[finding.file]);
+    if (finding.file == kAreasFile) {
+      line->append(areasName);
+    } else if (finding.file >= 2) {
+      size_t index = static_cast<size_t>(finding.file - 2);
+      line->append(index < moreNames_.size() ? moreNames_[index] : std::string());
+    } else {
+      line->append(finding.file == 0 ? settingsName : inputName);
+    }
     line->push_back(':');
     appendDecimal(line, static_cast<int64_t>(finding.line));
     line->append(": ");

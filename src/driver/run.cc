@@ -75,8 +75,7 @@ class Run {
   std::unique_ptr<SettingsFile> settings_;
   RunPlan plan_;
   std::string inputName_;
-  std::unique_ptr<OpenFile> inputSource_;
-  std::unique_ptr<TtickReader> reader_;
+  InputFile input_;
   std::vector<EarlierFile> earlier_;  // what no output may be
   std::array<OpenOutput, std::size(kPlanEntries)> outputs_;
   size_t outputCount_ = 0;
@@ -141,18 +140,26 @@ bool Run::checkDivision() {
 }
 
 bool Run::openInput() {
+  if (plan_.bothInputs) {
+    console::showReason(console_, settingsName_, kBothInputsReason);
+    return false;
+  }
   inputName_ = plan_.input.name.name;
-  InputFile input = openInputFile(env_, plan_.input.name);
-  inputSource_ = std::move(input.source);
-  reader_ = std::move(input.reader);
-  if (reader_) {
-    earlier_.push_back({inputName_, inputSource_->identity(), {}});
+  bool husky = plan_.input.entry->which == StatusFile::kHuskyInput;
+  input_ = openChosenInput(env_, InputChoice{plan_.input.name, husky});
+  if (input_.areas() != nullptr) {
+    // No output may be one of the files the areas come from.
+    for (const auto& file : input_.files) earlier_.push_back({file.first, file.second, {}});
     console::showStatusTop(chatter_);
-    console::showStatusLine(chatter_, StatusFile::kInput, inputName_);
+    console::showStatusLine(chatter_, plan_.input.entry->which, inputName_);
     return true;
   }
+  if (!input_.refusedLine.empty()) {
+    console::showReason(console_, input_.refusedLine, input_.reason);
+    return false;
+  }
   console::showInputError(console_, inputName_);
-  console::showReason(console_, inputName_, input.reason);
+  console::showReason(console_, inputName_, input_.reason);
   return false;
 }
 
@@ -240,7 +247,7 @@ void Run::convert() {
       tomlWriter_ = static_cast<TomlAreaWriter*>(writers.back().get());
     }
   }
-  convertAreas(settings_.get(), reader_.get(), run, sinks);
+  convertAreas(settings_.get(), input_.areas(), run, sinks);
   if (tomlWriter_ != nullptr) leftOut_ = tomlWriter_->leftOut();
 }
 
@@ -253,7 +260,7 @@ std::vector<StagedOutput*> Run::stagedOutputs() {
 // The outputs are replaced only when the whole run went well, and then all
 // of them; otherwise every one keeps its old content.
 void Run::commitOrDiscard() {
-  bool failed = reader_->readError();
+  bool failed = input_.areas()->readError();
   for (size_t i = 0; i < outputCount_; ++i) {
     StagedOutput& output = outputs_[i].file;
     if (output.failure.ok() && outputs_[i].out->failed()) {
@@ -281,7 +288,9 @@ int Run::closeAndReport() {
       if (!closed.ok() && output.failure.ok()) output.failure = closed;
     }
   }
-  inputSource_->close();
+  bool readError = input_.areas()->readError();
+  std::string readReason = input_.readFailureReason();
+  input_.close();
   settingsFile_->close();
 
   // Failures are told after the run, in the order the files were opened.
@@ -293,9 +302,9 @@ int Run::closeAndReport() {
                           "area " + area.tag + " left out: " + area.reason);
     }
   }
-  if (reader_->readError()) {
+  if (readError) {
     console::showInputReadError(console_, inputName_);
-    console::showReason(console_, inputName_, inputSource_->failureReason());
+    console::showReason(console_, inputName_, readReason);
     status = 1;
   }
   bool anyFailed = false;

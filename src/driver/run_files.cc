@@ -87,4 +87,39 @@ InputFile openInputFile(Env* env, const FileName& file) {
   return input;
 }
 
+InputFile openChosenInput(Env* env, const InputChoice& choice) {
+  if (!choice.husky) {
+    InputFile input = openInputFile(env, choice.file);
+    if (input.source) input.files.emplace_back(choice.file.name, input.source->identity());
+    return input;
+  }
+  InputFile input;
+  input.reason = std::string(kNameTooLongReason);
+  if (choice.file.cut) return input;
+  auto husky = std::make_unique<FidoconfigReader>(env, choice.file.name);
+  if (!husky->check(&input.reason)) return input;
+  for (size_t i = 0; i < husky->fileNames().size(); ++i) {
+    input.files.emplace_back(husky->fileNames()[i], husky->fileIdentities()[i]);
+  }
+  if (husky->refused()) {
+    husky->firstRefusal(&input.refusedLine, &input.reason);
+    input.refusedHusky = std::move(husky);
+  } else if (husky->start(&input.reason)) {
+    input.husky = std::move(husky);
+  }
+  return input;
+}
+
+void InputFile::close() {
+  if (source) source->close();
+  husky.reset();
+}
+
+std::string InputFile::readFailureReason() const {
+  std::string where;
+  std::string message;
+  if (husky && husky->firstRefusal(&where, &message)) return where + ": " + message;
+  return source ? source->failureReason() : std::string();
+}
+
 }  // namespace plovix

@@ -5,7 +5,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "fidoconfig/fidoconfig_reader.h"
 #include "os/env.h"
 #include "settings/settings_file.h"
 #include "ttick/ttick_reader.h"
@@ -64,12 +67,42 @@ struct FileName {
 FileName fileNameFromSettings(SettingsFile* settings, std::string_view key,
                               std::string_view fallback);
 
+// Where the areas of a run come from, as the run's plan chooses.
+struct InputChoice {
+  FileName file;
+  bool husky = false;  // Husky's configuration (fidoconfig) instead of TTick's
+};
+
+// The reason a run gives when the settings name both inputs.
+constexpr std::string_view kBothInputsReason = "set either ttickcfg or fidoconfig";
+
 // The input of a run, opened and its first bytes read.
 struct InputFile {
-  std::unique_ptr<OpenFile> source;     // set when it could be opened
+  std::unique_ptr<OpenFile> source;     // the TTick file, when it could be opened
   std::unique_ptr<TtickReader> reader;  // set when its first read went well
+  // Husky's configuration, read once through to find what htick refuses.
+  std::unique_ptr<FidoconfigReader> husky;
   std::string reason;                   // why it cannot be read
+  std::string refusedLine;  // "FILE:LINE" of a line htick would refuse; reason says why
+  std::unique_ptr<FidoconfigReader> refusedHusky;  // its reader, for the dry run's report
+  // Every file read for the areas, by name: no output may be one of them.
+  std::vector<std::pair<std::string, FileIdentity>> files;
+
+  // The areas, or null when the input cannot be read.
+  AreaReader* areas() const {
+    return husky ? static_cast<AreaReader*>(husky.get()) : static_cast<AreaReader*>(reader.get());
+  }
+  // Closes what is still open.
+  void close();
+  // Why a read failed during the run.
+  std::string readFailureReason() const;
 };
+
+// Opens the input the settings choose and gets its areas ready: a TTick
+// file has its first bytes read; Husky's configuration is read through
+// once, so that a line htick would refuse is found before any output is
+// opened (then `reason` says "FILE:LINE: REASON" and areas() is null).
+InputFile openChosenInput(Env* env, const InputChoice& choice);
 
 // Opens the input `file` for reading and reads its first bytes; a name cut
 // by the lookup is refused.

@@ -29,7 +29,7 @@ constexpr KnownKey kKeys[] = {
     {"tagcol", false, false},     {"desccol", false, false},    {"firstnr", false, false},
     {"ngupload", false, false},   {"ngdivision", false, false}, {"uploadpath", false, false},
     {"lineend", false, false},    {"SKIP", false, true},        {"Priv", false, true},
-    {"ngpath", false, true},
+    {"ngpath", false, true},      {"fidoconfig", true, false},
 };
 
 // The longest rest of a line a lookup reads.

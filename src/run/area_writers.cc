@@ -19,6 +19,7 @@ std::unique_ptr<AreaSink> makeAreaWriter(StatusFile which, OutputLine* out, cons
     case StatusFile::kTomlFile:
       return std::make_unique<TomlAreaWriter>(out, &run.ng, merge);
     case StatusFile::kInput:
+    case StatusFile::kHuskyInput:
       break;
   }
   return nullptr;

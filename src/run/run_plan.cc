@@ -11,14 +11,19 @@ constexpr size_t kHelpTextColumn = 24;
 
 RunPlan makeRunPlan(SettingsFile* settings) {
   RunPlan plan;
+  bool inputGiven = false;
   for (const PlanEntry& entry : kPlanEntries) {
-    // A file without a default is not written unless the settings name it.
-    if (entry.fallback.empty() && settings->findValue(entry.key) != 0) continue;
+    bool given = settings->findValue(entry.key) == 0;
+    // A file without a default is used only when the settings name it.
+    if (entry.fallback.empty() && !given) continue;
     PlannedFile file{&entry, fileNameFromSettings(settings, entry.key, entry.fallback)};
-    if (entry.which == StatusFile::kInput) {
-      plan.input = file;
-    } else {
+    if (!isInput(entry)) {
       plan.outputs.push_back(file);
+    } else if (plan.input.entry == nullptr || given) {
+      // A named input wins over the default one.
+      plan.bothInputs = inputGiven && given;
+      plan.input = file;
+      inputGiven = inputGiven || given;
     }
   }
   return plan;
@@ -28,8 +33,7 @@ std::string planHelpLine(const PlanEntry& entry) {
   std::string line("  ");
   line.append(entry.key).append(" NAME");
   if (line.size() < kHelpTextColumn) line.append(kHelpTextColumn - line.size(), ' ');
-  line.append(entry.help).append(" [");
-  line.append(entry.fallback.empty() ? "none: not written" : entry.fallback).append("]");
+  line.append(entry.help).append(" [").append(entry.helpDefault).append("]");
   return line;
 }
 

@@ -25,33 +25,43 @@ struct PlanEntry {
   std::string_view fallback;  // empty: the file is used only when the key is given
   std::string_view label;     // in the dry run's list of files
   std::string_view help;      // in --help, before the default
+  std::string_view helpDefault;  // in --help, in brackets
   LineEndRule lineEnd;
 };
 
-// The input, then the outputs in the order a run opens and replaces them:
-// the one table the run, the dry run and --help read.
+// The two inputs, of which a run reads one, then the outputs in the order
+// a run opens and replaces them: the one table the run, the dry run and
+// --help read.
 constexpr PlanEntry kPlanEntries[] = {
     {StatusFile::kInput, "ttickcfg", "ttick.cfg", "TTick input", "TTick configuration to read",
-     LineEndRule::kNone},
+     "ttick.cfg", LineEndRule::kNone},
+    {StatusFile::kHuskyInput, "fidoconfig", "", "Husky input",
+     "read Husky's htick configuration instead", "none", LineEndRule::kNone},
     {StatusFile::kControlFile, "fileareactl", "netfile.ctl", "control file",
-     "file area control file to write", LineEndRule::kSettings},
+     "file area control file to write", "netfile.ctl", LineEndRule::kSettings},
     {StatusFile::kMeccaList, "meccalist", "filearea.mec", "MECCA list", "MECCA area list to write",
-     LineEndRule::kSettings},
+     "filearea.mec", LineEndRule::kSettings},
     {StatusFile::kAsciiList, "asciilist", "CON", "ASCII list",
-     "plain area list, CON is the terminal", LineEndRule::kSettings},
+     "plain area list, CON is the terminal", "CON", LineEndRule::kSettings},
     {StatusFile::kTomlFile, "ngareas", "", "TOML file", "areas.toml for MaximusNG",
-     LineEndRule::kLf},
+     "none: not written", LineEndRule::kLf},
 };
+
+// Whether `entry` is one of the inputs.
+constexpr bool isInput(const PlanEntry& entry) {
+  return entry.which == StatusFile::kInput || entry.which == StatusFile::kHuskyInput;
+}
 
 // One file of a run with the name the settings give it.
 struct PlannedFile {
-  const PlanEntry* entry;
+  const PlanEntry* entry = nullptr;
   FileName name;
 };
 
 // The files of one run.
 struct RunPlan {
-  PlannedFile input;
+  PlannedFile input;  // Husky's configuration when the settings name it, else TTick's
+  bool bothInputs = false;           // the settings name both: a run refuses that
   std::vector<PlannedFile> outputs;  // those the settings ask for, in order
 };
 

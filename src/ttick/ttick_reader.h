@@ -5,12 +5,13 @@
 
 #include "text/text_scanner.h"
 #include "ttick/area_definition.h"
+#include "ttick/area_reader.h"
 
 namespace plovix {
 
 // Picks the Area definitions out of a TTick configuration in one pass, front
 // to back, one area at a time, in constant memory.
-class TtickReader {
+class TtickReader : public AreaReader {
  public:
   // Longest rest of a passed-over line read in one piece.
   static constexpr size_t kSkipRoom = 255;
@@ -25,7 +26,7 @@ class TtickReader {
 
   // Finds the next line that starts with Area and reads its tag into
   // `area->tag`; false when the input has no further word.
-  bool nextAreaTag(AreaDefinition* area);
+  bool nextAreaTag(AreaDefinition* area) override;
 
   // Reads the next word into the word holder; false when there is none.
   bool nextWord();
@@ -37,19 +38,19 @@ class TtickReader {
   void readTag(AreaDefinition* area);
 
   // Passes over the rest of the current line (at most 254 characters).
-  void skipRestOfLine();
+  void skipRestOfLine() override;
 
   // Reads the download path, the option words and the description of the
   // area whose tag was just read; fields the input lacks stay empty.
-  void readRestOfArea(AreaDefinition* area);
+  void readRestOfArea(AreaDefinition* area) override;
 
   // A read of the input failed at some point.
-  bool readError() const { return scanner_.readError(); }
+  bool readError() const override { return scanner_.readError(); }
 
   // The line of the keyword Area of the area last found.
-  size_t areaLine() const { return areaLine_; }
+  size_t areaLine() const override { return areaLine_; }
   // The line on which the description of the area last read begins.
-  size_t descriptionLine() const { return descriptionLine_; }
+  size_t descriptionLine() const override { return descriptionLine_; }
 
  private:
   // The first word of a line is only compared with the keyword Area, so a

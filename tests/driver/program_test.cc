@@ -151,6 +151,7 @@ TEST(Program, HelpAndVersionGoToStandardOutput) {
     // The keys that name files come from the run's plan, in the column of
     // the others.
     EXPECT_NE(run.out.find("  ttickcfg NAME         TTick configuration to read [ttick.cfg]\n"
+                           "  fidoconfig NAME       read Husky's htick configuration instead [none]\n"
                            "  fileareactl NAME      file area control file to write [netfile.ctl]\n"),
               std::string::npos)
         << c.name;

@@ -278,22 +278,30 @@ TEST(Stress, OneMegabyteSettingsFile) {
 
 #ifndef PLOVIX_SANITIZED
 // Runs the built program on the settings file `settings`, all output to
-// /dev/null; returns its peak resident memory in KiB, or -1 when it failed.
+// /dev/null, through the small measuring process; returns its peak resident
+// memory in KiB, or -1 when it failed.
 long peakMemoryKib(const std::string& settings) {
+  int channel[2];
+  if (pipe(channel) != 0) return -1;
   pid_t child = fork();
   if (child == 0) {
-    int null = open("/dev/null", O_RDWR);
-    dup2(null, 0);
-    dup2(null, 1);
-    dup2(null, 2);
-    execl(PLOVIX_BINARY, PLOVIX_BINARY, settings.c_str(), static_cast<char*>(nullptr));
+    dup2(channel[1], 1);
+    close(channel[0]);
+    close(channel[1]);
+    execl(PLOVIX_PEAK_MEMORY, PLOVIX_PEAK_MEMORY, PLOVIX_BINARY, settings.c_str(),
+          static_cast<char*>(nullptr));
     _exit(127);
   }
+  close(channel[1]);
+  std::string text;
+  char buffer[64];
+  ssize_t count;
+  while ((count = read(channel[0], buffer, sizeof buffer)) > 0) text.append(buffer, count);
+  close(channel[0]);
   int status = 0;
-  rusage usage{};
-  if (child < 0 || wait4(child, &status, 0, &usage) != child) return -1;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return usage.ru_maxrss;
+  if (child < 0 || waitpid(child, &status, 0) != child) return -1;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || text.empty()) return -1;
+  return std::stol(text);
 }
 #endif
 
@@ -315,6 +323,49 @@ TEST(Stress, PeakMemoryDoesNotGrowWithTheInput) {
   ASSERT_GT(large, 0);
   EXPECT_LE(large - small, 1024) << "1,000 areas: " << small << " KiB, 100,000 areas: " << large
                                  << " KiB";
+#endif
+}
+
+// Husky's configuration is read twice; memory grows by a small record per
+// area name (for the names given twice), never with the file's size.
+TEST(Stress, HuskyInputPeakMemoryGrowsOnlyWithTheNames) {
+#ifdef PLOVIX_SANITIZED
+  GTEST_SKIP() << "the sanitizer's own bookkeeping grows with every allocation";
+#else
+  ScratchDirectory dir;
+  const struct {
+    const char* name;
+    int areas;
+    int longComments;
+  } kInputs[] = {{"few", 1000, 0}, {"long", 1000, 100}, {"many", 100000, 0}};
+  for (const auto& input : kInputs) {
+    std::string areas;
+    for (int i = 0; i < input.areas; ++i) {
+      std::string number = std::to_string(i);
+      areas += "FileArea AREA" + number + " [FILES]/" + number + " -p 30 -d \"Area " + number +
+               " of the stress test\"\n";
+    }
+    std::string more;
+    for (int i = 0; i < input.longComments; ++i) more += "# " + std::string(60000, 'c') + "\n";
+    std::string name(input.name);
+    dir.writeFile(name + ".areas", areas);
+    dir.writeFile(name + ".more", more);
+    dir.writeFile(name + ".fido", "set FILES=/srv/files\ninclude " + dir.pathOf(name + ".areas") +
+                                      "\ninclude " + dir.pathOf(name + ".more") + "\n");
+    dir.writeFile(name + ".cfg", "fidoconfig " + dir.pathOf(name + ".fido") +
+                                     "\nfileareactl /dev/null\nmeccalist /dev/null\n"
+                                     "asciilist /dev/null\n");
+  }
+  long few = peakMemoryKib(dir.pathOf("few.cfg"));
+  long longLines = peakMemoryKib(dir.pathOf("long.cfg"));
+  long many = peakMemoryKib(dir.pathOf("many.cfg"));
+  ASSERT_GT(few, 0);
+  ASSERT_GT(longLines, 0);
+  ASSERT_GT(many, 0);
+  // 6 MB of comments more: nothing of them is kept.
+  EXPECT_LE(longLines - few, 512) << few << " KiB, " << longLines << " KiB";
+  // 99,000 names more: eight bytes each, with room for the vector's growth.
+  EXPECT_LE(many - few, 2048) << few << " KiB, " << many << " KiB";
 #endif
 }
 

@@ -19,6 +19,7 @@ class FakeOpenFile : public OpenFile {
     }
     size_t end = std::min(file_->bytes.size(), file_->failReadsFrom);
     size_t count = std::min(capacity, end - std::min(end, position_));
+    if (file_->readChunk > 0) count = std::min(count, file_->readChunk);
     std::copy_n(file_->bytes.data() + position_, count, buffer);
     position_ += count;
     return static_cast<long>(count);
@@ -168,7 +169,7 @@ Status FakeFileSystem::inspectOutput(const std::string& name, OutputPlace* place
   FakeFile& file = found->second;
   if (file.inode == 0) file.inode = nextInode();
   place->identity = identityOf(file);
-  place->kind = file.stream ? OutputPlace::Kind::kStream : OutputPlace::Kind::kRegular;
+  place->kind = file.regular ? OutputPlace::Kind::kRegular : OutputPlace::Kind::kStream;
   place->owner = file.owner;
   place->group = 1000;
   place->mode = 0644;
@@ -258,7 +259,7 @@ Status FakeFileSystem::copyInto(StagedFile* from, const OutputPlace& to, bool* b
 
 FileIdentity FakeFileSystem::identityOf(const FakeFile& file) {
   FileIdentity id;
-  id.regular = !file.stream;
+  id.regular = file.regular;
   id.device = 1;
   id.inode = file.inode;
   id.size = file.bytes.size();

@@ -21,11 +21,12 @@ struct FakeFile {
   std::string bytes;  // what the file holds
   uint64_t inode = 0;
   int64_t modified = 0;  // bumped by every change of `bytes`
-  bool stream = false;   // a device or pipe: written as the run goes
   // Set: when the run flushes its new content for this file, someone else
   // saves these bytes into it, as an editor would while the run goes on.
   std::optional<std::string> savedByOthers;
   size_t failReadsFrom = kNever;  // every read from this offset on fails
+  size_t readChunk = 0;           // most bytes one read hands out; 0: no limit
+  bool regular = true;            // false: a device or pipe
   bool failWrites = false;        // writes of its new content fail
   bool failFinish = false;        // its new content cannot be made durable
   bool failClose = false;         // closing the file the run opened fails

@@ -1,0 +1,54 @@
+#ifndef PLOVIX_FIDOCONFIG_CONFIG_VARIABLES_H_
+#define PLOVIX_FIDOCONFIG_CONFIG_VARIABLES_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace plovix {
+
+// Looks up an environment variable: true and its value when it is set.
+using EnvironmentLookup = bool (*)(const std::string& name, std::string* value);
+
+// The process's own environment.
+bool processEnvironment(const std::string& name, std::string* value);
+
+// What putting the variables into one line found.
+struct Expansion {
+  bool command = false;   // the line holds a `command`, which is not run
+  bool tooLong = false;   // the result passed the line room and was cut
+  std::vector<std::string> unresolved;  // names of [NAME]s that are defined nowhere
+};
+
+// The variables of a Husky configuration: those of `set` lines (names
+// compared ignoring case), then the environment (exact case).
+class ConfigVariables {
+ public:
+  // Starts with the library's own variables; `configDir` is the folder of
+  // the main configuration with its trailing slash.
+  ConfigVariables(EnvironmentLookup environment, std::string configDir);
+
+  // Sets `name` to `value`; an empty value removes it. False when the
+  // variables would hold more than they may.
+  bool set(std::string_view name, std::string_view value);
+  // The value of `name`: a set variable, else the environment; false when
+  // neither has it or the set value is empty.
+  bool find(std::string_view name, std::string* value) const;
+  // Replaces every [NAME] of `line` by its value into `out`, at most
+  // `room` bytes; a `command` is dropped and noted, never run.
+  void expand(std::string_view line, size_t room, std::string* out, Expansion* found) const;
+
+  // The most bytes the names and values of set variables may hold.
+  static constexpr size_t kRoom = 1024 * 1024;
+
+ private:
+  EnvironmentLookup environment_;
+  std::vector<std::pair<std::string, std::string>> variables_;
+  size_t bytes_ = 0;
+};
+
+}  // namespace plovix
+
+#endif  // PLOVIX_FIDOCONFIG_CONFIG_VARIABLES_H_

@@ -1,0 +1,193 @@
+#include "fidoconfig/fidoconfig_reader.h"
+
+#include <algorithm>
+
+#include "output/decimal.h"
+#include "text/text_match.h"
+
+namespace plovix {
+
+namespace {
+
+// Splits a statement into its keyword and the rest after it.
+std::string_view keywordOf(std::string_view text, std::string_view* rest) {
+  size_t end = 0;
+  while (end < text.size() && text[end] != ' ' && text[end] != '\t') ++end;
+  *rest = text.substr(end);
+  return text.substr(0, end);
+}
+
+}  // namespace
+
+FidoconfigReader::FidoconfigReader(Env* opener, std::string name,
+                                   EnvironmentLookup environment)
+    : opener_(opener), name_(std::move(name)), environment_(environment) {}
+
+std::unique_ptr<ConfigWalker> FidoconfigReader::openWalker(std::string* reason) {
+  std::unique_ptr<OpenFile> file;
+  Status opened = opener_->openForReading(name_, &file);
+  if (!opened.ok()) {
+    *reason = opened.reason();
+    return nullptr;
+  }
+  // The file is read twice, so it must be one that reads the same again.
+  if (!file->identity().regular) {
+    file->close();
+    *reason = "not a regular file";
+    return nullptr;
+  }
+  return std::make_unique<ConfigWalker>(opener_, name_, std::move(file), environment_);
+}
+
+bool FidoconfigReader::check(std::string* reason) {
+  std::unique_ptr<ConfigWalker> walker = openWalker(reason);
+  if (!walker) return false;
+  defaults_ = FileAreaDefaults();
+  hasEchoDescription_ = false;
+  ConfigStatement statement{0, 0, 0, {}};
+  // Only a hash of each name is kept: names given twice are looked at
+  // closely only where two hashes are equal.
+  std::vector<uint64_t> hashes;
+  while (walker->next(&statement)) {
+    Kind kind = take(walker.get(), statement, false);
+    if (kind == Kind::kArea || kind == Kind::kBadArea) ++fileAreaLines_;
+    if (kind != Kind::kArea) continue;
+    hashes.push_back(foldedHash(area_.name));
+    if (area_.passthrough) ++passthroughAreas_;
+  }
+  std::sort(hashes.begin(), hashes.end());
+  std::vector<uint64_t> twice;
+  for (size_t i = 1; i < hashes.size(); ++i) {
+    if (hashes[i] == hashes[i - 1] && (twice.empty() || twice.back() != hashes[i])) {
+      twice.push_back(hashes[i]);
+    }
+  }
+  hashes = std::vector<uint64_t>();
+  if (!twice.empty()) findNamesGivenAgain(twice, walker.get());
+  problems_ = walker->problems();
+  std::stable_sort(problems_.begin(), problems_.end(),
+                   [](const ConfigProblem& a, const ConfigProblem& b) { return a.order < b.order; });
+  refused_ = walker->refused();
+  fileNames_ = walker->fileNames();
+  identities_ = walker->fileIdentities();
+  return true;
+}
+
+uint64_t FidoconfigReader::foldedHash(std::string_view name) {
+  // FNV-1a over the name with A to Z taken as a to z.
+  uint64_t hash = 14695981039346656037ull;
+  for (char c : name) {
+    unsigned char byte = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    hash = (hash ^ byte) * 1099511628211ull;
+  }
+  return hash;
+}
+
+// Reads the configuration once more for the names whose hash came twice;
+// of each name the one read first is kept and every later one is refused,
+// as the library does.
+void FidoconfigReader::findNamesGivenAgain(const std::vector<uint64_t>& twice,
+                                           ConfigWalker* found) {
+  std::string reason;
+  std::unique_ptr<ConfigWalker> again = openWalker(&reason);
+  if (!again) return;
+  defaults_ = FileAreaDefaults();
+  hasEchoDescription_ = false;
+  struct Seen {
+    std::string name;
+    int file;
+    size_t line;
+  };
+  std::vector<Seen> seen;
+  ConfigStatement statement{0, 0, 0, {}};
+  while (again->next(&statement)) {
+    if (take(again.get(), statement, false) != Kind::kArea) continue;
+    if (!std::binary_search(twice.begin(), twice.end(), foldedHash(area_.name))) continue;
+    auto first = std::find_if(seen.begin(), seen.end(),
+                              [&](const Seen& s) { return equalsFolded(s.name, area_.name); });
+    if (first == seen.end()) {
+      seen.push_back(Seen{area_.name, statement.file, statement.line});
+      continue;
+    }
+    std::string where = found->fileNames()[static_cast<size_t>(first->file)] + ":";
+    appendDecimal(&where, static_cast<int64_t>(first->line));
+    found->addProblem(statement, "FileArea " + area_.name + " is given again; the library "
+                      "refuses a name it has (in any case) on " + where, true);
+  }
+}
+
+bool FidoconfigReader::refused() const { return refused_; }
+
+FidoconfigReader::Kind FidoconfigReader::take(ConfigWalker* walker,
+                                              const ConfigStatement& statement,
+                                              bool withDescription) {
+  std::string_view rest;
+  std::string_view keyword = keywordOf(statement.text, &rest);
+  std::string reason;
+  if (equalsFolded(keyword, "FileArea")) {
+    if (readFileArea(rest, defaults_, hasEchoDescription_ ? &echoDescription_ : nullptr,
+                     withDescription, &area_, &reason)) {
+      return Kind::kArea;
+    }
+    walker->addProblem(statement, "malformed FileArea: " + reason, true);
+    return Kind::kBadArea;
+  }
+  if (equalsFolded(keyword, "FileAreaDefaults")) {
+    if (readFileAreaDefaults(rest, &defaults_, &reason)) return Kind::kOther;
+    walker->addProblem(statement, "malformed FileAreaDefaults: " + reason, true);
+    return Kind::kRefused;
+  }
+  if (equalsFolded(keyword, "EchoAreaDefaults")) {
+    hasEchoDescription_ = readEchoAreaDescription(rest, &echoDescription_);
+  }
+  return Kind::kOther;
+}
+
+bool FidoconfigReader::start(std::string* reason) {
+  walker_ = openWalker(reason);
+  defaults_ = FileAreaDefaults();
+  hasEchoDescription_ = false;
+  return walker_ != nullptr;
+}
+
+bool FidoconfigReader::nextAreaTag(AreaDefinition* area) {
+  if (!walker_) return false;
+  while (walker_->next(&statement_)) {
+    if (take(walker_.get(), statement_, true) != Kind::kArea || area_.passthrough) continue;
+    // Swapped, not copied: the statement is read anew for the next area.
+    area->tag.swap(area_.name);
+    return true;
+  }
+  return false;
+}
+
+void FidoconfigReader::readRestOfArea(AreaDefinition* area) {
+  area->downloadPath.swap(area_.path);
+  // The library's path always ends in a slash; the control file wants the
+  // folder without it.
+  if (!area->downloadPath.empty()) area->downloadPath.pop_back();
+  area->description.swap(area_.description);
+  if (area->description.size() > AreaDefinition::kDescriptionRoom) {
+    area->description.resize(AreaDefinition::kDescriptionRoom);
+  }
+}
+
+bool FidoconfigReader::firstRefusal(std::string* where, std::string* message) const {
+  const std::vector<ConfigProblem>& problems = walker_ ? walker_->problems() : problems_;
+  for (const ConfigProblem& problem : problems) {
+    if (!problem.refused) continue;
+    const std::vector<std::string>& names = walker_ ? walker_->fileNames() : fileNames_;
+    *where = names[static_cast<size_t>(problem.file)] + ":";
+    appendDecimal(where, static_cast<int64_t>(problem.line));
+    *message = problem.message;
+    return true;
+  }
+  return false;
+}
+
+bool FidoconfigReader::readError() const {
+  if (!walker_) return false;
+  return walker_->readError() || (!refused_ && walker_->refused());
+}
+
+}  // namespace plovix

@@ -1,0 +1,37 @@
+#ifndef PLOVIX_TTICK_AREA_READER_H_
+#define PLOVIX_TTICK_AREA_READER_H_
+
+#include <cstddef>
+
+#include "ttick/area_definition.h"
+
+namespace plovix {
+
+// A reader of one input format that hands out its file areas one at a time,
+// in file order, into the one AreaDefinition the run converts.
+class AreaReader {
+ public:
+  virtual ~AreaReader() = default;
+
+  // Finds the next area and reads its tag into `area->tag`; false when the
+  // input has no further area.
+  virtual bool nextAreaTag(AreaDefinition* area) = 0;
+  // Passes over the rest of the area whose tag was just read.
+  virtual void skipRestOfLine() = 0;
+  // Reads the download path and description of the area whose tag was just
+  // read; fields the input lacks stay empty.
+  virtual void readRestOfArea(AreaDefinition* area) = 0;
+  // A read of the input failed at some point.
+  virtual bool readError() const = 0;
+  // Which file holds the area last found: 0 the input itself, higher an
+  // included file, numbered in the order the reader opened them.
+  virtual int areaFile() const { return 0; }
+  // The line of the area last found.
+  virtual size_t areaLine() const = 0;
+  // The line on which the description of the area last read begins.
+  virtual size_t descriptionLine() const = 0;
+};
+
+}  // namespace plovix
+
+#endif  // PLOVIX_TTICK_AREA_READER_H_
