@@ -16,8 +16,6 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/conversion.h"
-#include "driver/run_settings.h"
 #include "fuzz/output_checks.h"
 #include "fuzz/reference_model.h"
 #include "fuzz/toml_checks.h"
@@ -26,6 +24,8 @@
 #include "output/mecca_list_writer.h"
 #include "output/output_line.h"
 #include "output/toml_area_writer.h"
+#include "run/conversion.h"
+#include "run/run_settings.h"
 #include "text/byte_source.h"
 
 namespace plovix {

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "os/env.h"
 #include "fidoconfig/condition_stack.h"
 #include "fidoconfig/config_line_reader.h"
 #include "fidoconfig/config_variables.h"
+#include "os/env.h"
 
 namespace plovix {
 

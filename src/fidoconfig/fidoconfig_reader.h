@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "os/env.h"
 #include "fidoconfig/config_walker.h"
 #include "fidoconfig/file_area_statement.h"
+#include "os/env.h"
 #include "ttick/area_reader.h"
 
 namespace plovix {

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "output/colour_settings.h"
 #include "output/area_sink.h"
+#include "output/colour_settings.h"
 #include "output/output_line.h"
 #include "output/table_layout.h"
 #include "ttick/area_definition.h"

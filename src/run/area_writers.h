@@ -3,11 +3,11 @@
 
 #include <memory>
 
-#include "driver/console_texts.h"
-#include "driver/run_settings.h"
+#include "cli/console_texts.h"
 #include "output/area_sink.h"
 #include "output/output_line.h"
 #include "output/toml_merge.h"
+#include "run/run_settings.h"
 
 namespace plovix {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/console_texts.h"
-#include "driver/run_files.h"
+#include "cli/console_texts.h"
+#include "run/run_files.h"
 #include "settings/settings_file.h"
 
 namespace plovix {

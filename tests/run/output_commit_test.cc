@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/program.h"
+#include "cli/program.h"
 #include "run/output_commit.h"
 #include "support/capture_sink.h"
 #include "support/fake_file_system.h"
