@@ -1,6 +1,7 @@
 #include "check/settings_findings.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstddef>
 #include <map>
 #include <string>
@@ -9,6 +10,7 @@
 #include "check/value_findings.h"
 #include "check/word_distance.h"
 #include "os/process.h"
+#include "run/run_plan.h"
 #include "text/text_match.h"
 
 namespace plovix {
@@ -22,15 +24,25 @@ struct KnownKey {
   bool rule;  // SKIP, Priv, ngpath: any number of lines
 };
 
-constexpr KnownKey kKeys[] = {
-    {"ttickcfg", true, false},    {"fileareactl", true, false}, {"meccalist", true, false},
-    {"asciilist", true, false},   {"ngareas", true, false},     {"defaultpriv", false, false},
-    {"bordercol", false, false},  {"textcol", false, false},    {"nrcol", false, false},
-    {"tagcol", false, false},     {"desccol", false, false},    {"firstnr", false, false},
-    {"ngupload", false, false},   {"ngdivision", false, false}, {"uploadpath", false, false},
-    {"lineend", false, false},    {"SKIP", false, true},        {"Priv", false, true},
-    {"ngpath", false, true},      {"fidoconfig", true, false},
+// The keys that name no file; those that do come from the run's plan.
+constexpr KnownKey kOtherKeys[] = {
+    {"defaultpriv", false, false}, {"bordercol", false, false},  {"textcol", false, false},
+    {"nrcol", false, false},       {"tagcol", false, false},     {"desccol", false, false},
+    {"firstnr", false, false},     {"ngupload", false, false},   {"ngdivision", false, false},
+    {"uploadpath", false, false},  {"lineend", false, false},    {"SKIP", false, true},
+    {"Priv", false, true},         {"ngpath", false, true},
 };
+
+// Every key a lookup knows: the file keys of the plan, then the others.
+const std::vector<KnownKey>& knownKeys() {
+  static const std::vector<KnownKey> keys = [] {
+    std::vector<KnownKey> all;
+    for (const PlanEntry& entry : kPlanEntries) all.push_back({entry.key, true, false});
+    all.insert(all.end(), std::begin(kOtherKeys), std::end(kOtherKeys));
+    return all;
+  }();
+  return keys;
+}
 
 // The longest rest of a line a lookup reads.
 constexpr size_t kValueRoom = 254;
@@ -65,7 +77,7 @@ std::string_view restFrom(std::string_view line, size_t at) {
 }
 
 const KnownKey* knownKey(std::string_view word) {
-  for (const KnownKey& key : kKeys) {
+  for (const KnownKey& key : knownKeys()) {
     if (equalsFolded(word, key.name)) return &key;
   }
   return nullptr;
@@ -76,7 +88,7 @@ const KnownKey* nearestKey(std::string_view word) {
   if (word.size() < 4 || word.size() > 40) return nullptr;
   const KnownKey* best = nullptr;
   size_t bestDistance = 3;
-  for (const KnownKey& key : kKeys) {
+  for (const KnownKey& key : knownKeys()) {
     // The lengths alone put the key out of reach.
     if (word.size() + bestDistance <= key.name.size() ||
         key.name.size() + bestDistance <= word.size()) {
