@@ -104,8 +104,7 @@ run_cases() {
     if { [ "$check_status" -eq 0 ] && [ "$run_status" -eq 0 ]; } ||
        { [ "$check_status" -ne 0 ] && [ "$run_status" -ne 0 ]; }; then
       agree=$((agree + 1))
-    elif [ "$check_status" -eq 0 ] && { grep -q '/dev/full' "$dir/plovix.cfg" ||
-        grep -q 'can only be found by writing' <<<"$checked"; }; then
+    elif [ "$check_status" -eq 0 ] && grep -q 'can only be found by writing' <<<"$checked"; then
       allowed=$((allowed + 1))
     else
       disagree=$((disagree + 1))

@@ -258,6 +258,10 @@ void DryRun::showOutput(size_t index) {
     showFile(label, file.name, areasState_);
   } else if (toml) {
     tomlName_ = file.name;
+  } else if (file.method == CommitMethod::kStream && !toml) {
+    showFile(label, file.name,
+             "can be written, as a stream; whether it takes every byte (a full device) can "
+             "only be found by writing");
   } else if (file.method == CommitMethod::kCopy) {
     showFile(label, file.name, "can be written; committed by copy: " + file.copyReason);
   } else {
@@ -308,7 +312,8 @@ void DryRun::showAreasFile(size_t written) {
     state += "a new file: " + division + " and " + counted(written, "area") + " in it";
   } else if (!oldAreas_.read) {
     state += "not a regular file, nothing to keep: " + division + " and " +
-             counted(written, "area") + " in it";
+             counted(written, "area") + " in it; whether it takes every byte can only be " +
+             "found by writing";
   } else {
     const TomlMergeCounts& counts = oldAreas_.merge->counts();
     state += "replaces " + counted(counts.replacedAreas, "area") + " of " + division + " with ";
