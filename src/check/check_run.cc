@@ -65,7 +65,6 @@ class DryRun {
   Rendering rendering_;
   bool wouldFail_ = false;
   std::string settingsName_;
-  FileIdentity settingsIdentity_;
   std::unique_ptr<SettingsFile> settings_;
   std::unique_ptr<RunSettings> run_;  // what the writers read while they write
   RunPlan plan_;
@@ -104,7 +103,6 @@ int DryRun::execute(const std::string& settingsName) {
     out_->writeLine("Result: a run would fail.");
     return 1;
   }
-  settingsIdentity_ = copy.identity;
   settings_ = std::move(copy.settings);
   settingsFile_ = std::move(copy.file);
   earlier_.push_back({settingsName, copy.identity, {}});
