@@ -3,7 +3,7 @@
 # descriptor limits, full disks and inode tables, read-only folders, another
 # user's file in a sticky folder, hard links, ACLs, a redirected standard
 # error, a FIFO without a reader, runs at the same time, a run killed with
-# SIGKILL, a file bind-mounted on its own. Each case checks the rule: after
+# SIGKILL, a file bind-mounted on its own, a link past the path limit. Each case checks the rule: after
 # a failed run every output is exactly as it was and no new one exists;
 # after a good run every output is new and keeps its links and attributes.
 #
@@ -287,6 +287,32 @@ case_bind_mounted_file() {
   check "$who: single-file bind mount: copied into the mounted file" [ $content_ok -eq 1 ]
 }
 
+# A link whose target path is longer than a path may be: an error, and the
+# link stays a link.
+case_unresolvable_link() {
+  new_case 20
+  old_outputs
+  # Made one folder at a time: no single call may take a path that long.
+  (cd "$dir" && python3 -c '
+import os
+seg = "d" * 200
+top = os.getcwd()
+for level in range(22):
+    os.mkdir(seg)
+    os.chdir(seg)
+    if level == 10:
+        os.symlink("/".join([seg] * 11) + "/x.ctl", "link2")
+open("x.ctl", "w").write("old")
+os.chdir(top)
+os.remove("netfile.ctl")
+os.symlink("/".join([seg] * 11) + "/link2", "netfile.ctl")
+')
+  (cd "$dir" && "$plovix" -q 2>"$dir/err")
+  check "$who: link past the path limit: exit 1" [ $? -eq 1 ]
+  check "$who: link past the path limit: still a link" [ -L "$dir/netfile.ctl" ]
+  check "$who: link past the path limit: reason" grep -q 'File name too long' "$dir/err"
+}
+
 run_all() {
   base=$(mktemp -d)
   chmod 755 "$base"
@@ -302,6 +328,7 @@ run_all() {
   case_concurrent_runs
   case_killed_run
   case_bind_mounted_file
+  case_unresolvable_link
   rm -rf "$base"
   echo "$who: $passed passed, $failed failed"
   [ "$failed" -eq 0 ]
