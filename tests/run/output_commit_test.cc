@@ -194,6 +194,22 @@ TEST(OutputCommit, RenamesComeBeforeCopies) {
                                             "replace arealist.txt", "copy netfile.ctl"}));
 }
 
+// What a stopped run left beside an output is removed by the next run,
+// which tells it; a quiet run too, since a stopped run is news for a log.
+TEST(OutputCommit, LeftoversOfAStoppedRunAreToldWhenRemoved) {
+  FakeFileSystem files = realisticFiles();
+  files.leftovers["filearea.mec"] = {"./.filearea.mec.AbC123"};
+  const char* argv[] = {"plovix", "-q"};
+  CaptureSink sink;
+  OutputLine console(&sink);
+  CaptureSink outSink;
+  OutputLine standardOutput(&outSink, Rendering::kRaw, LineEnd::kLf);
+  EXPECT_EQ(runProgramWith(2, argv, &files, &console, &standardOutput), 0);
+  EXPECT_EQ(sink.bytes(),
+            "plovix: ./.filearea.mec.AbC123: removed: a temporary file left by a run that was "
+            "stopped\r\n");
+}
+
 TEST(OutputCommit, SettingsFileHeldByAnotherRunStopsTheRunBeforeAnyOutput) {
   FakeFileSystem files = realisticFiles();
   files.lock = LockOutcome::kBusy;

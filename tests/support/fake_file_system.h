@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "os/env.h"
@@ -59,6 +60,8 @@ class FakeFileSystem : public Env {
   bool noExchange = false;
   // The folder of the outputs takes no new files.
   bool folderReadOnly = false;
+  // Temporary files stopped runs left, by output name.
+  std::map<std::string, std::vector<std::string>> leftovers;
   // What taking the settings file's lock gives.
   LockOutcome lock = LockOutcome::kHeld;
   // With a terminal, what the run shows there lands in files[kTerminal].
@@ -73,7 +76,10 @@ class FakeFileSystem : public Env {
   Status inspectOutput(const std::string& name, OutputPlace* place) override;
   Status openExisting(const OutputPlace& place, std::unique_ptr<OpenFile>* file) override;
   Status openStream(const OutputPlace& place, std::unique_ptr<OpenFile>* file) override;
-  std::vector<std::string> removeLeftovers(const OutputPlace&) override { return {}; }
+  // Gives the paths in `leftovers` of the place's output name as removed.
+  std::vector<std::string> removeLeftovers(const OutputPlace& place) override {
+    return std::move(leftovers[place.path]);
+  }
   Status stage(const std::string& folder, const std::string& baseName,
                std::unique_ptr<StagedFile>* file) override;
   std::string temporaryFolder() override { return "/tmp"; }
