@@ -5,91 +5,13 @@
 #include <utility>
 #include <vector>
 
-#include "check/area_findings.h"
-#include "check/findings.h"
+#include "check/dry_run.h"
 #include "check/settings_findings.h"
-#include "os/process.h"
-#include "output/decimal.h"
 #include "output/ng_division.h"
-#include "output/toml_area_writer.h"
 #include "run/area_writers.h"
-#include "run/ng_areas_file.h"
-#include "run/output_commit.h"
-#include "run/output_opening.h"
-#include "run/run_files.h"
-#include "run/run_plan.h"
-#include "run/run_settings.h"
 #include "text/text_match.h"
 
 namespace plovix {
-
-namespace {
-
-// One dry run and its report.
-class DryRun {
- public:
-  DryRun(Env* env, OutputLine* out) : env_(env), out_(out), rendering_(localeRendering()) {}
-
-  int execute(const std::string& settingsName);
-
- private:
-  // Writes "  LABEL  NAME: STATE".
-  void showFile(std::string_view label, std::string_view name, std::string_view state);
-  bool openInput();
-  // Tells whether another run holds the settings file, as a run would find.
-  std::string lockState();
-  void checkOutputs();
-  // Opens the output as a run would; false when a run could not.
-  bool openOutputFile(const PlannedFile& planned);
-  // Tells what a run would do with the output at `index` of outputs_.
-  void showOutput(size_t index);
-  // Reads the areas file as a run would for its merge; false when a run
-  // would stop there.
-  bool checkAreasFile(const std::string& name, const OutputPlace& place);
-  // The areas file's line, once the areas it gets are counted.
-  void showAreasFile(size_t written);
-  void noteHuskyProblems(const FidoconfigReader& husky);
-  std::unique_ptr<AreaFindings> goThroughAreas();
-  void showSummary(const AreaFindings& areas);
-
-  // One output as the dry run opened it.
-  struct CheckedFile {
-    const PlanEntry* entry;
-    StagedOutput file;
-    Status opened;
-    bool terminal = false;
-  };
-
-  Env* env_;
-  OutputLine* out_;
-  Rendering rendering_;
-  bool wouldFail_ = false;
-  std::string settingsName_;
-  std::unique_ptr<SettingsFile> settings_;
-  std::unique_ptr<RunSettings> run_;  // what the writers read while they write
-  RunPlan plan_;
-  std::unique_ptr<OpenFile> settingsFile_;  // held, as a run holds it
-  std::string inputName_;
-  InputFile input_;
-  std::vector<EarlierFile> earlier_;  // what no output may be
-  std::vector<std::unique_ptr<CheckedFile>> outputs_;
-  bool writesToml_ = false;
-  NgDivisionSetting division_;
-  std::string tomlName_;       // set while its line waits for the count of areas
-  std::string oldAreasName_;   // the areas file's name, for its findings
-  bool tomlExists_ = false;
-  OldAreasFile oldAreas_;
-  std::string areasState_;  // why a run could not merge into the areas file
-  Findings findings_;
-};
-
-void DryRun::showFile(std::string_view label, std::string_view name, std::string_view state) {
-  std::string* line = out_->startLine();
-  line->append("  ").append(label);
-  line->append(16 - std::min<size_t>(label.size(), 15), ' ');
-  line->append(shownText(name, rendering_)).append(": ").append(state);
-  out_->endLine();
-}
 
 int DryRun::execute(const std::string& settingsName) {
   settingsName_ = settingsName;
@@ -178,18 +100,6 @@ bool DryRun::openInput() {
   return false;
 }
 
-std::string DryRun::lockState() {
-  switch (env_->lockExclusive(settingsFile_.get(), 0)) {
-    case LockOutcome::kHeld:
-      return "";
-    case LockOutcome::kBusy:
-      return "; another run holds it now, a run would wait up to 60 seconds for it";
-    case LockOutcome::kUnlockable:
-      return "; it cannot be locked, so runs at the same time are not kept apart";
-  }
-  return "";
-}
-
 void DryRun::noteHuskyProblems(const FidoconfigReader& husky) {
   for (size_t i = 1; i < husky.fileNames().size(); ++i) {
     findings_.nameFile(static_cast<int>(i) + 1, shownText(husky.fileNames()[i], rendering_));
@@ -237,36 +147,6 @@ bool DryRun::openOutputFile(const PlannedFile& planned) {
   return true;
 }
 
-void DryRun::showOutput(size_t index) {
-  const CheckedFile& checked = *outputs_[index];
-  std::string_view label = checked.entry->label;
-  bool toml = checked.entry->which == StatusFile::kTomlFile;
-  const StagedOutput& file = checked.file;
-  if (checked.terminal) {
-    showFile(label, file.name,
-             env_->hasControllingTerminal()
-                 ? "the terminal"
-                 : "the terminal; there is none now, so it is discarded");
-  } else if (!checked.opened.ok()) {
-    showFile(label, file.name, "cannot be written: " + checked.opened.reason());
-  } else if (file.method == CommitMethod::kStream && file.place.fifo) {
-    showFile(label, file.name,
-             "a FIFO; whether a process reads it can only be found by writing");
-  } else if (toml && !oldAreas_.merge) {
-    showFile(label, file.name, areasState_);
-  } else if (toml) {
-    tomlName_ = file.name;
-  } else if (file.method == CommitMethod::kStream && !toml) {
-    showFile(label, file.name,
-             "can be written, as a stream; whether it takes every byte (a full device) can "
-             "only be found by writing");
-  } else if (file.method == CommitMethod::kCopy) {
-    showFile(label, file.name, "can be written; committed by copy: " + file.copyReason);
-  } else {
-    showFile(label, file.name, "can be written");
-  }
-}
-
 bool DryRun::checkAreasFile(const std::string& name, const OutputPlace& place) {
   oldAreasName_ = name;
   oldAreas_ = readOldAreasFile(env_, name, keptIdentity(place), division_.key,
@@ -290,43 +170,6 @@ bool DryRun::checkAreasFile(const std::string& name, const OutputPlace& place) {
   return true;
 }
 
-namespace {
-
-// "1 area", "2 areas".
-std::string counted(size_t count, std::string_view noun) {
-  std::string text;
-  appendDecimal(&text, static_cast<int64_t>(count));
-  text.append(" ").append(noun);
-  if (count != 1) text.push_back('s');
-  return text;
-}
-
-}  // namespace
-
-void DryRun::showAreasFile(size_t written) {
-  std::string division = "division \"" + division_.key + "\"";
-  std::string state = "can be written; ";
-  if (!tomlExists_) {
-    state += "a new file: " + division + " and " + counted(written, "area") + " in it";
-  } else if (!oldAreas_.read) {
-    state += "not a regular file, nothing to keep: " + division + " and " +
-             counted(written, "area") + " in it; whether it takes every byte can only be " +
-             "found by writing";
-  } else {
-    const TomlMergeCounts& counts = oldAreas_.merge->counts();
-    state += "replaces " + counted(counts.replacedAreas, "area") + " of " + division + " with ";
-    appendDecimal(&state, static_cast<int64_t>(written));
-    state += ", keeps " + counted(counts.keptAreas, "other area") + " and " +
-             counted(counts.keptDivisions, "division");
-    if (!counts.divisionFound) state += ", adds the table of " + division;
-  }
-  showFile("TOML file", tomlName_, state);
-  tomlName_.clear();
-}
-
-// Goes through every area as a run does, writing the new content into the
-// staged files as a run does, so that a disk too full for it shows here
-// too; the staged files are dropped at the end, unseen.
 std::unique_ptr<AreaFindings> DryRun::goThroughAreas() {
   run_ = std::make_unique<RunSettings>();
   readRunSettings(settings_.get(), run_.get());
@@ -358,34 +201,6 @@ std::unique_ptr<AreaFindings> DryRun::goThroughAreas() {
   }
   return areas;
 }
-
-void DryRun::showSummary(const AreaFindings& areas) {
-  out_->writeLine("");
-  out_->writeLine("Areas:");
-  std::string* line = out_->startLine();
-  line->append("  ");
-  const FidoconfigReader* husky = input_.husky.get();
-  appendDecimal(line, static_cast<int64_t>(husky ? husky->fileAreaLines() : areas.areaLines()));
-  line->append(husky ? " FileArea lines found, " : " Area lines found, ");
-  appendDecimal(line, static_cast<int64_t>(areas.converted()));
-  line->append(" converted, ");
-  appendDecimal(line, static_cast<int64_t>(areas.skipped()));
-  line->append(" left out by SKIP");
-  if (husky) {
-    line->append(", ");
-    appendDecimal(line, static_cast<int64_t>(husky->passthroughAreas()));
-    line->append(" passthrough");
-  }
-  out_->endLine();
-  for (const auto& level : areas.levels()) {
-    line = out_->startLine();
-    line->append("  access level ").append(quoted(level.first, rendering_)).append(": ");
-    appendDecimal(line, static_cast<int64_t>(level.second));
-    out_->endLine();
-  }
-}
-
-}  // namespace
 
 int checkWithSettings(const std::string& settingsName, Env* env, OutputLine* out) {
   DryRun run(env, out);
