@@ -115,6 +115,8 @@ case_inodes_exhausted() {
   : >"$dir/small/filler"
   rm "$dir/small/filearea.mec"
   : >"$dir/small/filler2" 2>/dev/null
+  (cd "$dir" && "$plovix" --check >"$dir/check")
+  check "$who: no inodes, new output: --check says a run would fail" [ $? -eq 1 ]
   (cd "$dir" && "$plovix" -q 2>"$dir/err")
   check "$who: no inodes, new output: exit 1" [ $? -eq 1 ]
   check "$who: no inodes, new output: control file kept" [ "$(seq 200)" = "$(cat "$dir/small/netfile.ctl")" ]

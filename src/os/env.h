@@ -52,6 +52,9 @@ struct OutputPlace {
   bool folderSticky = false;
   uint32_t folderOwner = 0;
   uint64_t folderDevice = 0;
+  // A new file can still be made there: its file system has an inode left
+  // (or does not count them).
+  Status folderRoom;
 };
 
 // The user the process runs as.

@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -139,6 +140,10 @@ void inspectFolder(const std::string& folder, OutputPlace* place) {
     place->folderDevice = static_cast<uint64_t>(info.st_dev);
   }
   place->folderWrite = ::access(folder.c_str(), W_OK | X_OK) == 0 ? Status() : errnoStatus(errno);
+  struct statvfs room;
+  if (::statvfs(folder.c_str(), &room) == 0 && room.f_files > 0 && room.f_favail == 0) {
+    place->folderRoom = errnoStatus(ENOSPC);
+  }
 }
 
 // Fills `place` for the missing file `target`, whose folder must exist.

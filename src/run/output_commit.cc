@@ -93,6 +93,11 @@ Status stageOutput(Env* env, StagedOutput* output) {
   Status beside = place.folderWrite;
   if (beside.ok()) beside = env->stage(place.folder, base, &output->staged);
   if (!beside.ok()) {
+    // A new output staged elsewhere is made at the commit: a file system
+    // with no inode left would refuse it only then.
+    if (place.kind == OutputPlace::Kind::kMissing && !place.folderRoom.ok()) {
+      return place.folderRoom;
+    }
     // Where the folder takes no file, the content waits in the system's
     // temporary folder and is copied in at the commit.
     Status elsewhere = env->stage(env->temporaryFolder(), base, &output->staged);
