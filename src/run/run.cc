@@ -270,6 +270,8 @@ void Run::commitOrDiscard() {
     if (output.failure.ok() && outputs_[i].out->failed()) {
       output.failure = output.staged ? output.staged->failure()
                                      : Status::failure(output.file->failureReason());
+      // A failed write without a reason is a failure all the same.
+      if (output.failure.ok()) output.failure = Status::failure("Input/output error");
     }
     failed = failed || !output.failure.ok();
   }
