@@ -105,10 +105,10 @@ bool readDescription(Words* words, std::string* text) {
   words->moveTo(end);
   if (text == nullptr) return true;
   std::string_view joined = line.substr(start, end - start);
-  // One pass without early exit, which the compiler can vectorise.
+  // The words are joined by single blanks; most descriptions already are.
   bool runs = false;
-  for (size_t i = 1; i < joined.size(); ++i) {
-    runs |= (joined[i] == '\t') | ((joined[i] == ' ') & (joined[i - 1] == ' '));
+  for (size_t i = 1; i < joined.size() && !runs; ++i) {
+    runs = joined[i] == '\t' || (joined[i] == ' ' && joined[i - 1] == ' ');
   }
   if (!runs) {
     // Single blanks between the words already: the text as it stands.
