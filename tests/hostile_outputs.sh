@@ -254,14 +254,22 @@ case_concurrent_runs() {
 }
 
 case_killed_run() {
-  new_case 200000
+  new_case 20
   old_outputs
-  (cd "$dir" && exec "$plovix" -q 2>/dev/null) &
+  # The input is a FIFO the script keeps open: the run converts what it got
+  # and waits for more when SIGKILL comes, so it surely dies mid-run.
+  mkfifo "$dir/ttick.fifo"
+  printf 'ttickcfg ttick.fifo\r\n' | cat - "$dir/plovix.cfg" >"$dir/killed.cfg"
+  (cd "$dir" && exec "$plovix" -q killed.cfg 2>/dev/null) &
   local pid=$!
-  sleep 0.3
+  exec 3>"$dir/ttick.fifo"
+  local i
+  for ((i = 0; i < 20000; i++)); do printf 'Area K%d /k/%d/ Killed %d\r\n' "$i" "$i" "$i"; done >&3
+  sleep 0.2
   kill -9 "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
-  check "$who: SIGKILL: old outputs or new, never mixed" bash -c "$(declare -f all_old all_new); dir=$dir; all_old || all_new"
+  exec 3>&-
+  check "$who: SIGKILL: every output as it was" all_old
   check "$who: SIGKILL: no temporary file left" no_temporaries
   # A named temporary left by a stopped run on a file system without
   # unnamed files: the next run removes it and says so.
