@@ -32,7 +32,9 @@ EOF
   local key
   for key in fileareactl meccalist asciilist ngareas; do
     [ "$key" = ngareas ] && [ $((RANDOM % 3)) -ne 0 ] && continue
-    echo "$key $(make_output "$dir" "$key")" >>"$dir/plovix.cfg"
+    # Not in a subshell: the cases must follow from the seed alone.
+    make_output "$dir" "$key"
+    echo "$key $name_out" >>"$dir/plovix.cfg"
   done
   [ $((RANDOM % 10)) -eq 0 ] && echo "ttickcfg missing.cfg" >>"$dir/plovix.cfg"
   # A descriptor limit now and then, low enough to bite.
@@ -41,32 +43,33 @@ EOF
   return 0
 }
 
-# Prints an output name for `key` of the case in $1, making what it needs.
+# Sets name_out to an output name for `key` of the case in $1, making what
+# it needs.
 make_output() {
   local dir=$1 key=$2 name=out.$2
   case $((RANDOM % 24)) in
-    0 | 1 | 2) echo "$name" ;;
-    3 | 4 | 5) printf 'old %s\r\n' "$key" >"$dir/$name"; echo "$name" ;;
-    6) printf 'old\r\n' >"$dir/$name"; chmod 444 "$dir/$name"; echo "$name" ;;
-    7) echo "nodir/$name" ;;
-    8) mkdir -p "$dir/$name"; echo "$name" ;;
-    9) printf 'old\r\n' 2>/dev/null >"$dir/ro/$name"; chmod 555 "$dir/ro"; echo "ro/$name" ;;
-    10) chmod 555 "$dir/ro"; echo "ro/$name" ;;
-    11) printf 'old\r\n' >"$dir/t.$key"; ln -sf "t.$key" "$dir/$name"; echo "$name" ;;
-    12) ln -sf "nodir/x" "$dir/$name"; echo "$name" ;;
-    13) ln -sf "$name" "$dir/$name" 2>/dev/null; echo "$name" ;;
-    14) echo /dev/null ;;
-    15) echo /dev/full ;;
-    16) echo /dev/stdout ;;
-    17) echo /dev/stderr ;;
-    18) mkfifo "$dir/$name"; echo "$name" ;;
+    0 | 1 | 2) name_out="$name" ;;
+    3 | 4 | 5) printf 'old %s\r\n' "$key" >"$dir/$name"; name_out="$name" ;;
+    6) printf 'old\r\n' >"$dir/$name"; chmod 444 "$dir/$name"; name_out="$name" ;;
+    7) name_out="nodir/$name" ;;
+    8) mkdir -p "$dir/$name"; name_out="$name" ;;
+    9) printf 'old\r\n' 2>/dev/null >"$dir/ro/$name"; chmod 555 "$dir/ro"; name_out="ro/$name" ;;
+    10) chmod 555 "$dir/ro"; name_out="ro/$name" ;;
+    11) printf 'old\r\n' >"$dir/t.$key"; ln -sf "t.$key" "$dir/$name"; name_out="$name" ;;
+    12) ln -sf "nodir/x" "$dir/$name"; name_out="$name" ;;
+    13) ln -sf "$name" "$dir/$name" 2>/dev/null; name_out="$name" ;;
+    14) name_out=/dev/null ;;
+    15) name_out=/dev/full ;;
+    16) name_out=/dev/stdout ;;
+    17) name_out=/dev/stderr ;;
+    18) mkfifo "$dir/$name"; name_out="$name" ;;
     19) python3 -c "import socket,sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])" \
-          "$dir/$name"; echo "$name" ;;
-    20) printf 'old\r\n' >"$dir/$name"; ln "$dir/$name" "$dir/also.$key"; echo "$name" ;;
-    21) echo "./ttick.cfg" ;;
+          "$dir/$name"; name_out="$name" ;;
+    20) printf 'old\r\n' >"$dir/$name"; ln "$dir/$name" "$dir/also.$key"; name_out="$name" ;;
+    21) name_out="./ttick.cfg" ;;
     22) printf 'old\r\n' >"$dir/sticky/$name"; chmod 666 "$dir/sticky/$name"
-        chown "$foreign" "$dir/sticky/$name" 2>/dev/null; echo "sticky/$name" ;;
-    23) echo "/proc/self/fd/$((7 + RANDOM % 3))" ;;
+        chown "$foreign" "$dir/sticky/$name" 2>/dev/null; name_out="sticky/$name" ;;
+    23) name_out="/proc/self/fd/$((7 + RANDOM % 3))" ;;
   esac
 }
 
