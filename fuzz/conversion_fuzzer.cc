@@ -16,12 +16,16 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/conversion.h"
-#include "driver/run_settings.h"
 #include "fuzz/output_checks.h"
 #include "fuzz/reference_model.h"
 #include "fuzz/toml_checks.h"
+#include "output/ascii_list_writer.h"
+#include "output/control_file_writer.h"
+#include "output/mecca_list_writer.h"
 #include "output/output_line.h"
+#include "output/toml_area_writer.h"
+#include "run/conversion.h"
+#include "run/run_settings.h"
 #include "text/byte_source.h"
 
 namespace plovix {

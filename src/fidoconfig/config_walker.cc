@@ -57,7 +57,7 @@ std::string configDirOf(const std::string& name) {
   return slash == std::string::npos ? std::string("./") : name.substr(0, slash + 1);
 }
 
-ConfigWalker::ConfigWalker(FileOpener* opener, std::string mainName,
+ConfigWalker::ConfigWalker(Env* opener, std::string mainName,
                            std::unique_ptr<OpenFile> main, EnvironmentLookup environment)
     : opener_(opener), variables_(environment, configDirOf(mainName)) {
   identities_.push_back(main->identity());
@@ -238,10 +238,10 @@ void ConfigWalker::include(const std::string& name, bool fromConfigDir, size_t l
     problem(lineNumber, "includes nested deeper than 64", true);
     return;
   }
-  std::string reason;
-  std::unique_ptr<OpenFile> file = opener_->openForReading(name, &reason);
-  if (!file) {
-    problem(lineNumber, "cannot read include " + name + ": " + reason, true);
+  std::unique_ptr<OpenFile> file;
+  Status opened = opener_->openForReading(name, &file);
+  if (!opened.ok()) {
+    problem(lineNumber, "cannot read include " + name + ": " + opened.reason(), true);
     return;
   }
   FileIdentity identity = file->identity();

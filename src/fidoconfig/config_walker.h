@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/open_file.h"
 #include "fidoconfig/condition_stack.h"
 #include "fidoconfig/config_line_reader.h"
 #include "fidoconfig/config_variables.h"
+#include "os/env.h"
 
 namespace plovix {
 
@@ -45,7 +45,7 @@ class ConfigWalker {
 
   // Reads `mainName`, opened as `main`, and opens its includes through
   // `opener`; both must outlive the walker.
-  ConfigWalker(FileOpener* opener, std::string mainName, std::unique_ptr<OpenFile> main,
+  ConfigWalker(Env* opener, std::string mainName, std::unique_ptr<OpenFile> main,
                EnvironmentLookup environment);
   ConfigWalker(const ConfigWalker&) = delete;
   ConfigWalker& operator=(const ConfigWalker&) = delete;
@@ -93,7 +93,7 @@ class ConfigWalker {
   // one the library allows.
   void changeCommentChar(const std::string& text);
 
-  FileOpener* opener_;
+  Env* opener_;
   ConfigVariables variables_;
   std::vector<std::unique_ptr<OpenConfig>> stack_;
   std::vector<std::string> fileNames_;

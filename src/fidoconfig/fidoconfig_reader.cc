@@ -19,13 +19,17 @@ std::string_view keywordOf(std::string_view text, std::string_view* rest) {
 
 }  // namespace
 
-FidoconfigReader::FidoconfigReader(FileOpener* opener, std::string name,
+FidoconfigReader::FidoconfigReader(Env* opener, std::string name,
                                    EnvironmentLookup environment)
     : opener_(opener), name_(std::move(name)), environment_(environment) {}
 
 std::unique_ptr<ConfigWalker> FidoconfigReader::openWalker(std::string* reason) {
-  std::unique_ptr<OpenFile> file = opener_->openForReading(name_, reason);
-  if (!file) return nullptr;
+  std::unique_ptr<OpenFile> file;
+  Status opened = opener_->openForReading(name_, &file);
+  if (!opened.ok()) {
+    *reason = opened.reason();
+    return nullptr;
+  }
   // The file is read twice, so it must be one that reads the same again.
   if (!file->identity().regular) {
     file->close();

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "driver/open_file.h"
 #include "fidoconfig/config_walker.h"
 #include "fidoconfig/file_area_statement.h"
+#include "os/env.h"
 #include "ttick/area_reader.h"
 
 namespace plovix {
@@ -24,7 +24,7 @@ class FidoconfigReader : public AreaReader {
  public:
   // Reads the configuration `name` through `opener`, which must outlive the
   // reader; `environment` answers for the [NAME]s no set line defines.
-  FidoconfigReader(FileOpener* opener, std::string name,
+  FidoconfigReader(Env* opener, std::string name,
                    EnvironmentLookup environment = processEnvironment);
 
   // The first pass over the whole configuration. False, with the reason,
@@ -74,7 +74,7 @@ class FidoconfigReader : public AreaReader {
   // name (among those with a hash in `twice`) came before.
   void findNamesGivenAgain(const std::vector<uint64_t>& twice, ConfigWalker* found);
 
-  FileOpener* opener_;
+  Env* opener_;
   std::string name_;
   EnvironmentLookup environment_;
   std::vector<ConfigProblem> problems_;

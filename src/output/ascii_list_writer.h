@@ -1,6 +1,7 @@
 #ifndef PLOVIX_OUTPUT_ASCII_LIST_WRITER_H_
 #define PLOVIX_OUTPUT_ASCII_LIST_WRITER_H_
 
+#include "output/area_sink.h"
 #include "output/output_line.h"
 #include "output/table_layout.h"
 #include "ttick/area_definition.h"
@@ -8,7 +9,7 @@
 namespace plovix {
 
 // Writes the area table as plain code page 437 text.
-class AsciiListWriter {
+class AsciiListWriter : public AreaSink {
  public:
   // Writes to `out`, which must outlive the writer.
   explicit AsciiListWriter(OutputLine* out) : out_(out) {}
@@ -21,6 +22,11 @@ class AsciiListWriter {
   void writeRow(const TableLine& row);
   // Writes the three footer lines.
   void writeFooter();
+
+  // As an output of the conversion: header, rows, footer.
+  void begin() override { writeHeader(); }
+  void writeArea(const AreaDefinition&, const TableLine& row) override { writeRow(row); }
+  void end() override { writeFooter(); }
 
  private:
   OutputLine* out_;

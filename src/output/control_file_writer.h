@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "output/area_sink.h"
 #include "output/output_line.h"
 #include "ttick/area_definition.h"
 
@@ -18,7 +19,7 @@ constexpr size_t kDescTagWidth = 15;
 void appendDescText(const AreaDefinition& area, std::string* out);
 
 // Writes one FileArea block of the BBS's file area control file per area.
-class ControlFileWriter {
+class ControlFileWriter : public AreaSink {
  public:
   // Writes to `out`, which must outlive the writer; every block names
   // `uploadPath` as its upload directory.
@@ -27,6 +28,8 @@ class ControlFileWriter {
 
   // Appends the seven-line block of `area`, the last line empty.
   void writeArea(const AreaDefinition& area);
+  // As an output of the conversion: the block of `area`.
+  void writeArea(const AreaDefinition& area, const TableLine&) override { writeArea(area); }
 
  private:
   OutputLine* out_;

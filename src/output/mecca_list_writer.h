@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "output/area_sink.h"
 #include "output/colour_settings.h"
 #include "output/output_line.h"
 #include "output/table_layout.h"
@@ -23,7 +24,7 @@ std::string escapeDescription(std::string_view description, std::string_view des
 
 // Writes the area table as a MECCA display file: the ASCII list's lines with
 // colour tokens, a privilege guard on every row, [save] first, [load] last.
-class MeccaListWriter {
+class MeccaListWriter : public AreaSink {
  public:
   // Writes to `out`, which must outlive the writer, with the colour texts
   // `colours` has now.
@@ -37,6 +38,13 @@ class MeccaListWriter {
   void writeRow(const AreaDefinition& area, const TableLine& row);
   // Writes the three footer lines, the last closed by [load].
   void writeFooter();
+
+  // As an output of the conversion: header, rows, footer.
+  void begin() override { writeHeader(); }
+  void writeArea(const AreaDefinition& area, const TableLine& row) override {
+    writeRow(area, row);
+  }
+  void end() override { writeFooter(); }
 
  private:
   // Renders `line` with its tokens behind what `text` (the output's line

@@ -200,4 +200,12 @@ void TomlAreaWriter::writeArea(const AreaDefinition& area) {
   out_->writeBytes(text);
 }
 
+void TomlAreaWriter::begin() {
+  if (merge_ != nullptr) merge_->writeBefore(out_);
+}
+
+void TomlAreaWriter::end() {
+  if (merge_ != nullptr) merge_->writeAfter(out_);
+}
+
 }  // namespace plovix

@@ -5,7 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "output/area_sink.h"
 #include "output/output_line.h"
+#include "output/toml_merge.h"
 #include "ttick/area_definition.h"
 
 namespace plovix {
@@ -66,17 +68,25 @@ std::string ngAreaText(const AreaDefinition& area, const NgSettings& settings,
 
 // Writes the file areas of the BBS's revival (its areas.toml): one [[area]]
 // table per area, no header. The output should end lines with LF alone.
-class TomlAreaWriter {
+class TomlAreaWriter : public AreaSink {
  public:
   // Writes to `out` with the rules of `settings`, both of which must outlive
   // the writer; `settings` is read anew for every area.
-  TomlAreaWriter(OutputLine* out, const NgSettings* settings)
-      : out_(out), settings_(settings) {}
+  // With `merge`, the text of the old file that the areas go between is
+  // written around them.
+  TomlAreaWriter(OutputLine* out, const NgSettings* settings, TomlMerge* merge = nullptr)
+      : out_(out), settings_(settings), merge_(merge) {}
 
   // Appends the table of `area`: an empty line, [[area]], its nine values
   // and an empty types list; an area the revival would refuse is left out
   // and noted instead.
   void writeArea(const AreaDefinition& area);
+
+  // As an output of the conversion: the old file's text before the areas,
+  // the areas, the old file's text after them.
+  void begin() override;
+  void writeArea(const AreaDefinition& area, const TableLine&) override { writeArea(area); }
+  void end() override;
 
   // The areas left out so far, in input order.
   const std::vector<NgLeftOut>& leftOut() const { return leftOut_; }
@@ -84,6 +94,7 @@ class TomlAreaWriter {
  private:
   OutputLine* out_;
   const NgSettings* settings_;
+  TomlMerge* merge_;
   std::vector<NgLeftOut> leftOut_;
 };
 

@@ -24,49 +24,25 @@ class FakeOpenFile : public OpenFile {
     position_ += count;
     return static_cast<long>(count);
   }
-  bool rewind() override { return false; }
+  // Streams get every line at once.
   bool write(const char* data, size_t size) override {
     if (file_->failWrites) return fail("No space left on device");
-    file_->pending.append(data, size);
+    file_->bytes.append(data, size);
     return true;
   }
-  bool startWriting() override {
-    writing_ = true;
-    file_->pending.clear();
-    return true;
-  }
-  bool finishWriting() override {
-    if (file_->savedByOthers) {
-      file_->bytes = *file_->savedByOthers;
-      file_->savedByOthers.reset();
-      ++file_->modified;
-    }
-    return file_->failFinish ? fail("No space left on device") : reason_.empty();
-  }
-  bool replaceOld() override {
-    if (!writing_) return true;
-    log_->push_back("replace " + name_);
-    file_->bytes = file_->pending;
-    ++file_->modified;
-    writing_ = false;
-    return true;
-  }
-  void discard() override {
-    if (!writing_) return;
-    log_->push_back("discard " + name_);
-    file_->pending.clear();
-    writing_ = false;
-  }
-  bool close() override {
+  Status close() override {
     log_->push_back("close " + name_);
-    return file_->failClose ? fail("Input/output error") : true;
+    if (file_->failClose) {
+      fail("Input/output error");
+      return Status::failure("Input/output error");
+    }
+    return Status();
   }
   FileIdentity identity() const override { return FakeFileSystem::identityOf(*file_); }
   Rendering rendering() const override { return Rendering::kRaw; }
   std::string failureReason() const override { return reason_; }
 
  private:
-  // Remembers the first failure's reason; false.
   bool fail(const char* reason) {
     if (reason_.empty()) reason_ = reason;
     return false;
@@ -76,27 +52,105 @@ class FakeOpenFile : public OpenFile {
   std::string name_;
   std::vector<std::string>* log_;
   size_t position_ = 0;
-  bool writing_ = false;
   std::string reason_;
+};
+
+// The new content of one output, in memory until the commit.
+class FakeStagedFile : public StagedFile {
+ public:
+  FakeStagedFile(FakeFileSystem* fs, std::string name, std::string folder)
+      : fs_(fs), name_(std::move(name)), folder_(std::move(folder)) {}
+  ~FakeStagedFile() override {
+    // Still under its temporary name: the commit did not take it.
+    auto found = path_.empty() ? fs_->files.end() : fs_->files.find(path_);
+    if (found != fs_->files.end() && found->second.inode == inode_) fs_->files.erase(found);
+    if (path_.empty() || found != fs_->files.end()) fs_->log.push_back("discard " + name_);
+  }
+
+  bool write(const char* data, size_t size) override {
+    if (output().failWrites) {
+      if (failure_.ok()) failure_ = Status::failure("No space left on device");
+      return false;
+    }
+    bytes_.append(data, size);
+    return true;
+  }
+  Status failure() const override { return failure_; }
+  uint64_t size() const override { return bytes_.size(); }
+  const std::string& folder() const override { return folder_; }
+  Status flush() override {
+    FakeFile& file = output();
+    if (file.savedByOthers) {
+      file.bytes = *file.savedByOthers;
+      file.savedByOthers.reset();
+      ++file.modified;
+    }
+    return failure_;
+  }
+  Status giveAttributesOf(const OutputPlace&) override {
+    return step("attributes", "Operation not permitted");
+  }
+  Status sync() override {
+    if (output().failFinish) return Status::failure("No space left on device");
+    return step("sync", "Input/output error");
+  }
+  Status giveName(std::string* path) override {
+    Status named = step("name", "No space left on device");
+    if (!named.ok()) return named;
+    path_ = folder_ + "/." + name_ + ".tmp";
+    FakeFile& file = fs_->files[path_];
+    file.bytes = bytes_;
+    file.inode = inode_ = fs_->nextInode();
+    *path = path_;
+    return Status();
+  }
+  Status close() override { return step("close", "Input/output error"); }
+
+  const std::string& bytes() const { return bytes_; }
+
+ private:
+  // The output's file as it is now; its faults, for a missing one none.
+  FakeFile& output() {
+    auto found = fs_->files.find(name_);
+    return found != fs_->files.end() ? found->second : none_;
+  }
+
+  Status step(const char* name, const char* reason) {
+    return fs_->fails(name, name_) ? Status::failure(reason) : Status();
+  }
+
+  FakeFileSystem* fs_;
+  std::string name_;
+  std::string folder_;
+  std::string path_;
+  uint64_t inode_ = 0;
+  std::string bytes_;
+  Status failure_;
+  FakeFile none_;
 };
 
 }  // namespace
 
-std::unique_ptr<OpenFile> FakeFileSystem::openForReading(const std::string& name,
-                                                         std::string* reason) {
-  log.push_back("read " + name);
-  auto found = files.find(name);
-  if (found == files.end()) {
-    *reason = "No such file or directory";
-    return nullptr;
-  }
-  return open(name, &found->second);
+bool FakeFileSystem::fails(const std::string& step, const std::string& name) const {
+  return failing.count(step + " " + name) != 0;
 }
 
-std::unique_ptr<OpenFile> FakeFileSystem::openForWriting(const std::string& name,
-                                                         std::string*) {
-  log.push_back("write " + name);
-  return open(name, &files[name]);
+std::string FakeFileSystem::outputOf(const std::string& path) const {
+  // "./.NAME.tmp" stands for NAME.
+  size_t slash = path.rfind('/');
+  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (base.size() > 5 && base[0] == '.' && base.compare(base.size() - 4, 4, ".tmp") == 0) {
+    return base.substr(1, base.size() - 5);
+  }
+  return path;
+}
+
+Status FakeFileSystem::openForReading(const std::string& name, std::unique_ptr<OpenFile>* file) {
+  log.push_back("read " + name);
+  auto found = files.find(name);
+  if (found == files.end()) return Status::failure("No such file or directory");
+  *file = open(name, &found->second);
+  return Status();
 }
 
 std::unique_ptr<OpenFile> FakeFileSystem::openControllingTerminal() {
@@ -105,12 +159,102 @@ std::unique_ptr<OpenFile> FakeFileSystem::openControllingTerminal() {
   return open(kTerminal, &files[kTerminal]);
 }
 
-WriteProbe FakeFileSystem::probeWriting(const std::string& name) {
-  WriteProbe probe;
-  probe.path = name;
+Status FakeFileSystem::inspectOutput(const std::string& name, OutputPlace* place) {
+  *place = OutputPlace();
+  place->path = name;
+  place->folder = ".";
+  if (folderReadOnly) place->folderWrite = Status::failure("Permission denied");
   auto found = files.find(name);
-  if (found != files.end()) probe.identity = identityOf(found->second);
-  return probe;
+  if (found == files.end()) return Status();
+  FakeFile& file = found->second;
+  if (file.inode == 0) file.inode = nextInode();
+  place->identity = identityOf(file);
+  place->kind = file.regular ? OutputPlace::Kind::kRegular : OutputPlace::Kind::kStream;
+  place->owner = file.owner;
+  place->group = 1000;
+  place->mode = 0644;
+  place->links = file.links;
+  place->mountRoot = file.mountRoot;
+  place->folderOwner = 1000;
+  return Status();
+}
+
+Status FakeFileSystem::openExisting(const OutputPlace& place, std::unique_ptr<OpenFile>* file) {
+  log.push_back("write " + place.path);
+  *file = open(place.path, &files[place.path]);
+  return Status();
+}
+
+Status FakeFileSystem::openStream(const OutputPlace& place, std::unique_ptr<OpenFile>* file) {
+  log.push_back("write " + place.path);
+  *file = open(place.path, &files[place.path]);
+  return Status();
+}
+
+Status FakeFileSystem::stage(const std::string& folder, const std::string& baseName,
+                             std::unique_ptr<StagedFile>* file) {
+  bool elsewhere = folder != ".";
+  if (fails(elsewhere ? "stage elsewhere" : "stage", baseName)) {
+    return Status::failure(elsewhere ? "No space left on device" : "Too many open files");
+  }
+  log.push_back(elsewhere ? "stage elsewhere " + baseName : "stage " + baseName);
+  *file = std::make_unique<FakeStagedFile>(this, baseName, folder);
+  return Status();
+}
+
+ProcessUser FakeFileSystem::processUser() {
+  ProcessUser user;
+  user.uid = 1000;
+  user.groups = {1000};
+  return user;
+}
+
+Status FakeFileSystem::exchange(const std::string& a, const std::string& b, bool* unsupported) {
+  *unsupported = noExchange;
+  if (noExchange) return Status::failure("Invalid argument");
+  std::string name = outputOf(a);
+  if (fails("exchange", name)) return Status::failure("Device or resource busy");
+  std::swap(files[a], files[b]);
+  bool back = swapped_.erase(b) != 0;
+  if (!back) swapped_.insert(b);
+  log.push_back((back ? "put back " : "replace ") + name);
+  return Status();
+}
+
+Status FakeFileSystem::rename(const std::string& from, const std::string& to, bool) {
+  std::string name = outputOf(from);
+  if (fails("rename", name)) return Status::failure("Operation not permitted");
+  files[to] = files[from];
+  files.erase(from);
+  log.push_back("replace " + name);
+  return Status();
+}
+
+Status FakeFileSystem::remove(const std::string& path) {
+  if (fails("remove", outputOf(path))) return Status::failure("Operation not permitted");
+  // An output itself goes only when a new one is taken back.
+  if (outputOf(path) == path) log.push_back("put back " + path);
+  files.erase(path);
+  return Status();
+}
+
+Status FakeFileSystem::copyInto(StagedFile* from, const OutputPlace& to, bool* began) {
+  *began = false;
+  if (fails("copy", to.path)) return Status::failure("No space left on device");
+  FakeFile& file = files[to.path];
+  if (file.inode == 0) file.inode = nextInode();
+  const std::string& bytes = static_cast<FakeStagedFile*>(from)->bytes();
+  *began = to.kind == OutputPlace::Kind::kRegular;
+  if (fails("copy midway", to.path)) {
+    file.bytes = bytes.substr(0, bytes.size() / 2) + file.bytes.substr(std::min(file.bytes.size(), bytes.size() / 2));
+    ++file.modified;
+    if (to.kind == OutputPlace::Kind::kMissing) files.erase(to.path);
+    return Status::failure("Input/output error");
+  }
+  file.bytes = bytes;
+  ++file.modified;
+  log.push_back("copy " + to.path);
+  return Status();
 }
 
 FileIdentity FakeFileSystem::identityOf(const FakeFile& file) {
@@ -124,7 +268,7 @@ FileIdentity FakeFileSystem::identityOf(const FakeFile& file) {
 }
 
 std::unique_ptr<OpenFile> FakeFileSystem::open(const std::string& name, FakeFile* file) {
-  if (file->inode == 0) file->inode = ++lastInode_;
+  if (file->inode == 0) file->inode = nextInode();
   return std::make_unique<FakeOpenFile>(file, name, &log);
 }
 

@@ -6,10 +6,12 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "driver/open_file.h"
+#include "os/env.h"
 
 namespace plovix {
 
@@ -17,49 +19,89 @@ constexpr size_t kNever = static_cast<size_t>(-1);
 
 // One file of the fake file system and the faults it shows.
 struct FakeFile {
-  std::string bytes;    // what the file holds
-  std::string pending;  // written by the run, in place only once replaced
+  std::string bytes;  // what the file holds
   uint64_t inode = 0;
   int64_t modified = 0;  // bumped by every change of `bytes`
-  // Set: when the run finishes writing this file, someone else saves these
-  // bytes into it, as an editor would while the run goes on.
+  // Set: when the run flushes its new content for this file, someone else
+  // saves these bytes into it, as an editor would while the run goes on.
   std::optional<std::string> savedByOthers;
   size_t failReadsFrom = kNever;  // every read from this offset on fails
   size_t readChunk = 0;           // most bytes one read hands out; 0: no limit
   bool regular = true;            // false: a device or pipe
-  bool failWrites = false;
-  bool failFinish = false;  // the new content cannot be made durable
-  bool failClose = false;
+  bool failWrites = false;        // writes of its new content fail
+  bool failFinish = false;        // its new content cannot be made durable
+  bool failClose = false;         // closing the file the run opened fails
+  // What the commit decides by.
+  uint64_t links = 1;
+  uint32_t owner = 1000;
+  bool mountRoot = false;
 };
 
-// Files held in memory, opened through the run's FileOpener seam; every
-// open, replace, discard and close is logged in order.
-class FakeFileSystem : public FileOpener {
+// Files held in memory, reached through the run's environment: the system
+// and nothing more, so the run's own commit rules are what a test sees.
+// Every open, staging, replacement and close is logged in order.
+class FakeFileSystem : public Env {
  public:
-  // Files named here exist before the run; writing creates the others.
+  // Files named here exist before the run; the names are their paths.
   std::map<std::string, FakeFile> files;
   // The identity a stat of `file` gives.
   static FileIdentity identityOf(const FakeFile& file);
 
-  // "read NAME", "write NAME", "replace NAME", "discard NAME", "close NAME".
+  // "read NAME", "write NAME" (an output opened), "stage NAME", "hold
+  // signals", "replace NAME", "copy NAME", "put back NAME", "discard NAME",
+  // "close NAME".
   std::vector<std::string> log;
 
-  std::unique_ptr<OpenFile> openForReading(const std::string& name,
-                                           std::string* reason) override;
-  std::unique_ptr<OpenFile> openForWriting(const std::string& name,
-                                           std::string* reason) override;
+  // Steps that fail, as "STEP NAME": stage, stage elsewhere, attributes,
+  // name, exchange, rename, copy (before the old content is touched),
+  // copy midway (after), remove.
+  std::set<std::string> failing;
+  // The file system cannot swap two files.
+  bool noExchange = false;
+  // The folder of the outputs takes no new files.
+  bool folderReadOnly = false;
+  // Temporary files stopped runs left, by output name.
+  std::map<std::string, std::vector<std::string>> leftovers;
+  // What taking the settings file's lock gives.
+  LockOutcome lock = LockOutcome::kHeld;
   // With a terminal, what the run shows there lands in files[kTerminal].
   bool terminal = false;
   static constexpr const char* kTerminal = "(terminal)";
 
+  Status openForReading(const std::string& name, std::unique_ptr<OpenFile>* file) override;
   std::unique_ptr<OpenFile> openControllingTerminal() override;
-  void holdSignals() override { log.push_back("hold signals"); }
-  WriteProbe probeWriting(const std::string& name) override;
   bool hasControllingTerminal() override { return terminal; }
+  LockOutcome lockExclusive(OpenFile*, int) override { return lock; }
+
+  Status inspectOutput(const std::string& name, OutputPlace* place) override;
+  Status openExisting(const OutputPlace& place, std::unique_ptr<OpenFile>* file) override;
+  Status openStream(const OutputPlace& place, std::unique_ptr<OpenFile>* file) override;
+  // Gives the paths in `leftovers` of the place's output name as removed.
+  std::vector<std::string> removeLeftovers(const OutputPlace& place) override {
+    return std::move(leftovers[place.path]);
+  }
+  Status stage(const std::string& folder, const std::string& baseName,
+               std::unique_ptr<StagedFile>* file) override;
+  std::string temporaryFolder() override { return "/tmp"; }
+  ProcessUser processUser() override;
+
+  Status exchange(const std::string& a, const std::string& b, bool* unsupported) override;
+  Status rename(const std::string& from, const std::string& to, bool replace) override;
+  Status remove(const std::string& path) override;
+  Status copyInto(StagedFile* from, const OutputPlace& to, bool* began) override;
+  void holdSignals() override { log.push_back("hold signals"); }
+
+  // Whether the step `step` of `name` is set to fail.
+  bool fails(const std::string& step, const std::string& name) const;
+  // The output name a temporary path stands for.
+  std::string outputOf(const std::string& path) const;
+  // A new inode number.
+  uint64_t nextInode() { return ++lastInode_; }
 
  private:
   std::unique_ptr<OpenFile> open(const std::string& name, FakeFile* file);
   uint64_t lastInode_ = 0;
+  std::set<std::string> swapped_;  // outputs whose old file was swapped away
 };
 
 }  // namespace plovix

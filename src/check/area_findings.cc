@@ -1,0 +1,178 @@
+#include "check/area_findings.h"
+
+#include <algorithm>
+
+#include "output/control_file_writer.h"
+#include "output/decimal.h"
+#include "text/text_match.h"
+
+namespace plovix {
+
+namespace {
+
+// The classic control-file compiler reads lines of at most this many bytes.
+constexpr size_t kControlLineRoom = 119;
+// The labels that open lines 2 to 5 of a control-file block.
+constexpr size_t kLabelWidth = 22;
+
+std::string folded(const std::string& text) {
+  std::string result(text);
+  for (char& c : result) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  }
+  return result;
+}
+
+bool hasControlByte(const std::string& text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
+
+}  // namespace
+
+AreaFindings::AreaFindings(SettingsFile* settings, const AreaReader* reader,
+                           const NgSettings* ng, Rendering rendering, Findings* findings)
+    : reader_(reader),
+      ng_(ng),
+      rendering_(rendering),
+      findings_(findings),
+      skipRules_(settings->tagRules("SKIP", PatternKind::kRest)),
+      privRules_(settings->tagRules("Priv", PatternKind::kWord)),
+      skipMatched_(skipRules_.size()),
+      ngRules_(settings->tagRules("ngpath", PatternKind::kWord)),
+      privUse_(unusedRules(privRules_.size())),
+      ngUse_(unusedRules(ngRules_.size())) {}
+
+AreaFindings::RuleUse AreaFindings::unusedRules(size_t count) {
+  return RuleUse{std::vector<bool>(count), std::vector<bool>(count), std::vector<size_t>(count)};
+}
+
+void AreaFindings::useRules(const std::vector<TagRule>& rules, const std::string& text,
+                            RuleUse* use) {
+  const TagRule* chosen = nullptr;
+  for (size_t i = 0; i < rules.size(); ++i) {
+    if (!patternMatches(rules[i].pattern, text)) continue;
+    use->matched[i] = true;
+    if (chosen == nullptr) {
+      chosen = &rules[i];
+      use->chosen[i] = true;
+    } else if (use->hiddenBy[i] == 0) {
+      use->hiddenBy[i] = chosen->line;
+    }
+  }
+}
+
+void AreaFindings::skippedArea(const AreaDefinition& area) {
+  ++skipped_;
+  for (size_t i = 0; i < skipRules_.size(); ++i) {
+    if (patternMatches(skipRules_[i].pattern, area.tag)) skipMatched_[i] = true;
+  }
+}
+
+void AreaFindings::convertedArea(const AreaDefinition& area) {
+  ++converted_;
+  countLevel(area.accessLevel);
+  useRules(privRules_, area.tag, &privUse_);
+  useRules(ngRules_, area.downloadPath, &ngUse_);
+  std::string tag = quoted(area.tag, rendering_);
+  if (reader_->descriptionLine() != reader_->areaLine()) {
+    add("area " + tag + " has no description on its line; " +
+        lineText(reader_->descriptionLine()) + " is taken as its description");
+  }
+  if (area.tag.size() >= kDescTagWidth) {
+    add("tag " + tag + " has 15 characters or more; it runs into the description in the "
+        "control file");
+  }
+  checkControlFileLines(area);
+  if (area.description.find_first_of("%;") != std::string::npos) {
+    add("description of " + tag + " holds \"%\" or \";\"; the classic control-file compiler "
+        "takes it as the start of a comment and drops the rest");
+  }
+  auto [first, isNew] = tagLines_.emplace(folded(area.tag), reader_->areaLine());
+  if (!isNew) add("tag " + tag + " is given again; the first is on " + lineText(first->second));
+  if (hasControlByte(area.tag) || hasControlByte(area.description)) {
+    add("tag or description of " + tag + " holds control bytes (shown as ^X); the MECCA list "
+        "shows blanks there");
+  }
+  if (ng_ != nullptr) checkRevival(area);
+}
+
+void AreaFindings::checkControlFileLines(const AreaDefinition& area) {
+  std::string desc;
+  appendDescText(area, &desc);
+  size_t longest = kLabelWidth + desc.size();
+  longest = std::max(longest, kLabelWidth + area.downloadPath.size());
+  longest = std::max(longest, kLabelWidth + area.accessLevel.size());
+  if (longest <= kControlLineRoom) return;
+  std::string message("control-file block of ");
+  message += quoted(area.tag, rendering_) + " has a line of ";
+  appendDecimal(&message, static_cast<int64_t>(longest));
+  message += " characters; the classic control-file compiler reads at most 119";
+  add(message);
+}
+
+void AreaFindings::checkRevival(const AreaDefinition& area) {
+  std::string tag = quoted(area.tag, rendering_);
+  std::string refusal;
+  ngAreaText(area, *ng_, &refusal);
+  if (!refusal.empty()) {
+    ++leftOut_;
+    add("area " + tag + " is left out of the TOML file: " + refusal +
+        "; the revival would refuse the whole file over it");
+  }
+  if (area.accessLevel.find_first_not_of(" \t") == std::string::npos) {
+    add("area " + tag + " has an empty access level; the revival then lets every caller in");
+  }
+  bool cut = false;
+  ngDescription(area, &cut);
+  if (cut) {
+    add("description of " + tag + " is cut to 71 bytes in the TOML file");
+  }
+  bool mapped = std::any_of(ng_->pathRules.begin(), ng_->pathRules.end(),
+                            [&](const NgPathRule& rule) {
+                              return patternMatches(rule.pattern, area.downloadPath);
+                            });
+  if (!mapped && startsWithDriveLetter(area.downloadPath)) {
+    add("download path " + quoted(area.downloadPath, rendering_) + " of " + tag +
+        " has a drive letter and no ngpath rule maps it");
+  }
+}
+
+void AreaFindings::countLevel(const std::string& level) {
+  for (auto& counted : levels_) {
+    if (counted.first == level) {
+      ++counted.second;
+      return;
+    }
+  }
+  levels_.emplace_back(level, 1);
+}
+
+void AreaFindings::noteIdleRules() {
+  for (size_t i = 0; i < skipRules_.size(); ++i) {
+    if (skipMatched_[i]) continue;
+    findings_->add(0, skipRules_[i].line,
+                   "SKIP rule " + quoted(skipRules_[i].pattern, rendering_) +
+                       " matches no area of the input");
+  }
+  noteIdleMatchRules(privRules_, privUse_, "Priv", "converted area of the input", "area");
+  noteIdleMatchRules(ngRules_, ngUse_, "ngpath", "download path of the converted areas",
+                     "path");
+}
+
+void AreaFindings::noteIdleMatchRules(const std::vector<TagRule>& rules, const RuleUse& use,
+                                      const std::string& kind, const std::string& none,
+                                      const std::string& each) {
+  for (size_t i = 0; i < rules.size(); ++i) {
+    std::string rule = kind + " rule " + quoted(rules[i].pattern, rendering_);
+    if (!use.matched[i]) {
+      findings_->add(0, rules[i].line, rule + " matches no " + none);
+    } else if (!use.chosen[i]) {
+      findings_->add(0, rules[i].line,
+                     rule + " never counts: for every " + each +
+                         " it matches an earlier rule wins (" + lineText(use.hiddenBy[i]) + ")");
+    }
+  }
+}
+
+}  // namespace plovix

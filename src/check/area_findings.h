@@ -1,0 +1,78 @@
+#ifndef PLOVIX_CHECK_AREA_FINDINGS_H_
+#define PLOVIX_CHECK_AREA_FINDINGS_H_
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "check/findings.h"
+#include "run/conversion.h"
+
+namespace plovix {
+
+// Goes through the areas as a run does and notes what a run would write
+// badly or what the BBSs would read otherwise than meant; counts the areas.
+class AreaFindings : public AreaVisitor {
+ public:
+  // Notes into `findings`; `reader` tells the lines of the area just read;
+  // `ng` is set when the revival's file would be written.
+  AreaFindings(SettingsFile* settings, const AreaReader* reader, const NgSettings* ng,
+               Rendering rendering, Findings* findings);
+
+  void convertedArea(const AreaDefinition& area) override;
+  void skippedArea(const AreaDefinition& area) override;
+
+  // Notes the SKIP, Priv and ngpath rules no area needs; after the last area.
+  void noteIdleRules();
+
+  size_t areaLines() const { return converted_ + skipped_; }
+  size_t converted() const { return converted_; }
+  size_t skipped() const { return skipped_; }
+  // Converted areas the revival's file would leave out.
+  size_t leftOutOfAreasFile() const { return leftOut_; }
+  // Converted areas per access level, in the order the levels first came.
+  const std::vector<std::pair<std::string, size_t>>& levels() const { return levels_; }
+
+ private:
+  // How the areas used one list of first-match rules.
+  struct RuleUse {
+    std::vector<bool> matched;
+    std::vector<bool> chosen;
+    std::vector<size_t> hiddenBy;  // a line of an earlier rule that won
+  };
+  static RuleUse unusedRules(size_t count);
+  // Marks the rules of `rules` that match `text`; the first one wins.
+  static void useRules(const std::vector<TagRule>& rules, const std::string& text, RuleUse* use);
+  // Notes the rules of `rules` that never matched ("matches no " `none`) or
+  // that an earlier rule beat for every `each` they matched.
+  void noteIdleMatchRules(const std::vector<TagRule>& rules, const RuleUse& use,
+                          const std::string& kind, const std::string& none,
+                          const std::string& each);
+
+  void add(std::string message) { findings_->add(1 + reader_->areaFile(), reader_->areaLine(), std::move(message)); }
+  void checkControlFileLines(const AreaDefinition& area);
+  void checkRevival(const AreaDefinition& area);
+  void countLevel(const std::string& level);
+
+  const AreaReader* reader_;
+  const NgSettings* ng_;
+  Rendering rendering_;
+  Findings* findings_;
+  const std::vector<TagRule>& skipRules_;
+  const std::vector<TagRule>& privRules_;
+  std::vector<bool> skipMatched_;
+  const std::vector<TagRule>& ngRules_;
+  RuleUse privUse_;
+  RuleUse ngUse_;
+  std::map<std::string, size_t> tagLines_;  // folded tag, line of first area
+  std::vector<std::pair<std::string, size_t>> levels_;
+  size_t converted_ = 0;
+  size_t skipped_ = 0;
+  size_t leftOut_ = 0;
+};
+
+}  // namespace plovix
+
+#endif  // PLOVIX_CHECK_AREA_FINDINGS_H_

@@ -1,0 +1,22 @@
+#ifndef PLOVIX_CHECK_CHECK_RUN_H_
+#define PLOVIX_CHECK_CHECK_RUN_H_
+
+#include <string>
+
+#include "os/env.h"
+#include "output/output_line.h"
+
+namespace plovix {
+
+// The dry run's exit status for wrong arguments.
+constexpr int kCheckWrongArguments = 2;
+
+// The dry run with the settings file `settingsName`: reads the settings and
+// the input as a run would and goes through every area, but opens nothing
+// for writing. Reports the files, a summary and the findings to `out`;
+// returns 0 when a run would succeed, 1 when it would fail.
+int checkWithSettings(const std::string& settingsName, Env* env, OutputLine* out);
+
+}  // namespace plovix
+
+#endif  // PLOVIX_CHECK_CHECK_RUN_H_

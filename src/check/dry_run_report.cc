@@ -1,0 +1,123 @@
+#include "check/dry_run.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "output/decimal.h"
+
+namespace plovix {
+
+void DryRun::showFile(std::string_view label, std::string_view name, std::string_view state) {
+  std::string* line = out_->startLine();
+  line->append("  ").append(label);
+  line->append(16 - std::min<size_t>(label.size(), 15), ' ');
+  line->append(shownText(name, rendering_)).append(": ").append(state);
+  out_->endLine();
+}
+
+std::string DryRun::lockState() {
+  switch (env_->lockExclusive(settingsFile_.get(), 0)) {
+    case LockOutcome::kHeld:
+      return "";
+    case LockOutcome::kBusy:
+      return "; another run holds it now, a run would wait up to 60 seconds for it";
+    case LockOutcome::kUnlockable:
+      return "; it cannot be locked, so runs at the same time are not kept apart";
+  }
+  return "";
+}
+
+void DryRun::showOutput(size_t index) {
+  const CheckedFile& checked = *outputs_[index];
+  std::string_view label = checked.entry->label;
+  bool toml = checked.entry->which == StatusFile::kTomlFile;
+  const StagedOutput& file = checked.file;
+  if (checked.terminal) {
+    showFile(label, file.name,
+             env_->hasControllingTerminal()
+                 ? "the terminal"
+                 : "the terminal; there is none now, so it is discarded");
+  } else if (!checked.opened.ok()) {
+    showFile(label, file.name, "cannot be written: " + checked.opened.reason());
+  } else if (file.method == CommitMethod::kStream && file.place.fifo) {
+    showFile(label, file.name,
+             "a FIFO; whether a process reads it can only be found by writing");
+  } else if (toml && !oldAreas_.merge) {
+    showFile(label, file.name, areasState_);
+  } else if (toml) {
+    tomlName_ = file.name;
+  } else if (file.method == CommitMethod::kStream && !toml) {
+    showFile(label, file.name,
+             "can be written, as a stream; whether it takes every byte (a full device) can "
+             "only be found by writing");
+  } else if (file.method == CommitMethod::kCopy) {
+    showFile(label, file.name, "can be written; committed by copy: " + file.copyReason);
+  } else {
+    showFile(label, file.name, "can be written");
+  }
+}
+
+namespace {
+
+// "1 area", "2 areas".
+std::string counted(size_t count, std::string_view noun) {
+  std::string text;
+  appendDecimal(&text, static_cast<int64_t>(count));
+  text.append(" ").append(noun);
+  if (count != 1) text.push_back('s');
+  return text;
+}
+
+}  // namespace
+
+void DryRun::showAreasFile(size_t written) {
+  std::string division = "division \"" + division_.key + "\"";
+  std::string state = "can be written; ";
+  if (!tomlExists_) {
+    state += "a new file: " + division + " and " + counted(written, "area") + " in it";
+  } else if (!oldAreas_.read) {
+    state += "not a regular file, nothing to keep: " + division + " and " +
+             counted(written, "area") + " in it; whether it takes every byte can only be " +
+             "found by writing";
+  } else {
+    const TomlMergeCounts& counts = oldAreas_.merge->counts();
+    state += "replaces " + counted(counts.replacedAreas, "area") + " of " + division + " with ";
+    appendDecimal(&state, static_cast<int64_t>(written));
+    state += ", keeps " + counted(counts.keptAreas, "other area") + " and " +
+             counted(counts.keptDivisions, "division");
+    if (!counts.divisionFound) state += ", adds the table of " + division;
+  }
+  showFile("TOML file", tomlName_, state);
+  tomlName_.clear();
+}
+
+// Goes through every area as a run does, writing the new content into the
+// staged files as a run does, so that a disk too full for it shows here
+// too; the staged files are dropped at the end, unseen.
+void DryRun::showSummary(const AreaFindings& areas) {
+  out_->writeLine("");
+  out_->writeLine("Areas:");
+  std::string* line = out_->startLine();
+  line->append("  ");
+  const FidoconfigReader* husky = input_.husky.get();
+  appendDecimal(line, static_cast<int64_t>(husky ? husky->fileAreaLines() : areas.areaLines()));
+  line->append(husky ? " FileArea lines found, " : " Area lines found, ");
+  appendDecimal(line, static_cast<int64_t>(areas.converted()));
+  line->append(" converted, ");
+  appendDecimal(line, static_cast<int64_t>(areas.skipped()));
+  line->append(" left out by SKIP");
+  if (husky) {
+    line->append(", ");
+    appendDecimal(line, static_cast<int64_t>(husky->passthroughAreas()));
+    line->append(" passthrough");
+  }
+  out_->endLine();
+  for (const auto& level : areas.levels()) {
+    line = out_->startLine();
+    line->append("  access level ").append(quoted(level.first, rendering_)).append(": ");
+    appendDecimal(line, static_cast<int64_t>(level.second));
+    out_->endLine();
+  }
+}
+
+}  // namespace plovix

@@ -1,0 +1,31 @@
+#ifndef PLOVIX_CHECK_SETTINGS_FINDINGS_H_
+#define PLOVIX_CHECK_SETTINGS_FINDINGS_H_
+
+#include <string_view>
+
+#include "check/findings.h"
+#include "output/output_line.h"
+
+namespace plovix {
+
+// Notes the likely mistakes of the settings file `text`, line by line: keys
+// no lookup knows, values missing or on the next line, lines of one word
+// that hide the next one, keys given twice, file names a run would use
+// differently than meant, access levels no access class answers to or that
+// end in blanks, colour words MECCA does not know, a firstnr that is no
+// whole number, a lineend the run does not know.
+void findSettingsMistakes(std::string_view text, Rendering rendering, Findings* findings);
+
+// How many likely mistakes findSettingsMistakes notes in `text`.
+size_t countSettingsMistakes(std::string_view text);
+
+// Whether a MECCA row guarded by `level` can show for some caller: the BBS
+// tests only its first letter against the keys of the usual access classes.
+bool levelHasClassKey(std::string_view level);
+
+// The message for a level that levelHasClassKey refuses.
+std::string levelMessage(std::string_view level, Rendering rendering);
+
+}  // namespace plovix
+
+#endif  // PLOVIX_CHECK_SETTINGS_FINDINGS_H_

@@ -1,0 +1,88 @@
+#include "check/value_findings.h"
+
+#include <cstdint>
+
+#include "check/colour_words.h"
+#include "check/findings.h"
+#include "output/decimal.h"
+#include "run/run_settings.h"
+
+namespace plovix {
+
+namespace {
+
+bool isBlank(unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
+
+bool isColourKey(std::string_view key) {
+  return key == "bordercol" || key == "textcol" || key == "nrcol" || key == "tagcol" ||
+         key == "desccol";
+}
+
+// One message per word of `value` that MECCA would not read as a colour.
+void checkColourWords(std::string_view value, Rendering rendering,
+                      std::vector<std::string>* messages) {
+  size_t at = 0;
+  while (at < value.size()) {
+    while (at < value.size() && isBlank(static_cast<unsigned char>(value[at]))) ++at;
+    size_t start = at;
+    while (at < value.size() && !isBlank(static_cast<unsigned char>(value[at]))) ++at;
+    std::string_view word = value.substr(start, at - start);
+    // An "=" after the key has a finding of its own.
+    if (word.empty() || word == "=" || isColourWord(word)) continue;
+    std::string message = "colour " + quoted(value, rendering) + " has " +
+                          quoted(word, rendering) + ", which is none of MECCA's colour words";
+    std::string_view near = nearestColourWord(word);
+    if (!near.empty()) message += "; did you mean \"" + std::string(near) + "\"?";
+    messages->push_back(message);
+  }
+}
+
+// A firstnr that is not an optional sign and digits, or that leaves the
+// 32-bit range: the run reads something else than the sysop wrote.
+void checkFirstNumber(std::string_view value, Rendering rendering,
+                      std::vector<std::string>* messages) {
+  std::string_view number = withoutEndBlanks(value);
+  size_t digits = number.empty() || (number[0] != '+' && number[0] != '-') ? 0 : 1;
+  bool whole = digits < number.size();
+  for (size_t i = digits; i < number.size(); ++i) {
+    whole = whole && number[i] >= '0' && number[i] <= '9';
+  }
+  int32_t read = parseFirstNumber(value);
+  std::string readText;
+  appendDecimal(&readText, read);
+  if (!whole) {
+    messages->push_back("firstnr " + quoted(number, rendering) +
+                        " is not a whole number; a run reads it as " + readText);
+    return;
+  }
+  std::string_view magnitude = number.substr(digits);
+  while (magnitude.size() > 1 && magnitude[0] == '0') magnitude.remove_prefix(1);
+  bool negative = number[0] == '-';
+  std::string back(negative && read != 0 ? readText.substr(1) : readText);
+  if (magnitude != back) {
+    messages->push_back("firstnr " + quoted(number, rendering) +
+                        " is past the 32-bit range; a run reads it as " + readText);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> valueMistakes(std::string_view key, std::string_view value,
+                                       Rendering rendering) {
+  std::vector<std::string> messages;
+  if (isColourKey(key)) checkColourWords(value, rendering, &messages);
+  if (key == "firstnr") checkFirstNumber(value, rendering, &messages);
+  if (key == "lineend" && !parseLineEnd(value)) {
+    messages.push_back("lineend " + quoted(value, rendering) +
+                       " is neither \"crlf\" nor \"lf\"; a run ends the lines with CR LF");
+  }
+  if ((key == "defaultpriv" || key == "Priv") && !value.empty() &&
+      isBlank(static_cast<unsigned char>(value.back()))) {
+    messages.push_back("access level " + quoted(value, rendering) +
+                       " ends in blanks, which belong to it (the MECCA list's guard reads [GE " +
+                       shownText(value, rendering) + "]); remove them");
+  }
+  return messages;
+}
+
+}  // namespace plovix

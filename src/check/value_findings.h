@@ -1,0 +1,22 @@
+#ifndef PLOVIX_CHECK_VALUE_FINDINGS_H_
+#define PLOVIX_CHECK_VALUE_FINDINGS_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "output/output_line.h"
+
+namespace plovix {
+
+// The likely mistakes of `value`, the rest of a settings line after the key
+// `key` (lower case as the program names it; "Priv" for the level of a Priv
+// line): colour words MECCA does not know, a firstnr that is no whole
+// number, a lineend the run does not know, an access level with blanks at
+// its end. One message per mistake, in the order found.
+std::vector<std::string> valueMistakes(std::string_view key, std::string_view value,
+                                       Rendering rendering);
+
+}  // namespace plovix
+
+#endif  // PLOVIX_CHECK_VALUE_FINDINGS_H_

@@ -1,0 +1,28 @@
+#ifndef PLOVIX_CLI_ARGUMENTS_H_
+#define PLOVIX_CLI_ARGUMENTS_H_
+
+#include <string>
+#include <vector>
+
+namespace plovix {
+
+// What the command line asks the program to do.
+enum class ArgumentsMode { kRun, kCheck, kHelp, kVersion, kUnknownOption };
+
+// The command line taken apart.
+struct Arguments {
+  ArgumentsMode mode = ArgumentsMode::kRun;
+  bool quiet = false;               // -q or --quiet
+  std::vector<std::string> names;   // settings file names, in order
+  std::string unknownOption;        // with kUnknownOption: the first such word
+};
+
+// Reads `argv` (`argc` entries, the program name first). A word that starts
+// with "-" and is no option is an unknown option in every mode; "--" ends
+// the options; a lone "-" is a file name. An unknown option outranks help,
+// help outranks the version, the version outranks --check.
+Arguments parseArguments(int argc, const char* const* argv);
+
+}  // namespace plovix
+
+#endif  // PLOVIX_CLI_ARGUMENTS_H_

@@ -1,0 +1,54 @@
+#ifndef PLOVIX_CLI_CONSOLE_TEXTS_H_
+#define PLOVIX_CLI_CONSOLE_TEXTS_H_
+
+#include <cstddef>
+#include <string_view>
+
+#include "output/output_line.h"
+
+namespace plovix {
+
+// The files the status block reports, in the order they are opened.
+enum class StatusFile { kInput, kHuskyInput, kControlFile, kMeccaList, kAsciiList, kTomlFile };
+
+// Every text the program shows on the console; each line goes out as soon as
+// it is complete.
+namespace console {
+
+// The seven banner lines.
+void showBanner(OutputLine* out);
+// The three lines that say how to call the program.
+void showUsage(OutputLine* out);
+// The one line that shows the options, after a wrong one.
+void showOptionUsage(OutputLine* out);
+// The run's settings file `name` has `count` (at least one) findings that
+// the dry run would tell.
+void showFindingsCount(OutputLine* out, size_t count, std::string_view name);
+// The settings file `name` cannot be opened.
+void showSettingsError(OutputLine* out, std::string_view name);
+// The input `name` cannot be opened.
+void showInputError(OutputLine* out, std::string_view name);
+// The output `name` cannot be opened.
+void showOutputError(OutputLine* out, std::string_view name);
+// A read of the settings file `name` failed during the run.
+void showSettingsReadError(OutputLine* out, std::string_view name);
+// A read of the input `name` failed during the run.
+void showInputReadError(OutputLine* out, std::string_view name);
+// A write to, or the close of, the output `name` failed.
+void showOutputWriteError(OutputLine* out, std::string_view name);
+// The status block's top rule.
+void showStatusTop(OutputLine* out);
+// The status line of `file`, opened under `name`.
+void showStatusLine(OutputLine* out, StatusFile file, std::string_view name);
+// The status block's bottom rule and one empty line.
+void showStatusBottom(OutputLine* out);
+// The line after an error message that says why: "plovix: NAME: REASON".
+void showReason(OutputLine* out, std::string_view name, std::string_view reason);
+// The version line, for standard output.
+void showVersion(OutputLine* out);
+
+}  // namespace console
+
+}  // namespace plovix
+
+#endif  // PLOVIX_CLI_CONSOLE_TEXTS_H_

@@ -1,0 +1,82 @@
+#include "cli/program.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "check/check_run.h"
+#include "check/settings_findings.h"
+#include "cli/arguments.h"
+#include "cli/console_texts.h"
+#include "cli/help.h"
+#include "os/posix_env.h"
+#include "os/process.h"
+#include "run/run.h"
+
+namespace plovix {
+
+namespace {
+
+constexpr std::string_view kDefaultSettings = "plovix.cfg";
+// The exit status for a word that is no option.
+constexpr int kUnknownOptionStatus = 2;
+
+// The dry run: at most one settings file name.
+int dryRun(const Arguments& args, Env* env, OutputLine* console,
+           OutputLine* standardOutput) {
+  if (args.names.size() > 1) {
+    console->writeLine("plovix: --check takes at most one settings file name");
+    console::showOptionUsage(console);
+    return kCheckWrongArguments;
+  }
+  std::string settingsName(args.names.empty() ? kDefaultSettings : args.names[0]);
+  return checkWithSettings(settingsName, env, standardOutput);
+}
+
+}  // namespace
+
+int runProgram(int argc, const char* const* argv) {
+  // A file opened while 0, 1 or 2 is closed would get that number and
+  // receive what is meant for the console.
+  fillStandardDescriptors();
+  std::unique_ptr<OpenFile> errorFile = standardError();
+  OutputLine console(errorFile.get(), errorFile->rendering());
+  std::unique_ptr<OpenFile> outputFile = standardOutput();
+  OutputLine standardOutput(outputFile.get(), Rendering::kRaw, LineEnd::kLf);
+  removeTemporariesOnSignals();
+  PosixEnv env;
+  return runProgramWith(argc, argv, &env, &console, &standardOutput);
+}
+
+int runProgramWith(int argc, const char* const* argv, Env* env, OutputLine* console,
+                   OutputLine* standardOutput) {
+  Arguments args = parseArguments(argc, argv);
+  // Help, version and the dry run answer on standard output, where scripts
+  // and pagers look, without the banner.
+  switch (args.mode) {
+    case ArgumentsMode::kUnknownOption:
+      console->writeLine("plovix: unknown option " + args.unknownOption);
+      console::showOptionUsage(console);
+      return kUnknownOptionStatus;
+    case ArgumentsMode::kHelp:
+      console::showHelp(standardOutput);
+      return 0;
+    case ArgumentsMode::kVersion:
+      console::showVersion(standardOutput);
+      return 0;
+    case ArgumentsMode::kCheck:
+      return dryRun(args, env, console, standardOutput);
+    case ArgumentsMode::kRun:
+      break;
+  }
+
+  if (!args.quiet) console::showBanner(console);
+  if (args.names.size() > 1) {
+    console::showUsage(console);
+    return 1;
+  }
+  std::string settingsName(args.names.empty() ? kDefaultSettings : args.names[0]);
+  return convertWithSettings(settingsName, env, console, args.quiet, countSettingsMistakes);
+}
+
+}  // namespace plovix

@@ -1,0 +1,155 @@
+#ifndef PLOVIX_OS_ENV_H_
+#define PLOVIX_OS_ENV_H_
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "os/file_identity.h"
+#include "os/status.h"
+#include "output/output_line.h"
+#include "text/byte_source.h"
+
+namespace plovix {
+
+// A file the run reads, or a stream (terminal, device, FIFO, a descriptor
+// of the process) it writes line by line as the run goes.
+class OpenFile : public ByteSource, public ByteSink {
+ public:
+  bool rewind() override { return false; }
+  // Closes the file; a failure the close reported.
+  virtual Status close() = 0;
+  // The file's identity.
+  virtual FileIdentity identity() const = 0;
+  // How a line is best shown on this file: terminals get glyphs.
+  virtual Rendering rendering() const = 0;
+  // Why the first read or write that failed on this file failed; empty
+  // while nothing failed.
+  virtual std::string failureReason() const = 0;
+};
+
+// What stands at the name of an output, found without opening or creating
+// anything: what the run may do with it and what the commit decides by.
+struct OutputPlace {
+  enum class Kind { kMissing, kRegular, kStream };
+  Kind kind = Kind::kMissing;
+  std::string path;    // the file, links followed; for a missing one, where it would be made
+  std::string folder;  // the folder of `path`
+  int descriptor = -1;  // the name is this descriptor of the process (/dev/stdout)
+  bool fifo = false;
+  FileIdentity identity;  // of the file there now
+  // Of an existing regular file:
+  uint32_t mode = 0;  // permission bits
+  uint32_t owner = 0;
+  uint32_t group = 0;
+  uint64_t links = 1;
+  bool mountRoot = false;               // something is mounted on the file itself
+  std::vector<std::string> attributes;  // extended attributes a new file can be given (ACL, user's)
+  bool otherAttributes = false;         // it has extended attributes a new file cannot be given
+  // Of its folder:
+  Status folderWrite;  // whether the process may make and remove names there
+  bool folderSticky = false;
+  uint32_t folderOwner = 0;
+  uint64_t folderDevice = 0;
+  // A new file can still be made there: its file system has an inode left
+  // (or does not count them).
+  Status folderRoom;
+};
+
+// The user the process runs as.
+struct ProcessUser {
+  uint32_t uid = 0;
+  bool privileged = false;       // may give a file any owner and rename in any folder
+  std::vector<uint32_t> groups;  // the process's groups, the effective one first
+};
+
+// The new content of one output, kept out of the output's way until the
+// commit: an unnamed file where the system offers one, else a named one the
+// run holds locked.
+class StagedFile : public ByteSink {
+ public:
+  // The first write that failed; ok while none did.
+  virtual Status failure() const = 0;
+  // How many bytes it holds.
+  virtual uint64_t size() const = 0;
+  // The folder it lives in.
+  virtual const std::string& folder() const = 0;
+  // Hands the last bytes on to the file.
+  virtual Status flush() = 0;
+  // Gives it the permissions, owner, ACL and user attributes of the file at
+  // `old`, or for a new output the permissions a new file gets.
+  virtual Status giveAttributesOf(const OutputPlace& old) = 0;
+  // Makes its content durable.
+  virtual Status sync() = 0;
+  // Gives it a name beside the output it replaces and tells it in `path`.
+  virtual Status giveName(std::string* path) = 0;
+  // Closes it; an unnamed one is gone with that.
+  virtual Status close() = 0;
+};
+
+// How taking the lock of the settings file went.
+enum class LockOutcome {
+  kHeld,        // the run holds it until the file is closed
+  kBusy,        // another process held it for the whole wait
+  kUnlockable,  // the file cannot be locked (a pipe, a file system without locks)
+};
+
+// Everything the program asks the operating system: the real one, or a
+// test's fake.
+class Env {
+ public:
+  virtual ~Env() = default;
+
+  // Opens `name` for reading.
+  virtual Status openForReading(const std::string& name, std::unique_ptr<OpenFile>* file) = 0;
+  // Opens the process's controlling terminal; null when it has none.
+  virtual std::unique_ptr<OpenFile> openControllingTerminal() = 0;
+  // Whether the process has a controlling terminal, found without opening
+  // it for writing.
+  virtual bool hasControllingTerminal() = 0;
+  // Takes an exclusive lock on `file`, waiting at most `seconds`.
+  virtual LockOutcome lockExclusive(OpenFile* file, int seconds) = 0;
+
+  // What stands at the output name `name`: links are followed, a name of a
+  // descriptor of the process is told as that descriptor. Fails for names
+  // no run could write (a folder, a socket, a link that cannot be resolved).
+  virtual Status inspectOutput(const std::string& name, OutputPlace* place) = 0;
+  // Opens the existing regular file at `place` for writing, without
+  // creating or emptying it.
+  virtual Status openExisting(const OutputPlace& place, std::unique_ptr<OpenFile>* file) = 0;
+  // Opens the stream at `place` for writing: a descriptor of the process is
+  // duplicated; a FIFO no process reads fails at once.
+  virtual Status openStream(const OutputPlace& place, std::unique_ptr<OpenFile>* file) = 0;
+  // Removes the temporary files an earlier, stopped run left beside the
+  // output at `place`, where no run holds them; the names removed.
+  virtual std::vector<std::string> removeLeftovers(const OutputPlace& place) = 0;
+  // Makes a file in `folder` for the new content of the output named
+  // `baseName` there.
+  virtual Status stage(const std::string& folder, const std::string& baseName,
+                       std::unique_ptr<StagedFile>* file) = 0;
+  // The system's folder for temporary files.
+  virtual std::string temporaryFolder() = 0;
+  // The user the process runs as.
+  virtual ProcessUser processUser() = 0;
+
+  // Swaps the files at `a` and `b`, both of which exist; `unsupported` is
+  // set when the file system cannot swap.
+  virtual Status exchange(const std::string& a, const std::string& b, bool* unsupported) = 0;
+  // Moves `from` to `to`; `replace` allows an existing file at `to` to go.
+  virtual Status rename(const std::string& from, const std::string& to, bool replace) = 0;
+  // Removes the name `path`.
+  virtual Status remove(const std::string& path) = 0;
+  // Writes the content of `from` into the file at `to` (created when
+  // missing), keeping its inode, links, owner and attributes: room reserved
+  // first, then the bytes, then durable. `began` tells whether the old
+  // content was touched.
+  virtual Status copyInto(StagedFile* from, const OutputPlace& to, bool* began) = 0;
+  // Holds back the signals that would end the process until it ends, so
+  // that no commit stops half way.
+  virtual void holdSignals() = 0;
+};
+
+}  // namespace plovix
+
+#endif  // PLOVIX_OS_ENV_H_

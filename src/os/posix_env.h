@@ -1,0 +1,39 @@
+#ifndef PLOVIX_OS_POSIX_ENV_H_
+#define PLOVIX_OS_POSIX_ENV_H_
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "os/env.h"
+
+namespace plovix {
+
+// The environment of a POSIX system (Linux first: unnamed temporary files,
+// swapping renames, mount roots).
+class PosixEnv : public Env {
+ public:
+  Status openForReading(const std::string& name, std::unique_ptr<OpenFile>* file) override;
+  std::unique_ptr<OpenFile> openControllingTerminal() override;
+  bool hasControllingTerminal() override;
+  LockOutcome lockExclusive(OpenFile* file, int seconds) override;
+
+  Status inspectOutput(const std::string& name, OutputPlace* place) override;
+  Status openExisting(const OutputPlace& place, std::unique_ptr<OpenFile>* file) override;
+  Status openStream(const OutputPlace& place, std::unique_ptr<OpenFile>* file) override;
+  std::vector<std::string> removeLeftovers(const OutputPlace& place) override;
+  Status stage(const std::string& folder, const std::string& baseName,
+               std::unique_ptr<StagedFile>* file) override;
+  std::string temporaryFolder() override;
+  ProcessUser processUser() override;
+
+  Status exchange(const std::string& a, const std::string& b, bool* unsupported) override;
+  Status rename(const std::string& from, const std::string& to, bool replace) override;
+  Status remove(const std::string& path) override;
+  Status copyInto(StagedFile* from, const OutputPlace& to, bool* began) override;
+  void holdSignals() override;
+};
+
+}  // namespace plovix
+
+#endif  // PLOVIX_OS_POSIX_ENV_H_

@@ -1,0 +1,232 @@
+#include "os/posix_files.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include "os/posix_internal.h"
+
+namespace plovix {
+
+namespace {
+
+// Staged files are handed to the operating system in blocks this large.
+constexpr size_t kWriteBlock = 64 * 1024;
+// How much is written before the disk is asked to start on it.
+constexpr uint64_t kWritebackStep = 1024 * 1024;
+// How much of an output's name its temporary file's name repeats, within
+// the 255 bytes a name may have.
+constexpr size_t kTemporaryBase = 200;
+
+// Six letters or digits that make a temporary name unlikely to be taken.
+std::string randomSuffix(unsigned attempt) {
+  static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  struct timespec now;
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  uint64_t seed = static_cast<uint64_t>(now.tv_nsec) * 2654435761u ^
+                  static_cast<uint64_t>(::getpid()) << 20 ^ attempt * 40503u;
+  std::string suffix;
+  for (int i = 0; i < 6; ++i) {
+    suffix.push_back(kLetters[seed % 62]);
+    seed = seed / 62 + 0x9E3779B97F4A7C15ull * (i + 1);
+  }
+  return suffix;
+}
+
+}  // namespace
+
+bool carriedAttribute(const std::string& name) {
+  return name.compare(0, 5, "user.") == 0 || name == "system.posix_acl_access";
+}
+
+std::string temporaryName(const std::string& folder, const std::string& baseName,
+                          const std::string& suffix) {
+  return folder + "/." + baseName.substr(0, kTemporaryBase) + "." + suffix;
+}
+
+int writeAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t count = ::write(fd, data, size);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) return errno;
+    if (count == 0) return EIO;
+    data += count;
+    size -= static_cast<size_t>(count);
+  }
+  return 0;
+}
+
+PosixOpenFile::~PosixOpenFile() {
+  if (owned_ && fd_ >= 0) ::close(fd_);
+}
+
+bool PosixOpenFile::fail() {
+  if (reason_.empty()) reason_ = std::strerror(errno);
+  return false;
+}
+
+long PosixOpenFile::read(unsigned char* buffer, size_t capacity) {
+  for (;;) {
+    ssize_t count = ::read(fd_, buffer, capacity);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) {
+      fail();
+      return -1;
+    }
+    return static_cast<long>(count);
+  }
+}
+
+bool PosixOpenFile::write(const char* data, size_t size) {
+  int error = writeAll(fd_, data, size);
+  if (error == 0) return true;
+  errno = error;
+  return fail();
+}
+
+Status PosixOpenFile::close() {
+  if (!owned_ || fd_ < 0) return Status();
+  int result = ::close(fd_);
+  fd_ = -1;
+  if (result != 0 && errno != EINTR) {
+    fail();
+    return errnoStatus(errno);
+  }
+  return Status();
+}
+
+FileIdentity PosixOpenFile::identity() const {
+  struct stat info;
+  if (fd_ < 0 || ::fstat(fd_, &info) != 0) return FileIdentity();
+  return identityOfStat(info);
+}
+
+Rendering PosixOpenFile::rendering() const { return renderingOf(fd_); }
+
+PosixStagedFile::PosixStagedFile(int fd, std::string folder, std::string baseName,
+                                 std::string path)
+    : fd_(fd), folder_(std::move(folder)), baseName_(std::move(baseName)), path_(std::move(path)) {
+  struct stat info;
+  if (::fstat(fd_, &info) == 0) inode_ = static_cast<uint64_t>(info.st_ino);
+  // Made with the ending signals held, so noted before one can strike.
+  if (!path_.empty()) registerTemporary(path_.c_str());
+  buffer_.reserve(kWriteBlock + 4096);
+}
+
+PosixStagedFile::~PosixStagedFile() {
+  if (fd_ >= 0) ::close(fd_);
+  if (path_.empty()) return;
+  // The name goes only while it is still this file's: after a swap it names
+  // the old output, which the commit removes or puts back itself.
+  struct stat info;
+  SignalsHeld held;
+  if (::lstat(path_.c_str(), &info) == 0 && static_cast<uint64_t>(info.st_ino) == inode_) {
+    ::unlink(path_.c_str());
+  }
+  forgetTemporary(path_.c_str());
+}
+
+bool PosixStagedFile::write(const char* data, size_t size) {
+  // After a failure the staged content is lost anyway; nothing more piles up.
+  if (!failure_.ok()) return false;
+  buffer_.append(data, size);
+  return lineAppended();
+}
+
+std::string* PosixStagedFile::lineBuffer() { return failure_.ok() ? &buffer_ : nullptr; }
+
+bool PosixStagedFile::lineAppended() { return buffer_.size() < kWriteBlock || flushBuffer(); }
+
+bool PosixStagedFile::flushBuffer() {
+  int error = writeAll(fd_, buffer_.data(), buffer_.size());
+  flushed_ += buffer_.size();
+#ifdef __linux__
+  // The disk starts on each megabyte at once, so the sync at the end of the
+  // run has little left to wait for.
+  if (error == 0 && flushed_ - started_ >= kWritebackStep) {
+    ::sync_file_range(fd_, static_cast<off_t>(started_), static_cast<off_t>(flushed_ - started_),
+                      SYNC_FILE_RANGE_WRITE);
+    started_ = flushed_;
+  }
+#endif
+  buffer_.clear();
+  // A line of many megabytes (a huge tag) gives its room back.
+  if (buffer_.capacity() > 4 * kWriteBlock) {
+    std::string().swap(buffer_);
+    buffer_.reserve(kWriteBlock + 4096);
+  }
+  if (error != 0 && failure_.ok()) failure_ = errnoStatus(error);
+  return error == 0;
+}
+
+Status PosixStagedFile::flush() {
+  if (failure_.ok() && !buffer_.empty()) flushBuffer();
+  return failure_;
+}
+
+Status PosixStagedFile::giveAttributesOf(const OutputPlace& old) {
+  if (old.kind != OutputPlace::Kind::kRegular) {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (::fchmod(fd_, 0666 & ~mask) != 0) return errnoStatus(errno);
+    return Status();
+  }
+  // The owner before the permissions: a change of owner clears the
+  // set-ID bits.
+  if (::fchown(fd_, old.owner, old.group) != 0) return errnoStatus(errno);
+  if (::fchmod(fd_, old.mode & 07777) != 0) return errnoStatus(errno);
+  // The ACL last: it sets the group bits as they were.
+  std::string value;
+  for (const std::string& name : old.attributes) {
+    ssize_t size = ::lgetxattr(old.path.c_str(), name.c_str(), nullptr, 0);
+    if (size < 0) return errnoStatus(errno);
+    value.resize(static_cast<size_t>(size) + 1);
+    size = ::lgetxattr(old.path.c_str(), name.c_str(), &value[0], value.size());
+    if (size < 0) return errnoStatus(errno);
+    if (::fsetxattr(fd_, name.c_str(), value.data(), static_cast<size_t>(size), 0) != 0) {
+      return errnoStatus(errno);
+    }
+  }
+  return Status();
+}
+
+Status PosixStagedFile::sync() {
+  Status flushed = flush();
+  if (!flushed.ok()) return flushed;
+  if (::fsync(fd_) != 0) return errnoStatus(errno);
+  return Status();
+}
+
+Status PosixStagedFile::giveName(std::string* path) {
+  if (!path_.empty()) {
+    *path = path_;
+    return Status();
+  }
+  std::string self = "/proc/self/fd/" + std::to_string(fd_);
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    std::string name = temporaryName(folder_, baseName_, randomSuffix(attempt));
+    SignalsHeld held;
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      path_ = std::move(name);
+      registerTemporary(path_.c_str());
+      *path = path_;
+      return Status();
+    }
+    if (errno != EEXIST) return errnoStatus(errno);
+  }
+  return errnoStatus(EEXIST);
+}
+
+Status PosixStagedFile::close() {
+  if (fd_ < 0) return Status();
+  int result = ::close(fd_);
+  fd_ = -1;
+  if (result != 0 && errno != EINTR) return errnoStatus(errno);
+  return Status();
+}
+
+}  // namespace plovix

@@ -1,0 +1,98 @@
+#ifndef PLOVIX_OS_POSIX_FILES_H_
+#define PLOVIX_OS_POSIX_FILES_H_
+
+#include <cstdint>
+#include <string>
+
+#include "os/env.h"
+
+namespace plovix {
+
+// One descriptor of the process as an OpenFile: a file read, or a stream
+// written as the run goes.
+class PosixOpenFile : public OpenFile {
+ public:
+  // Takes `fd`; closes it at the end when `owned`.
+  PosixOpenFile(int fd, bool owned) : fd_(fd), owned_(owned) {}
+  ~PosixOpenFile() override;
+  PosixOpenFile(const PosixOpenFile&) = delete;
+  PosixOpenFile& operator=(const PosixOpenFile&) = delete;
+
+  long read(unsigned char* buffer, size_t capacity) override;
+  bool write(const char* data, size_t size) override;
+  Status close() override;
+  FileIdentity identity() const override;
+  Rendering rendering() const override;
+  std::string failureReason() const override { return reason_; }
+
+  // The descriptor, for locks.
+  int descriptor() const { return fd_; }
+
+ private:
+  // Remembers the reason of the first failure, from errno; false.
+  bool fail();
+
+  int fd_;
+  bool owned_;
+  std::string reason_;
+};
+
+// How the terminal or file behind `fd` shows a line.
+Rendering renderingOf(int fd);
+
+// Writes all `size` bytes of `data` to `fd`; the errno of a failure.
+int writeAll(int fd, const char* data, size_t size);
+
+// A staged output: unnamed (O_TMPFILE) or a named temporary file that the
+// process holds locked; written in large blocks.
+class PosixStagedFile : public StagedFile {
+ public:
+  // Takes the open `fd` in `folder`; `path` is its name, empty when unnamed.
+  PosixStagedFile(int fd, std::string folder, std::string baseName, std::string path);
+  ~PosixStagedFile() override;
+  PosixStagedFile(const PosixStagedFile&) = delete;
+  PosixStagedFile& operator=(const PosixStagedFile&) = delete;
+
+  bool write(const char* data, size_t size) override;
+  std::string* lineBuffer() override;
+  bool lineAppended() override;
+
+  Status failure() const override { return failure_; }
+  uint64_t size() const override { return flushed_ + buffer_.size(); }
+  const std::string& folder() const override { return folder_; }
+  Status flush() override;
+  Status giveAttributesOf(const OutputPlace& old) override;
+  Status sync() override;
+  Status giveName(std::string* path) override;
+  Status close() override;
+
+  // The open descriptor, for copying its content.
+  int descriptor() const { return fd_; }
+
+ private:
+  // Hands the buffered bytes to the file; false on failure (failure_ set).
+  bool flushBuffer();
+
+  int fd_;
+  std::string folder_;
+  std::string baseName_;
+  std::string path_;  // its name, once it has one
+  uint64_t inode_ = 0;
+  std::string buffer_;
+  uint64_t flushed_ = 0;  // bytes handed to the file
+  uint64_t started_ = 0;  // of those, the bytes the disk was asked to start on
+  Status failure_;
+};
+
+// Whether the extended attribute `name` can go with a file's content to a
+// new file: the access ACL and the user's own attributes.
+bool carriedAttribute(const std::string& name);
+
+// The name a temporary file of the output `baseName` gets in `folder`, with
+// `suffix` (six characters) at the end: ".NAME.XXXXXX".
+std::string temporaryName(const std::string& folder, const std::string& baseName,
+                          const std::string& suffix);
+
+}  // namespace plovix
+
+#endif  // PLOVIX_OS_POSIX_FILES_H_

@@ -1,0 +1,42 @@
+#ifndef PLOVIX_OS_PROCESS_H_
+#define PLOVIX_OS_PROCESS_H_
+
+#include <memory>
+
+#include "os/env.h"
+#include "output/output_line.h"
+
+namespace plovix {
+
+// Whether file names of this system may hold a drive letter or
+// backslashes as separators.
+#if defined(_WIN32) || defined(__OS2__)
+constexpr bool kDosPaths = true;
+#else
+constexpr bool kDosPaths = false;
+#endif
+
+// How text meant for a person shows best in the user's locale: code page
+// 437 glyphs in UTF-8, or the bytes as they are.
+Rendering localeRendering();
+
+// Opens /dev/null on each of the descriptors 0, 1 and 2 that is closed, so
+// that no file of the run is given one of them.
+void fillStandardDescriptors();
+
+// Standard error or standard output, left open when the object goes.
+std::unique_ptr<OpenFile> standardError();
+std::unique_ptr<OpenFile> standardOutput();
+
+// From now on SIGINT, SIGTERM, SIGHUP and SIGPIPE remove the named
+// temporary files of the run before the process ends with the signal's
+// usual status.
+void removeTemporariesOnSignals();
+
+// Holds back those signals from here on. The process ends normally
+// afterwards.
+void holdEndingSignals();
+
+}  // namespace plovix
+
+#endif  // PLOVIX_OS_PROCESS_H_

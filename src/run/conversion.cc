@@ -1,0 +1,65 @@
+#include "run/conversion.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace plovix {
+
+namespace {
+
+// Hands each converted area to the sinks; the table row is rendered once
+// for all of them.
+class WritingVisitor : public AreaVisitor {
+ public:
+  WritingVisitor(const std::vector<AreaSink*>& sinks, AreaVisitor* also)
+      : sinks_(sinks), also_(also) {}
+
+  void convertedArea(const AreaDefinition& area) override {
+    table::rowLine(area, &row_);
+    for (AreaSink* sink : sinks_) sink->writeArea(area, row_);
+    if (also_ != nullptr) also_->convertedArea(area);
+  }
+  void skippedArea(const AreaDefinition& area) override {
+    if (also_ != nullptr) also_->skippedArea(area);
+  }
+
+ private:
+  const std::vector<AreaSink*>& sinks_;
+  AreaVisitor* also_;
+  TableLine row_;
+};
+
+}  // namespace
+
+void visitAreas(SettingsFile* settings, AreaReader* reader, const RunSettings& run,
+                AreaVisitor* visitor) {
+  // The two rule lists every area is tested against, read once.
+  const std::vector<TagRule>& skipRules = settings->tagRules("SKIP", PatternKind::kRest);
+  const std::vector<TagRule>& privRules = settings->tagRules("Priv", PatternKind::kWord);
+  AreaDefinition area;
+  // Counted in 64 bits: past the 32-bit range the numbers go on, so no two
+  // areas share one.
+  int64_t areaNumber = run.firstNumber;
+  while (reader->nextAreaTag(&area)) {
+    if (firstMatchingRule(skipRules, area.tag) != nullptr) {
+      reader->skipRestOfLine();
+      visitor->skippedArea(area);
+      continue;
+    }
+    const TagRule* priv = firstMatchingRule(privRules, area.tag);
+    area.accessLevel.assign(priv != nullptr ? priv->value : run.defaultPriv);
+    reader->readRestOfArea(&area);
+    area.number = areaNumber++;
+    visitor->convertedArea(area);
+  }
+}
+
+void convertAreas(SettingsFile* settings, AreaReader* reader, const RunSettings& run,
+                  const std::vector<AreaSink*>& sinks, AreaVisitor* also) {
+  for (AreaSink* sink : sinks) sink->begin();
+  WritingVisitor visitor(sinks, also);
+  visitAreas(settings, reader, run, &visitor);
+  for (AreaSink* sink : sinks) sink->end();
+}
+
+}  // namespace plovix

@@ -1,0 +1,37 @@
+#ifndef PLOVIX_RUN_CONVERSION_H_
+#define PLOVIX_RUN_CONVERSION_H_
+
+#include <vector>
+
+#include "output/area_sink.h"
+#include "run/run_settings.h"
+#include "settings/settings_file.h"
+#include "ttick/ttick_reader.h"
+
+namespace plovix {
+
+// Receives every area of the input in order, as the run decides on it.
+class AreaVisitor {
+ public:
+  virtual ~AreaVisitor() = default;
+  // `area` is converted: its fields, number and access level are set.
+  virtual void convertedArea(const AreaDefinition& area) = 0;
+  // `area` is left out by a SKIP line; only its tag is read.
+  virtual void skippedArea(const AreaDefinition& area) = 0;
+};
+
+// Reads every area of `reader`: the ones a SKIP line matches are passed
+// over, the others get the level of the first matching Priv line (else
+// defaultpriv) and the next number from run.firstNumber, and go to `visitor`.
+void visitAreas(SettingsFile* settings, AreaReader* reader, const RunSettings& run,
+                AreaVisitor* visitor);
+
+// Tells every sink of `sinks` the start, every converted area of `reader`
+// (in the order of the list), then the end; `also`, when set, visits every
+// area after the sinks.
+void convertAreas(SettingsFile* settings, AreaReader* reader, const RunSettings& run,
+                  const std::vector<AreaSink*>& sinks, AreaVisitor* also = nullptr);
+
+}  // namespace plovix
+
+#endif  // PLOVIX_RUN_CONVERSION_H_

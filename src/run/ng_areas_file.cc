@@ -1,0 +1,110 @@
+#include "run/ng_areas_file.h"
+
+#include <utility>
+#include <vector>
+
+#include "output/decimal.h"
+#include "output/ng_division.h"
+
+namespace plovix {
+
+namespace {
+
+bool isBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view withoutBlanksAround(std::string_view text) {
+  while (!text.empty() && isBlankOrTab(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isBlankOrTab(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// Reads all of `source`, `size` bytes as the open file said, into `bytes`
+// with room for them alone; more is read if the file grew meanwhile (the
+// commit then sees the change). False when a read failed or it passed the
+// limit, with the reason.
+bool readAll(OpenFile* source, uint64_t size, std::string* bytes, std::string* reason) {
+  bytes->resize(static_cast<size_t>(size));
+  size_t got = 0;
+  unsigned char more[4096];
+  for (;;) {
+    // Once the known size is in, the end is looked for beside the copy, so
+    // that the copy needs no room beyond the file's size.
+    bool full = got == bytes->size();
+    unsigned char* into = full ? more : reinterpret_cast<unsigned char*>(&(*bytes)[got]);
+    long count = source->read(into, full ? sizeof more : bytes->size() - got);
+    if (count < 0) {
+      *reason = source->failureReason();
+      return false;
+    }
+    if (count == 0) break;
+    if (full) bytes->append(reinterpret_cast<const char*>(more), static_cast<size_t>(count));
+    got += static_cast<size_t>(count);
+    if (got > kAreasFileLimit) {
+      *reason = std::string(kAreasFileTooLargeReason);
+      return false;
+    }
+  }
+  bytes->resize(got);
+  return true;
+}
+
+}  // namespace
+
+NgDivisionSetting readNgDivision(SettingsFile* settings) {
+  NgDivisionSetting setting;
+  setting.key = std::string(kDefaultNgDivisionKey);
+  setting.description = std::string(kDefaultNgDivisionDescription);
+  const std::vector<TagRule>& lines = settings->tagRules("ngdivision", PatternKind::kWord);
+  if (lines.empty()) return setting;
+  const TagRule& first = lines.front();
+  setting.key = first.pattern;
+  setting.line = first.line;
+  std::string_view description = withoutBlanksAround(first.value);
+  if (!description.empty()) setting.description = std::string(description);
+  setting.problem = ngDivisionKeyProblem(setting.key);
+  return setting;
+}
+
+OldAreasFile readOldAreasFile(Env* env, const std::string& name,
+                              const FileIdentity& written, std::string_view key,
+                              std::string divisionTable) {
+  OldAreasFile file;
+  std::string bytes;
+  if (written.regular) {
+    std::unique_ptr<OpenFile> source;
+    Status opened = env->openForReading(name, &source);
+    if (!opened.ok()) {
+      file.reason = opened.reason();
+      return file;
+    }
+    file.stamp = source->identity();
+    if (!file.stamp.sameRegularFile(written)) {
+      file.reason = "changed while it was opened";
+      return file;
+    }
+    if (file.stamp.size > kAreasFileLimit) {
+      file.reason = std::string(kAreasFileTooLargeReason);
+      return file;
+    }
+    bool read = readAll(source.get(), file.stamp.size, &bytes, &file.reason);
+    source->close();
+    if (!read) return file;
+    file.read = true;
+  }
+  TomlMergeRefusal refusal;
+  file.merge = TomlMerge::split(std::move(bytes), key, std::move(divisionTable), &refusal);
+  if (!file.merge) {
+    file.line = refusal.line;
+    file.reason = refusal.reason;
+  }
+  return file;
+}
+
+std::string oldAreasFileWhere(const OldAreasFile& file, const std::string& name) {
+  if (file.line == 0) return name;
+  std::string where = name + ":";
+  appendDecimal(&where, static_cast<int64_t>(file.line));
+  return where;
+}
+
+}  // namespace plovix

@@ -1,0 +1,55 @@
+#ifndef PLOVIX_RUN_NG_AREAS_FILE_H_
+#define PLOVIX_RUN_NG_AREAS_FILE_H_
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "os/env.h"
+#include "output/toml_merge.h"
+#include "settings/settings_file.h"
+
+namespace plovix {
+
+// The largest areas file a run merges into: far beyond any real one.
+constexpr uint64_t kAreasFileLimit = uint64_t{1} << 30;
+constexpr std::string_view kAreasFileTooLargeReason = "larger than 1 GiB";
+// Why a run replaces nothing when the areas file changed under it.
+constexpr std::string_view kAreasFileChangedReason = "changed during the run; nothing replaced";
+
+// The ngdivision line of the settings: the division Plovix's areas go into.
+struct NgDivisionSetting {
+  std::string key;          // the default when the settings give none
+  std::string description;  // the default when the line gives none
+  size_t line = 0;          // of the ngdivision line; 0 when there is none
+  std::string problem;      // why the key cannot be used; empty when it can
+};
+
+// Reads `ngdivision KEY [DESCRIPTION]`, the first such line counting.
+NgDivisionSetting readNgDivision(SettingsFile* settings);
+
+// The old areas file as a run or a dry run reads it before merging.
+struct OldAreasFile {
+  std::unique_ptr<TomlMerge> merge;  // set when it can be merged
+  FileIdentity stamp;                // of the file when it was read
+  bool read = false;                 // a regular file was read (stamp is set)
+  size_t line = 0;                   // of the refusal, when the split refused it
+  std::string reason;                // why it cannot be merged
+};
+
+// Reads the regular file `name`, whose identity opening it for writing gave
+// as `written`, whole (at most kAreasFileLimit bytes) and splits it for the
+// division `key` with `divisionTable`. Anything else than a regular file is
+// taken as empty: it gets the division table and the areas.
+OldAreasFile readOldAreasFile(Env* env, const std::string& name,
+                              const FileIdentity& written, std::string_view key,
+                              std::string divisionTable);
+
+// The text for a reason of readOldAreasFile: "NAME:LINE" for a refusal at a
+// line, else `name`.
+std::string oldAreasFileWhere(const OldAreasFile& file, const std::string& name);
+
+}  // namespace plovix
+
+#endif  // PLOVIX_RUN_NG_AREAS_FILE_H_

@@ -1,0 +1,182 @@
+#include "run/output_commit.h"
+
+#include <algorithm>
+
+namespace plovix {
+
+namespace {
+
+bool inGroups(const ProcessUser& user, uint32_t group) {
+  return std::find(user.groups.begin(), user.groups.end(), group) != user.groups.end();
+}
+
+// The last part of `path`.
+std::string lastPart(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Puts back what the commit did to `outputs`, as far as it can be: swaps
+// are swapped back, new files go again; a copy over an old file stays.
+void rollBack(Env* env, const std::vector<StagedOutput*>& outputs) {
+  for (StagedOutput* output : outputs) {
+    if (output->outcome != CommitOutcome::kReplaced || output->replacedForGood) continue;
+    bool created = output->place.kind == OutputPlace::Kind::kMissing;
+    if (output->method == CommitMethod::kCopy && !created) continue;
+    if (output->swapped) {
+      bool unsupported = false;
+      if (!env->exchange(output->temporaryPath, output->place.path, &unsupported).ok()) continue;
+      output->swapped = false;
+    } else if (!env->remove(output->place.path).ok()) {
+      continue;  // a new file that cannot go again stays
+    }
+    output->outcome = CommitOutcome::kKept;
+  }
+}
+
+// Renames the staged file of `output` into its place.
+Status renameIntoPlace(Env* env, StagedOutput* output) {
+  if (output->place.kind == OutputPlace::Kind::kMissing) {
+    return env->rename(output->temporaryPath, output->place.path, false);
+  }
+  bool unsupported = false;
+  Status swapped = env->exchange(output->temporaryPath, output->place.path, &unsupported);
+  if (swapped.ok()) {
+    output->swapped = true;
+    return swapped;
+  }
+  if (!unsupported) return swapped;
+  // A file system that cannot swap: the old file goes at once.
+  Status renamed = env->rename(output->temporaryPath, output->place.path, true);
+  output->replacedForGood = renamed.ok();
+  return renamed;
+}
+
+}  // namespace
+
+CommitMethod chooseCommitMethod(const OutputPlace& place, const std::string& stagedFolder,
+                                const ProcessUser& user, std::string* why) {
+  if (place.kind == OutputPlace::Kind::kStream) return CommitMethod::kStream;
+  why->clear();
+  if (stagedFolder != place.folder) {
+    *why = "its folder takes no new files (" + place.folderWrite.reason() + ")";
+  } else if (place.kind == OutputPlace::Kind::kMissing) {
+    return CommitMethod::kRename;
+  } else if (place.mountRoot) {
+    *why = "it is mounted on its own";
+  } else if (place.links > 1) {
+    *why = "it has more than one name";
+  } else if (place.folderSticky && !user.privileged && place.owner != user.uid &&
+             place.folderOwner != user.uid) {
+    *why = "another user's file in a folder only owners may rename in";
+  } else if (!user.privileged && place.owner != user.uid) {
+    *why = "another user owns it";
+  } else if (!user.privileged && !inGroups(user, place.group)) {
+    *why = "its group is none of this user's";
+  } else if (place.otherAttributes) {
+    *why = "it carries attributes a new file cannot be given";
+  } else {
+    return CommitMethod::kRename;
+  }
+  return CommitMethod::kCopy;
+}
+
+std::vector<std::string> removeLeftovers(Env* env, const StagedOutput& output) {
+  if (output.place.kind == OutputPlace::Kind::kStream || !output.place.folderWrite.ok()) return {};
+  return env->removeLeftovers(output.place);
+}
+
+Status stageOutput(Env* env, StagedOutput* output) {
+  const OutputPlace& place = output->place;
+  if (place.kind == OutputPlace::Kind::kStream) return Status();
+  std::string base = lastPart(place.path);
+  Status beside = place.folderWrite;
+  if (beside.ok()) beside = env->stage(place.folder, base, &output->staged);
+  if (!beside.ok()) {
+    // A new output staged elsewhere is made at the commit: a file system
+    // with no inode left would refuse it only then.
+    if (place.kind == OutputPlace::Kind::kMissing && !place.folderRoom.ok()) {
+      return place.folderRoom;
+    }
+    // Where the folder takes no file, the content waits in the system's
+    // temporary folder and is copied in at the commit.
+    Status elsewhere = env->stage(env->temporaryFolder(), base, &output->staged);
+    if (!elsewhere.ok()) return beside;
+  }
+  output->method =
+      chooseCommitMethod(place, output->staged->folder(), env->processUser(), &output->copyReason);
+  if (output->method == CommitMethod::kCopy && !beside.ok()) {
+    output->copyReason = "its folder takes no new files (" + beside.reason() + ")";
+  }
+  return Status();
+}
+
+bool readyForCommit(Env* env, const std::vector<StagedOutput*>& outputs) {
+  (void)env;
+  for (StagedOutput* output : outputs) {
+    if (!output->staged) continue;
+    Status step = output->staged->flush();
+    if (step.ok() && output->method == CommitMethod::kRename) {
+      // A replacement that cannot wear the old file's owner and ACL would
+      // take them away: then the content is copied into the old file.
+      if (!output->staged->giveAttributesOf(output->place).ok()) {
+        output->method = CommitMethod::kCopy;
+        output->copyReason = "its owner or attributes cannot be given to a new file";
+      }
+    }
+    if (step.ok() && output->method == CommitMethod::kRename) {
+      step = output->staged->sync();
+      if (step.ok()) step = output->staged->giveName(&output->temporaryPath);
+      if (step.ok()) step = output->staged->close();
+    }
+    if (!step.ok()) {
+      output->failure = step;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool commitOutputs(Env* env, const std::vector<StagedOutput*>& outputs) {
+  env->holdSignals();
+  StagedOutput* failed = nullptr;
+  for (StagedOutput* output : outputs) {
+    if (!output->staged || output->method != CommitMethod::kRename) continue;
+    Status renamed = renameIntoPlace(env, output);
+    if (!renamed.ok()) {
+      output->failure = renamed;
+      failed = output;
+      break;
+    }
+    output->outcome = CommitOutcome::kReplaced;
+  }
+  // New files first: one that cannot be made leaves nothing to undo, while
+  // a copy over an old file cannot be taken back.
+  for (bool creating : {true, false}) {
+    for (StagedOutput* output : outputs) {
+      if (failed != nullptr) break;
+      if (!output->staged || output->method != CommitMethod::kCopy) continue;
+      if ((output->place.kind == OutputPlace::Kind::kMissing) != creating) continue;
+      bool began = false;
+      Status copied = env->copyInto(output->staged.get(), output->place, &began);
+      if (!copied.ok()) {
+        output->failure = copied;
+        if (began) output->outcome = CommitOutcome::kPartlyWritten;
+        failed = output;
+        break;
+      }
+      output->outcome = CommitOutcome::kReplaced;
+    }
+  }
+  if (failed != nullptr) {
+    rollBack(env, outputs);
+    return false;
+  }
+  // Only now does an old file lose its last name.
+  for (StagedOutput* output : outputs) {
+    if (output->swapped) env->remove(output->temporaryPath);
+  }
+  return true;
+}
+
+}  // namespace plovix

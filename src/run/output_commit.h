@@ -1,0 +1,64 @@
+#ifndef PLOVIX_RUN_OUTPUT_COMMIT_H_
+#define PLOVIX_RUN_OUTPUT_COMMIT_H_
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "os/env.h"
+
+namespace plovix {
+
+// How an output's new content reaches it.
+enum class CommitMethod {
+  kStream,  // written line by line as the run goes: a terminal, device, FIFO
+  kRename,  // the staged file takes the output's name, the old file stays reachable until the end
+  kCopy,    // the staged content is written into the output's own file
+};
+
+// What the commit did to an output.
+enum class CommitOutcome { kKept, kReplaced, kPartlyWritten };
+
+// One output of a run, from its opening to the commit.
+struct StagedOutput {
+  std::string name;  // as the settings give it
+  OutputPlace place;
+  std::unique_ptr<OpenFile> file;      // the stream, or the existing file opened without creating it
+  std::unique_ptr<StagedFile> staged;  // the new content of a file
+  CommitMethod method = CommitMethod::kStream;
+  std::string copyReason;  // why a file is committed by copy
+  Status failure;          // this output's own failure, told after the run
+  CommitOutcome outcome = CommitOutcome::kKept;
+  std::string temporaryPath;  // the staged file's name at the commit; the old file's after a swap
+  bool swapped = false;       // the old file was swapped out of the way
+  bool replacedForGood = false;  // renamed over the old file without a swap: no way back
+};
+
+// Decides how the output at `place`, staged in `stagedFolder`, is committed;
+// for a copy, `why` tells the reason.
+CommitMethod chooseCommitMethod(const OutputPlace& place, const std::string& stagedFolder,
+                                const ProcessUser& user, std::string* why);
+
+// Removes what stopped runs left beside `output` and no run holds; the
+// paths removed.
+std::vector<std::string> removeLeftovers(Env* env, const StagedOutput& output);
+
+// Makes the staged file of `output`: in its own folder where one can be
+// made, else in the system's temporary folder; then decides its commit
+// method.
+Status stageOutput(Env* env, StagedOutput* output);
+
+// Gets every staged output ready for the commit: the last bytes, the old
+// file's attributes, durable, named. False when one failed (its failure
+// set): then nothing may be replaced.
+bool readyForCommit(Env* env, const std::vector<StagedOutput*>& outputs);
+
+// Replaces the outputs: renames first, each a swap so that the old file
+// stays reachable, then copies; when a step fails, what can be put back is
+// put back. True when every output was replaced; each output's outcome
+// and failure tell what happened.
+bool commitOutputs(Env* env, const std::vector<StagedOutput*>& outputs);
+
+}  // namespace plovix
+
+#endif  // PLOVIX_RUN_OUTPUT_COMMIT_H_

@@ -1,0 +1,125 @@
+#include "run/run_files.h"
+
+#include <utility>
+
+namespace plovix {
+
+namespace {
+
+constexpr size_t kReadBlock = 64 * 1024;
+
+}  // namespace
+
+WholeRead readWhole(ByteSource* source, size_t limit, std::string* bytes) {
+  bool first = true;
+  for (;;) {
+    size_t start = bytes->size();
+    bytes->resize(start + kReadBlock);
+    long count = source->read(reinterpret_cast<unsigned char*>(&(*bytes)[start]), kReadBlock);
+    bytes->resize(start + (count > 0 ? static_cast<size_t>(count) : 0));
+    if (count < 0) return first ? WholeRead::kFirstReadFailed : WholeRead::kLaterReadFailed;
+    if (count == 0) return WholeRead::kRead;
+    if (bytes->size() > limit) return WholeRead::kTooLarge;
+    first = false;
+  }
+}
+
+SettingsCopy readSettingsCopy(Env* env, const std::string& name) {
+  SettingsCopy copy;
+  std::unique_ptr<OpenFile> file;
+  Status opened = env->openForReading(name, &file);
+  if (!opened.ok()) {
+    copy.reason = opened.reason();
+    return copy;
+  }
+  copy.identity = file->identity();
+  std::string bytes;
+  WholeRead read = readWhole(file.get(), kSettingsLimit, &bytes);
+  if (read != WholeRead::kRead) file->close();
+  switch (read) {
+    case WholeRead::kFirstReadFailed:
+      copy.reason = file->failureReason();
+      return copy;
+    case WholeRead::kLaterReadFailed:
+      copy.result = SettingsRead::kCannotRead;
+      copy.reason = file->failureReason();
+      return copy;
+    case WholeRead::kTooLarge:
+      copy.result = SettingsRead::kCannotRead;
+      copy.reason = std::string(kTooLargeReason);
+      return copy;
+    case WholeRead::kRead:
+      break;
+  }
+  copy.result = SettingsRead::kRead;
+  copy.settings = std::make_unique<SettingsFile>(std::move(bytes));
+  copy.file = std::move(file);
+  return copy;
+}
+
+FileName fileNameFromSettings(SettingsFile* settings, std::string_view key,
+                              std::string_view fallback) {
+  FileName file;
+  if (settings->findValue(key) == 0) {
+    file.name = settings->value();
+    file.cut = settings->valueCut();
+  } else {
+    file.name = std::string(fallback);
+  }
+  return file;
+}
+
+InputFile openInputFile(Env* env, const FileName& file) {
+  InputFile input;
+  input.reason = std::string(kNameTooLongReason);
+  if (file.cut) return input;
+  Status opened = env->openForReading(file.name, &input.source);
+  if (!opened.ok()) {
+    input.reason = opened.reason();
+    return input;
+  }
+  auto reader = std::make_unique<TtickReader>(input.source.get());
+  if (reader->prime()) {
+    input.reader = std::move(reader);
+  } else {
+    input.reason = input.source->failureReason();
+  }
+  return input;
+}
+
+InputFile openChosenInput(Env* env, const InputChoice& choice) {
+  if (!choice.husky) {
+    InputFile input = openInputFile(env, choice.file);
+    if (input.source) input.files.emplace_back(choice.file.name, input.source->identity());
+    return input;
+  }
+  InputFile input;
+  input.reason = std::string(kNameTooLongReason);
+  if (choice.file.cut) return input;
+  auto husky = std::make_unique<FidoconfigReader>(env, choice.file.name);
+  if (!husky->check(&input.reason)) return input;
+  for (size_t i = 0; i < husky->fileNames().size(); ++i) {
+    input.files.emplace_back(husky->fileNames()[i], husky->fileIdentities()[i]);
+  }
+  if (husky->refused()) {
+    husky->firstRefusal(&input.refusedLine, &input.reason);
+    input.refusedHusky = std::move(husky);
+  } else if (husky->start(&input.reason)) {
+    input.husky = std::move(husky);
+  }
+  return input;
+}
+
+void InputFile::close() {
+  if (source) source->close();
+  husky.reset();
+}
+
+std::string InputFile::readFailureReason() const {
+  std::string where;
+  std::string message;
+  if (husky && husky->firstRefusal(&where, &message)) return where + ": " + message;
+  return source ? source->failureReason() : std::string();
+}
+
+}  // namespace plovix

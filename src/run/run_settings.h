@@ -1,0 +1,47 @@
+#ifndef PLOVIX_RUN_RUN_SETTINGS_H_
+#define PLOVIX_RUN_RUN_SETTINGS_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "output/colour_settings.h"
+#include "output/output_line.h"
+#include "output/toml_area_writer.h"
+#include "settings/settings_file.h"
+
+namespace plovix {
+
+// The settings read once after every file is open.
+struct RunSettings {
+  std::string defaultPriv;  // access level when no Priv line matches
+  ColourSettings colours;
+  int32_t firstNumber = 100;  // AreaNumber of the first converted area
+  NgSettings ng;              // path rules and upload path of the revival's file
+  std::string uploadPath;     // the Upload line of every control-file block
+};
+
+// Reads defaultpriv, the five colours, firstnr, the ngpath rules,
+// ngupload, ngdivision and uploadpath, each with its default where the settings file does not give it.
+void readRunSettings(SettingsFile* settings, RunSettings* run);
+
+// The lineend text as a line end: "crlf" or "lf" in any case, trailing
+// blanks ignored; nullopt for anything else.
+std::optional<LineEnd> parseLineEnd(std::string_view text);
+
+// The line end of the files a run writes for the BBS (control file, MECCA
+// list, ASCII list other than the terminal): lineend's, CR LF by default and
+// for a value parseLineEnd refuses.
+LineEnd fileLineEnd(SettingsFile* settings);
+
+// `text` without the blanks at its end.
+std::string_view withoutEndBlanks(std::string_view text);
+
+// The firstnr text as a number: blanks skipped, an optional sign, then
+// decimal digits; no digit gives 0, values past 32 bits saturate.
+int32_t parseFirstNumber(std::string_view text);
+
+}  // namespace plovix
+
+#endif  // PLOVIX_RUN_RUN_SETTINGS_H_

@@ -1,0 +1,264 @@
+// The real environment in a scratch folder: what it finds at an output's
+// name, how it stages, swaps, copies and cleans up.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "os/posix_env.h"
+#include "support/program_run.h"
+
+namespace plovix {
+namespace {
+
+using Names = std::vector<std::string>;
+
+ino_t inodeOf(const std::string& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+// The scratch folder's own path, links resolved, as the environment tells it.
+std::string realFolder(const ScratchDirectory& dir) {
+  char* real = ::realpath(dir.path().c_str(), nullptr);
+  std::string path = real;
+  std::free(real);
+  return path;
+}
+
+TEST(PosixEnv, InspectsWhatStandsAtAnOutputName) {
+  ScratchDirectory dir;
+  PosixEnv env;
+  const std::string folder = realFolder(dir);
+  dir.writeFile("old.ctl", "old");
+  dir.makeDirectory("sub");
+  ASSERT_EQ(::mkfifo(dir.pathOf("pipe").c_str(), 0600), 0);
+  ASSERT_EQ(::symlink("old.ctl", dir.pathOf("link.ctl").c_str()), 0);
+  ASSERT_EQ(::symlink("sub/new.ctl", dir.pathOf("dangling.ctl").c_str()), 0);
+  ASSERT_EQ(::symlink("loop.ctl", dir.pathOf("loop.ctl").c_str()), 0);
+  ASSERT_EQ(::link(dir.pathOf("old.ctl").c_str(), dir.pathOf("second.ctl").c_str()), 0);
+
+  struct Case {
+    std::string name;
+    std::string reason;  // empty: inspected
+    OutputPlace::Kind kind;
+    std::string path;
+  };
+  const Case cases[] = {
+      {dir.pathOf("new.ctl"), "", OutputPlace::Kind::kMissing, folder + "/new.ctl"},
+      {dir.pathOf("old.ctl"), "", OutputPlace::Kind::kRegular, folder + "/old.ctl"},
+      {dir.pathOf("link.ctl"), "", OutputPlace::Kind::kRegular, folder + "/old.ctl"},
+      {dir.pathOf("dangling.ctl"), "", OutputPlace::Kind::kMissing, folder + "/sub/new.ctl"},
+      {dir.pathOf("pipe"), "", OutputPlace::Kind::kStream, folder + "/pipe"},
+      {dir.pathOf("sub"), "Is a directory", OutputPlace::Kind::kMissing, ""},
+      {dir.pathOf("new/"), "Is a directory", OutputPlace::Kind::kMissing, ""},
+      {dir.pathOf("nodir/new.ctl"), "No such file or directory", OutputPlace::Kind::kMissing, ""},
+      {dir.pathOf("loop.ctl"), "Too many levels of symbolic links", OutputPlace::Kind::kMissing,
+       ""},
+      {"", "No such file or directory", OutputPlace::Kind::kMissing, ""},
+  };
+  for (const Case& c : cases) {
+    OutputPlace place;
+    Status status = env.inspectOutput(c.name, &place);
+    EXPECT_EQ(status.reason(), c.reason) << c.name;
+    if (!status.ok()) continue;
+    EXPECT_EQ(place.kind, c.kind) << c.name;
+    EXPECT_EQ(place.path, c.path) << c.name;
+    EXPECT_EQ(place.descriptor, -1) << c.name;
+  }
+
+  OutputPlace place;
+  ASSERT_TRUE(env.inspectOutput(dir.pathOf("second.ctl"), &place).ok());
+  EXPECT_EQ(place.links, 2u);
+  EXPECT_TRUE(place.folderWrite.ok());
+  EXPECT_FALSE(place.mountRoot);
+}
+
+// A name of a descriptor of the process is that descriptor, whatever file
+// it leads to: /dev/stderr redirected to a log must not replace the log.
+TEST(PosixEnv, NamesOfDescriptorsAreTheDescriptors) {
+  ScratchDirectory dir;
+  PosixEnv env;
+  dir.writeFile("log", "");
+  int fd = ::open(dir.pathOf("log").c_str(), O_WRONLY | O_APPEND);
+  ASSERT_GE(fd, 0);
+  for (const std::string& name : {"/proc/self/fd/" + std::to_string(fd),
+                                  "/dev/fd/" + std::to_string(fd)}) {
+    OutputPlace place;
+    ASSERT_TRUE(env.inspectOutput(name, &place).ok()) << name;
+    EXPECT_EQ(place.kind, OutputPlace::Kind::kStream) << name;
+    EXPECT_EQ(place.descriptor, fd) << name;
+    std::unique_ptr<OpenFile> stream;
+    ASSERT_TRUE(env.openStream(place, &stream).ok()) << name;
+    EXPECT_TRUE(stream->write("line\n", 5));
+    EXPECT_TRUE(stream->close().ok());
+  }
+  ::close(fd);
+  EXPECT_EQ(dir.readFile("log"), "line\nline\n");
+  OutputPlace place;
+  ASSERT_TRUE(env.inspectOutput("/dev/stderr", &place).ok());
+  EXPECT_EQ(place.descriptor, 2);
+  EXPECT_EQ(env.inspectOutput("/proc/self/fd/999", &place).reason(), "Bad file descriptor");
+}
+
+TEST(PosixEnv, SocketAndFifoWithoutReaderFailAtOnce) {
+  ScratchDirectory dir;
+  PosixEnv env;
+  ASSERT_EQ(::mkfifo(dir.pathOf("pipe").c_str(), 0600), 0);
+  OutputPlace place;
+  ASSERT_TRUE(env.inspectOutput(dir.pathOf("pipe"), &place).ok());
+  EXPECT_TRUE(place.fifo);
+  std::unique_ptr<OpenFile> stream;
+  EXPECT_EQ(env.openStream(place, &stream).reason(), "no process reads this FIFO");
+  // With a reader it opens, and writes block again as for any stream.
+  int reader = ::open(dir.pathOf("pipe").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_TRUE(env.openStream(place, &stream).ok());
+  ::close(reader);
+
+  int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  struct sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  std::string path = dir.pathOf("sock");
+  if (path.size() >= sizeof address.sun_path) GTEST_SKIP() << "scratch path too long";
+  path.copy(address.sun_path, path.size());
+  ASSERT_EQ(::bind(sock, reinterpret_cast<struct sockaddr*>(&address), sizeof address), 0);
+  EXPECT_EQ(env.inspectOutput(path, &place).reason(), "No such device or address");
+  ::close(sock);
+}
+
+// A staged file is invisible until it gets its name; the swap puts it in
+// place and keeps the old file under the staged name until it is removed.
+TEST(PosixEnv, StagesSwapsAndRemoves) {
+  ScratchDirectory dir;
+  PosixEnv env;
+  dir.writeFile("out.ctl", "old");
+  ASSERT_EQ(::chmod(dir.pathOf("out.ctl").c_str(), 0640), 0);
+  OutputPlace place;
+  ASSERT_TRUE(env.inspectOutput(dir.pathOf("out.ctl"), &place).ok());
+  std::unique_ptr<StagedFile> staged;
+  ASSERT_TRUE(env.stage(place.folder, "out.ctl", &staged).ok());
+  EXPECT_TRUE(staged->write("new", 3));
+  ASSERT_TRUE(staged->giveAttributesOf(place).ok());
+  ASSERT_TRUE(staged->sync().ok());
+  std::string temporary;
+  ASSERT_TRUE(staged->giveName(&temporary).ok());
+  EXPECT_EQ(temporary.substr(0, place.folder.size() + 10), place.folder + "/.out.ctl.");
+  ASSERT_TRUE(staged->close().ok());
+  bool unsupported = false;
+  Status swapped = env.exchange(temporary, place.path, &unsupported);
+  if (unsupported) GTEST_SKIP() << "this file system cannot swap";
+  ASSERT_TRUE(swapped.ok()) << swapped.reason();
+  EXPECT_EQ(dir.readFile("out.ctl"), "new");
+  EXPECT_EQ(readFileBytes(temporary), "old");
+  struct stat info;
+  ASSERT_EQ(::stat(dir.pathOf("out.ctl").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  ASSERT_TRUE(env.remove(temporary).ok());
+  staged.reset();
+  EXPECT_EQ(dir.entries(), Names{"out.ctl"});
+}
+
+// A staged file that is dropped leaves nothing behind, named or not.
+TEST(PosixEnv, DroppedStagedFileLeavesNothing) {
+  ScratchDirectory dir;
+  PosixEnv env;
+  std::unique_ptr<StagedFile> staged;
+  ASSERT_TRUE(env.stage(realFolder(dir), "out.ctl", &staged).ok());
+  EXPECT_TRUE(staged->write("new", 3));
+  std::string temporary;
+  ASSERT_TRUE(staged->giveName(&temporary).ok());
+  EXPECT_EQ(dir.entries().size(), 1u);
+  staged.reset();
+  EXPECT_EQ(dir.entries(), Names{});
+}
+
+// A copy keeps the file itself: its inode, its other names.
+TEST(PosixEnv, CopyKeepsTheInodeAndMakesAMissingFile) {
+  ScratchDirectory dir;
+  PosixEnv env;
+  dir.writeFile("out.ctl", "a much longer old content");
+  ASSERT_EQ(::link(dir.pathOf("out.ctl").c_str(), dir.pathOf("other.ctl").c_str()), 0);
+  ino_t inode = inodeOf(dir.pathOf("out.ctl"));
+  for (const std::string name : {"out.ctl", "new.ctl"}) {
+    OutputPlace place;
+    ASSERT_TRUE(env.inspectOutput(dir.pathOf(name), &place).ok());
+    std::unique_ptr<StagedFile> staged;
+    ASSERT_TRUE(env.stage(env.temporaryFolder(), name, &staged).ok());
+    EXPECT_TRUE(staged->write("new", 3));
+    ASSERT_TRUE(staged->flush().ok());
+    bool began = false;
+    ASSERT_TRUE(env.copyInto(staged.get(), place, &began).ok()) << name;
+    EXPECT_EQ(dir.readFile(name), "new") << name;
+  }
+  EXPECT_EQ(inodeOf(dir.pathOf("out.ctl")), inode);
+  EXPECT_EQ(dir.readFile("other.ctl"), "new");
+}
+
+// Leftovers of a stopped run go; a file another run holds stays.
+TEST(PosixEnv, RemovesOnlyLeftoversNoRunHolds) {
+  ScratchDirectory dir;
+  PosixEnv env;
+  dir.writeFile("out.ctl", "old");
+  dir.writeFile(".out.ctl.AbC123", "left");
+  dir.writeFile(".out.ctl.held01", "held");
+  dir.writeFile(".out.ctl.toolong1", "not ours");
+  int held = ::open(dir.pathOf(".out.ctl.held01").c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  OutputPlace place;
+  ASSERT_TRUE(env.inspectOutput(dir.pathOf("out.ctl"), &place).ok());
+  EXPECT_EQ(env.removeLeftovers(place), Names{place.folder + "/.out.ctl.AbC123"});
+  ::close(held);
+  EXPECT_EQ(dir.entries(), (Names{".out.ctl.held01", ".out.ctl.toolong1", "out.ctl"}));
+}
+
+TEST(PosixEnv, SecondLockWaitsAndFails) {
+  ScratchDirectory dir;
+  PosixEnv env;
+  dir.writeFile("plovix.cfg", "");
+  std::unique_ptr<OpenFile> first;
+  std::unique_ptr<OpenFile> second;
+  ASSERT_TRUE(env.openForReading(dir.pathOf("plovix.cfg"), &first).ok());
+  ASSERT_TRUE(env.openForReading(dir.pathOf("plovix.cfg"), &second).ok());
+  EXPECT_EQ(env.lockExclusive(first.get(), 0), LockOutcome::kHeld);
+  EXPECT_EQ(env.lockExclusive(second.get(), 0), LockOutcome::kBusy);
+  first.reset();
+  EXPECT_EQ(env.lockExclusive(second.get(), 0), LockOutcome::kHeld);
+  std::unique_ptr<OpenFile> device;
+  ASSERT_TRUE(env.openForReading("/dev/null", &device).ok());
+  EXPECT_EQ(env.lockExclusive(device.get(), 0), LockOutcome::kUnlockable);
+}
+
+// The user's own attributes go with the content to the new file.
+TEST(PosixEnv, UserAttributesGoToTheStagedFile) {
+  ScratchDirectory dir;
+  PosixEnv env;
+  dir.writeFile("out.ctl", "old");
+  if (::setxattr(dir.pathOf("out.ctl").c_str(), "user.origin", "bbs", 3, 0) != 0) {
+    GTEST_SKIP() << "no user attributes on this file system";
+  }
+  OutputPlace place;
+  ASSERT_TRUE(env.inspectOutput(dir.pathOf("out.ctl"), &place).ok());
+  EXPECT_EQ(place.attributes, Names{"user.origin"});
+  EXPECT_FALSE(place.otherAttributes);
+  std::unique_ptr<StagedFile> staged;
+  ASSERT_TRUE(env.stage(place.folder, "out.ctl", &staged).ok());
+  ASSERT_TRUE(staged->giveAttributesOf(place).ok());
+  std::string temporary;
+  ASSERT_TRUE(staged->giveName(&temporary).ok());
+  char value[8] = {};
+  EXPECT_EQ(::getxattr(temporary.c_str(), "user.origin", value, sizeof value), 3);
+  EXPECT_EQ(std::string(value), "bbs");
+}
+
+}  // namespace
+}  // namespace plovix

@@ -1,0 +1,298 @@
+// The commit of a run's outputs, with a failure at each of its steps: the
+// environment is faked, the commit rules are the program's own. After each
+// case every output is old or every output is new, or the messages say
+// exactly which file holds what.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "cli/program.h"
+#include "run/output_commit.h"
+#include "support/capture_sink.h"
+#include "support/fake_file_system.h"
+#include "support/program_run.h"
+
+namespace plovix {
+namespace {
+
+using Names = std::vector<std::string>;
+
+const Names kOutputs = {"netfile.ctl", "filearea.mec", "arealist.txt"};
+const Names kOpened = {"ttick.cfg", "netfile.ctl", "filearea.mec", "arealist.txt"};
+
+std::string golden(const std::string& relative) {
+  return fixtureBytes("e2e/realistic/" + relative);
+}
+
+FakeFileSystem realisticFiles() {
+  FakeFileSystem files;
+  files.files["plovix.cfg"].bytes = golden("plovix.cfg");
+  files.files["ttick.cfg"].bytes = golden("ttick.cfg");
+  for (const std::string& output : kOutputs) files.files[output].bytes = "old " + output;
+  return files;
+}
+
+struct Outcome {
+  int exitStatus;
+  std::string console;
+};
+
+Outcome runWith(FakeFileSystem* files) {
+  const char* argv[] = {"plovix"};
+  CaptureSink sink;
+  OutputLine console(&sink);
+  CaptureSink outSink;
+  OutputLine standardOutput(&outSink, Rendering::kRaw, LineEnd::kLf);
+  int status = runProgramWith(1, argv, files, &console, &standardOutput);
+  return {status, sink.bytes()};
+}
+
+// What an output holds after the run.
+enum class Held { kOld, kNew, kAbsent, kDamaged };
+
+Held heldBy(FakeFileSystem& files, const std::string& output) {
+  auto found = files.files.find(output);
+  if (found == files.files.end()) return Held::kAbsent;
+  if (found->second.bytes == "old " + output) return Held::kOld;
+  if (found->second.bytes == golden("expected/" + output)) return Held::kNew;
+  return Held::kDamaged;
+}
+
+constexpr Held O = Held::kOld;
+constexpr Held N = Held::kNew;
+
+struct CommitCase {
+  const char* name;
+  void (*spoil)(FakeFileSystem*);
+  int exitStatus;
+  std::vector<Held> held;  // of netfile.ctl, filearea.mec, arealist.txt
+  Names messages;          // after the status block
+};
+
+const CommitCase kCases[] = {
+    {"all renamed", [](FakeFileSystem*) {}, 0, {N, N, N}, {}},
+    {"no staged file anywhere",
+     [](FakeFileSystem* f) { f->failing = {"stage netfile.ctl", "stage elsewhere netfile.ctl"}; },
+     1, {O, O, O},
+     {"Kann Ausgabedatei netfile.ctl nicht schreiben!", "plovix: netfile.ctl: Too many open files"}},
+    {"staged in the temporary folder, copied in",
+     [](FakeFileSystem* f) { f->failing = {"stage netfile.ctl"}; }, 0, {N, N, N}, {}},
+    {"attributes cannot be given: copied in",
+     [](FakeFileSystem* f) { f->failing = {"attributes filearea.mec"}; }, 0, {N, N, N}, {}},
+    {"sync fails", [](FakeFileSystem* f) { f->failing = {"sync netfile.ctl"}; }, 1, {O, O, O},
+     {"Kann Ausgabedatei netfile.ctl nicht schreiben!", "plovix: netfile.ctl: Input/output error"}},
+    {"no name for the staged file",
+     [](FakeFileSystem* f) { f->failing = {"name arealist.txt"}; }, 1, {O, O, O},
+     {"Kann Ausgabedatei arealist.txt nicht schreiben!",
+      "plovix: arealist.txt: No space left on device"}},
+    {"close of the staged file fails",
+     [](FakeFileSystem* f) { f->failing = {"close filearea.mec"}; }, 1, {O, O, O},
+     {"Kann Ausgabedatei filearea.mec nicht schreiben!",
+      "plovix: filearea.mec: Input/output error"}},
+    {"first swap fails", [](FakeFileSystem* f) { f->failing = {"exchange netfile.ctl"}; }, 1,
+     {O, O, O},
+     {"Kann Ausgabedatei netfile.ctl nicht schreiben!",
+      "plovix: netfile.ctl: Device or resource busy", "plovix: netfile.ctl: kept as it was",
+      "plovix: filearea.mec: kept as it was", "plovix: arealist.txt: kept as it was"}},
+    {"last swap fails: the others are swapped back",
+     [](FakeFileSystem* f) { f->failing = {"exchange arealist.txt"}; }, 1, {O, O, O},
+     {"Kann Ausgabedatei arealist.txt nicht schreiben!",
+      "plovix: arealist.txt: Device or resource busy", "plovix: netfile.ctl: kept as it was",
+      "plovix: filearea.mec: kept as it was", "plovix: arealist.txt: kept as it was"}},
+    {"no swap on this file system: renamed", [](FakeFileSystem* f) { f->noExchange = true; }, 0,
+     {N, N, N}, {}},
+    {"no swap, last rename fails: told as it is",
+     [](FakeFileSystem* f) {
+       f->noExchange = true;
+       f->failing = {"rename arealist.txt"};
+     },
+     1, {N, N, O},
+     {"Kann Ausgabedatei arealist.txt nicht schreiben!",
+      "plovix: arealist.txt: Operation not permitted", "plovix: netfile.ctl: replaced",
+      "plovix: filearea.mec: replaced", "plovix: arealist.txt: kept as it was"}},
+    {"hard-linked output copied in", [](FakeFileSystem* f) { f->files["netfile.ctl"].links = 2; },
+     0, {N, N, N}, {}},
+    {"copy fails before it began: the renames are swapped back",
+     [](FakeFileSystem* f) {
+       f->files["netfile.ctl"].links = 2;
+       f->failing = {"copy netfile.ctl"};
+     },
+     1, {O, O, O},
+     {"Kann Ausgabedatei netfile.ctl nicht schreiben!",
+      "plovix: netfile.ctl: No space left on device", "plovix: netfile.ctl: kept as it was",
+      "plovix: filearea.mec: kept as it was", "plovix: arealist.txt: kept as it was"}},
+    {"copy fails midway",
+     [](FakeFileSystem* f) {
+       f->files["filearea.mec"].mountRoot = true;
+       f->failing = {"copy midway filearea.mec"};
+     },
+     1, {O, Held::kDamaged, O},
+     {"Kann Ausgabedatei filearea.mec nicht schreiben!",
+      "plovix: filearea.mec: Input/output error",
+      "plovix: filearea.mec: partly written; the old content is lost",
+      "plovix: netfile.ctl: kept as it was", "plovix: arealist.txt: kept as it was"}},
+    {"second copy fails: the first copy stays",
+     [](FakeFileSystem* f) {
+       f->files["netfile.ctl"].owner = 0;
+       f->files["arealist.txt"].links = 3;
+       f->failing = {"copy arealist.txt"};
+     },
+     1, {N, O, O},
+     {"Kann Ausgabedatei arealist.txt nicht schreiben!",
+      "plovix: arealist.txt: No space left on device", "plovix: netfile.ctl: replaced",
+      "plovix: filearea.mec: kept as it was", "plovix: arealist.txt: kept as it was"}},
+    {"a folder that takes no new file: every output copied in",
+     [](FakeFileSystem* f) { f->folderReadOnly = true; }, 0, {N, N, N}, {}},
+};
+
+TEST(OutputCommit, FailureAtEachStepLeavesEveryOutputOldOrTellsWhatHappened) {
+  for (const CommitCase& c : kCases) {
+    FakeFileSystem files = realisticFiles();
+    c.spoil(&files);
+    Outcome outcome = runWith(&files);
+    EXPECT_EQ(outcome.exitStatus, c.exitStatus) << c.name;
+    EXPECT_EQ(outcome.console,
+              expectedBanner() + expectedStatusBlock(kOpened) + withLineEnds(c.messages))
+        << c.name;
+    for (size_t i = 0; i < kOutputs.size(); ++i) {
+      EXPECT_EQ(heldBy(files, kOutputs[i]), c.held[i]) << c.name << ": " << kOutputs[i];
+    }
+    // Nothing staged is left under a temporary name.
+    for (const auto& file : files.files) {
+      EXPECT_EQ(file.first.find(".tmp"), std::string::npos) << c.name << ": " << file.first;
+    }
+  }
+}
+
+// A missing output is made only by the commit; when a later step fails it
+// goes again, so the run leaves it missing.
+TEST(OutputCommit, NewOutputOfAFailedCommitIsGoneAgain) {
+  FakeFileSystem files = realisticFiles();
+  files.files.erase("filearea.mec");
+  files.files["arealist.txt"].links = 2;
+  files.failing = {"copy arealist.txt"};
+  Outcome outcome = runWith(&files);
+  EXPECT_EQ(outcome.exitStatus, 1);
+  EXPECT_EQ(heldBy(files, "netfile.ctl"), O);
+  EXPECT_EQ(heldBy(files, "filearea.mec"), Held::kAbsent);
+  EXPECT_EQ(heldBy(files, "arealist.txt"), O);
+  EXPECT_NE(outcome.console.find("plovix: filearea.mec: kept as it was\r\n"), std::string::npos)
+      << outcome.console;
+}
+
+// The renames come first, each swapped so that the old file stays, then
+// the copies; the old files lose their last name only once all went well.
+TEST(OutputCommit, RenamesComeBeforeCopies) {
+  FakeFileSystem files = realisticFiles();
+  files.files["netfile.ctl"].links = 2;
+  EXPECT_EQ(runWith(&files).exitStatus, 0);
+  auto first = std::find(files.log.begin(), files.log.end(), "hold signals");
+  ASSERT_NE(first, files.log.end());
+  EXPECT_EQ(Names(first, first + 4), (Names{"hold signals", "replace filearea.mec",
+                                            "replace arealist.txt", "copy netfile.ctl"}));
+}
+
+// What a stopped run left beside an output is removed by the next run,
+// which tells it; a quiet run too, since a stopped run is news for a log.
+TEST(OutputCommit, LeftoversOfAStoppedRunAreToldWhenRemoved) {
+  FakeFileSystem files = realisticFiles();
+  files.leftovers["filearea.mec"] = {"./.filearea.mec.AbC123"};
+  const char* argv[] = {"plovix", "-q"};
+  CaptureSink sink;
+  OutputLine console(&sink);
+  CaptureSink outSink;
+  OutputLine standardOutput(&outSink, Rendering::kRaw, LineEnd::kLf);
+  EXPECT_EQ(runProgramWith(2, argv, &files, &console, &standardOutput), 0);
+  EXPECT_EQ(sink.bytes(),
+            "plovix: ./.filearea.mec.AbC123: removed: a temporary file left by a run that was "
+            "stopped\r\n");
+}
+
+TEST(OutputCommit, SettingsFileHeldByAnotherRunStopsTheRunBeforeAnyOutput) {
+  FakeFileSystem files = realisticFiles();
+  files.lock = LockOutcome::kBusy;
+  Outcome outcome = runWith(&files);
+  EXPECT_EQ(outcome.exitStatus, 1);
+  EXPECT_EQ(outcome.console,
+            expectedBanner() + "plovix: plovix.cfg: another run holds this settings file\r\n");
+  EXPECT_EQ(files.log, Names{"read plovix.cfg"});
+
+  // Where no lock can be taken at all, the run goes on.
+  files = realisticFiles();
+  files.lock = LockOutcome::kUnlockable;
+  EXPECT_EQ(runWith(&files).exitStatus, 0);
+  EXPECT_EQ(heldBy(files, "netfile.ctl"), N);
+}
+
+// Which outputs a rename would change, and so are copied into.
+TEST(OutputCommit, ChoosesCopyWhereARenameWouldChangeTheFile) {
+  struct Case {
+    const char* name;
+    void (*make)(OutputPlace*, ProcessUser*);
+    CommitMethod method;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"own file", [](OutputPlace*, ProcessUser*) {}, CommitMethod::kRename, ""},
+      {"missing file", [](OutputPlace* p, ProcessUser*) { p->kind = OutputPlace::Kind::kMissing; },
+       CommitMethod::kRename, ""},
+      {"stream", [](OutputPlace* p, ProcessUser*) { p->kind = OutputPlace::Kind::kStream; },
+       CommitMethod::kStream, ""},
+      {"mounted on its own", [](OutputPlace* p, ProcessUser*) { p->mountRoot = true; },
+       CommitMethod::kCopy, "it is mounted on its own"},
+      {"two names", [](OutputPlace* p, ProcessUser*) { p->links = 2; }, CommitMethod::kCopy,
+       "it has more than one name"},
+      {"another user's file in a sticky folder",
+       [](OutputPlace* p, ProcessUser*) {
+         p->folderSticky = true;
+         p->owner = 7;
+         p->folderOwner = 0;
+       },
+       CommitMethod::kCopy, "another user's file in a folder only owners may rename in"},
+      {"another user's file, root", [](OutputPlace* p, ProcessUser* u) {
+         p->folderSticky = true;
+         p->owner = 7;
+         u->privileged = true;
+       },
+       CommitMethod::kRename, ""},
+      {"another user's file", [](OutputPlace* p, ProcessUser*) { p->owner = 7; },
+       CommitMethod::kCopy, "another user owns it"},
+      {"another group", [](OutputPlace* p, ProcessUser*) { p->group = 7; }, CommitMethod::kCopy,
+       "its group is none of this user's"},
+      {"one of the user's groups", [](OutputPlace* p, ProcessUser* u) {
+         p->group = 7;
+         u->groups.push_back(7);
+       },
+       CommitMethod::kRename, ""},
+      {"foreign attributes", [](OutputPlace* p, ProcessUser*) { p->otherAttributes = true; },
+       CommitMethod::kCopy, "it carries attributes a new file cannot be given"},
+  };
+  for (const Case& c : cases) {
+    OutputPlace place;
+    place.kind = OutputPlace::Kind::kRegular;
+    place.folder = "/srv/bbs";
+    place.owner = 1000;
+    place.group = 1000;
+    place.folderOwner = 1000;
+    ProcessUser user;
+    user.uid = 1000;
+    user.groups = {1000};
+    c.make(&place, &user);
+    std::string why;
+    EXPECT_EQ(chooseCommitMethod(place, "/srv/bbs", user, &why), c.method) << c.name;
+    EXPECT_EQ(why, c.why) << c.name;
+  }
+  // Staged in another folder, a file can only be copied in.
+  OutputPlace place;
+  place.kind = OutputPlace::Kind::kMissing;
+  place.folder = "/srv/bbs";
+  place.folderWrite = Status::failure("Permission denied");
+  std::string why;
+  EXPECT_EQ(chooseCommitMethod(place, "/tmp", ProcessUser(), &why), CommitMethod::kCopy);
+  EXPECT_EQ(why, "its folder takes no new files (Permission denied)");
+}
+
+}  // namespace
+}  // namespace plovix
