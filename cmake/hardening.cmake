@@ -10,8 +10,11 @@ if(PLOVIX_HARDEN AND NOT PLOVIX_SANITIZE AND NOT PLOVIX_FUZZ)
   check_pie_supported(LANGUAGES CXX)
   set_property(TARGET plovix plovix_lib PROPERTY POSITION_INDEPENDENT_CODE ON)
   set(plovix_optimised "$<CONFIG:Release,RelWithDebInfo,MinSizeRel>")
+  # The library is compiled as position-independent code only to be linked
+  # into the program, never into a shared object that could interpose its
+  # functions; saying so lets the compiler inline them as in a plain build.
   foreach(target plovix plovix_lib)
-    target_compile_options(${target} PRIVATE -fstack-protector-strong
+    target_compile_options(${target} PRIVATE -fstack-protector-strong -fno-semantic-interposition
       "$<${plovix_optimised}:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
   endforeach()
   target_link_options(plovix PRIVATE -Wl,-z,relro,-z,now)
