@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/program.h"
 #include "support/capture_sink.h"
 #include "support/fake_file_system.h"
+#include "support/in_process_run.h"
 #include "support/program_run.h"
 
 namespace plovix {
@@ -47,14 +47,9 @@ struct Outcome {
 };
 
 Outcome runWith(FakeFileSystem* files) {
-  const char* argv[] = {"plovix"};
-  CaptureSink sink;
-  OutputLine console(&sink);
-  CaptureSink outSink;
-  OutputLine standardOutput(&outSink, Rendering::kRaw, LineEnd::kLf);
-  int status = runProgramWith(1, argv, files, &console, &standardOutput);
-  EXPECT_EQ(outSink.bytes(), "");
-  return {status, sink.bytes()};
+  InProcessRun run = runInProcess(files);
+  EXPECT_EQ(run.out, "");
+  return {run.exitStatus, run.err};
 }
 
 const Names kRealisticNames = {"ttick.cfg", "netfile.ctl", "filearea.mec", "arealist.txt"};

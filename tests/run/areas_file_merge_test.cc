@@ -14,9 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/program.h"
-#include "support/capture_sink.h"
 #include "support/fake_file_system.h"
+#include "support/in_process_run.h"
 #include "support/program_run.h"
 
 namespace plovix {
@@ -225,16 +224,11 @@ TEST(AreasFileMerge, FileChangedDuringTheRunReplacesNothing) {
   files.files["areas.toml"].bytes = fixture("stock/areas.toml");
   files.files["areas.toml"].savedByOthers = fixture("stock/areas.toml") + "\n[[area]]\nname = \"9\"\n";
 
-  const char* argv[] = {"plovix"};
-  CaptureSink sink;
-  OutputLine console(&sink);
-  CaptureSink outSink;
-  OutputLine standardOutput(&outSink, Rendering::kRaw, LineEnd::kLf);
-  int status = runProgramWith(1, argv, &files, &console, &standardOutput);
-  EXPECT_EQ(status, 1);
-  EXPECT_EQ(sink.bytes(), expectedBanner() + expectedStatusBlock(kOpened, true) + kFindingLine +
-                              "Kann Ausgabedatei areas.toml nicht schreiben!\r\n"
-                              "plovix: areas.toml: changed during the run; nothing replaced\r\n");
+  InProcessRun run = runInProcess(&files);
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.err, expectedBanner() + expectedStatusBlock(kOpened, true) + kFindingLine +
+                         "Kann Ausgabedatei areas.toml nicht schreiben!\r\n"
+                         "plovix: areas.toml: changed during the run; nothing replaced\r\n");
   for (size_t i = 0; i + 1 < outputs.size(); ++i) {
     EXPECT_EQ(files.files[outputs[i]].bytes, "old " + outputs[i]) << outputs[i];
   }
@@ -253,16 +247,12 @@ TEST(AreasFileMerge, FailedReadOfTheOldFileStopsTheRun) {
   files.files["ttick.cfg"].bytes = fixture("ttick.cfg");
   files.files["areas.toml"].bytes = fixture("stock/areas.toml");
   files.files["areas.toml"].failReadsFrom = 100;
-  const char* argv[] = {"plovix"};
-  CaptureSink sink;
-  OutputLine console(&sink);
-  CaptureSink outSink;
-  OutputLine standardOutput(&outSink, Rendering::kRaw, LineEnd::kLf);
-  EXPECT_EQ(runProgramWith(1, argv, &files, &console, &standardOutput), 1);
-  EXPECT_NE(sink.bytes().find("Kann Ausgabedatei areas.toml nicht oeffnen!\r\n"
-                              "plovix: areas.toml: Input/output error\r\n"),
+  InProcessRun run = runInProcess(&files);
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_NE(run.err.find("Kann Ausgabedatei areas.toml nicht oeffnen!\r\n"
+                         "plovix: areas.toml: Input/output error\r\n"),
             std::string::npos)
-      << sink.bytes();
+      << run.err;
   EXPECT_EQ(files.files["areas.toml"].bytes, fixture("stock/areas.toml"));
 }
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/program.h"
 #include "run/output_commit.h"
 #include "support/capture_sink.h"
 #include "support/fake_file_system.h"
+#include "support/in_process_run.h"
 #include "support/program_run.h"
 
 namespace plovix {
@@ -40,13 +40,8 @@ struct Outcome {
 };
 
 Outcome runWith(FakeFileSystem* files) {
-  const char* argv[] = {"plovix"};
-  CaptureSink sink;
-  OutputLine console(&sink);
-  CaptureSink outSink;
-  OutputLine standardOutput(&outSink, Rendering::kRaw, LineEnd::kLf);
-  int status = runProgramWith(1, argv, files, &console, &standardOutput);
-  return {status, sink.bytes()};
+  InProcessRun run = runInProcess(files);
+  return {run.exitStatus, run.err};
 }
 
 // What an output holds after the run.
@@ -199,13 +194,9 @@ TEST(OutputCommit, RenamesComeBeforeCopies) {
 TEST(OutputCommit, LeftoversOfAStoppedRunAreToldWhenRemoved) {
   FakeFileSystem files = realisticFiles();
   files.leftovers["filearea.mec"] = {"./.filearea.mec.AbC123"};
-  const char* argv[] = {"plovix", "-q"};
-  CaptureSink sink;
-  OutputLine console(&sink);
-  CaptureSink outSink;
-  OutputLine standardOutput(&outSink, Rendering::kRaw, LineEnd::kLf);
-  EXPECT_EQ(runProgramWith(2, argv, &files, &console, &standardOutput), 0);
-  EXPECT_EQ(sink.bytes(),
+  InProcessRun run = runInProcess(&files, {"-q"});
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.err,
             "plovix: ./.filearea.mec.AbC123: removed: a temporary file left by a run that was "
             "stopped\r\n");
 }

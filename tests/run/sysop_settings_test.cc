@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/program.h"
-#include "support/capture_sink.h"
 #include "support/fake_file_system.h"
+#include "support/in_process_run.h"
 #include "support/program_run.h"
 
 namespace plovix {
@@ -47,15 +46,9 @@ Outcome runRealistic(FakeFileSystem* files, const std::string& extra,
   files->terminal = true;
   files->files["plovix.cfg"].bytes = extra + golden("plovix.cfg");
   files->files["ttick.cfg"].bytes = golden("ttick.cfg");
-  arguments.insert(arguments.begin(), "plovix");
-  CaptureSink sink;
-  OutputLine console(&sink);
-  CaptureSink outSink;
-  OutputLine standardOutput(&outSink, Rendering::kRaw, LineEnd::kLf);
-  int status = runProgramWith(static_cast<int>(arguments.size()), arguments.data(), files,
-                              &console, &standardOutput);
-  EXPECT_EQ(outSink.bytes(), "");
-  return {status, sink.bytes()};
+  InProcessRun run = runInProcess(files, arguments);
+  EXPECT_EQ(run.out, "");
+  return {run.exitStatus, run.err};
 }
 
 constexpr const char* kClassicUpload = "      Upload          d:\\max\\file\\uncheck\r\n";
@@ -131,15 +124,11 @@ TEST(SysopSettings, AreasFileKeepsLfAndConsoleKeepsCrLfWithLineEndLf) {
   FakeFileSystem files;
   files.files["plovix.cfg"].bytes = "lineend lf\r\n" + fixtureBytes("ng/plovix.cfg");
   files.files["ttick.cfg"].bytes = fixtureBytes("ng/ttick.cfg");
-  const char* argv[] = {"plovix"};
-  CaptureSink sink;
-  OutputLine console(&sink);
-  CaptureSink outSink;
-  OutputLine standardOutput(&outSink, Rendering::kRaw, LineEnd::kLf);
-  ASSERT_EQ(runProgramWith(1, argv, &files, &console, &standardOutput), 0);
+  InProcessRun run = runInProcess(&files);
+  ASSERT_EQ(run.exitStatus, 0);
   EXPECT_EQ(files.files["areas.toml"].bytes, fixtureBytes("ng/expected/areas.toml"));
   EXPECT_EQ(files.files["netfile.ctl"].bytes.find('\r'), std::string::npos);
-  EXPECT_EQ(sink.bytes().substr(0, expectedBanner().size()), expectedBanner());
+  EXPECT_EQ(run.err.substr(0, expectedBanner().size()), expectedBanner());
 }
 
 // The line after the status block; nothing when the settings are clean.
