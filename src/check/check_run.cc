@@ -166,6 +166,12 @@ bool DryRun::checkAreasFile(const std::string& name, const OutputPlace& place) {
     findings_.add(Findings::kAreasFile, line, "a [[division]] table with the key \"" + division_.key +
                                "\" again; the revival lists the division twice");
   }
+  if (counts.divisionFound && counts.divisionKey != division_.key) {
+    findings_.add(Findings::kAreasFile, counts.divisionKeyLine,
+                  "key \"" + counts.divisionKey + "\" of the [[division]] table differs in case "
+                  "from ngdivision \"" + division_.key + "\"; Plovix's areas carry \"" +
+                      counts.divisionKey + "\", as the revival's editor compares keys exactly");
+  }
   tomlExists_ = place.kind != OutputPlace::Kind::kMissing;
   return true;
 }
@@ -173,6 +179,7 @@ bool DryRun::checkAreasFile(const std::string& name, const OutputPlace& place) {
 std::unique_ptr<AreaFindings> DryRun::goThroughAreas() {
   run_ = std::make_unique<RunSettings>();
   readRunSettings(settings_.get(), run_.get());
+  run_->ng.division = ngAreasDivisionKey(oldAreas_, run_->ng.division);
   auto areas = std::make_unique<AreaFindings>(settings_.get(), input_.areas(),
                                               writesToml_ ? &run_->ng : nullptr, rendering_,
                                               &findings_);

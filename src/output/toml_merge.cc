@@ -201,6 +201,9 @@ void TomlMerge::Splitter::settle(size_t end) {
   if (!matches_) return;
   if (counts.divisionFound) counts.repeatedDivisionLines.push_back(headerLine_);
   counts.divisionFound = true;
+  // Within a [[division]] table only key lines set value_: it holds the key.
+  counts.divisionKey = value_;
+  counts.divisionKeyLine = headerLine_;
 }
 
 bool TomlMerge::Splitter::readKeyLine(std::string_view content, size_t number,

@@ -17,6 +17,11 @@ struct TomlMergeCounts {
   size_t keptAreas = 0;      // every other [[area]] table
   size_t keptDivisions = 0;  // every [[division]] table, the division's own included
   bool divisionFound = false;  // a [[division]] table has the division's key
+  // The key as the last [[division]] table of the division spells it, and
+  // that table's header line; the revival's editor matches areas to it
+  // with exact case.
+  std::string divisionKey;
+  size_t divisionKeyLine = 0;
   // The header lines of the division's [[division]] tables after the first.
   std::vector<size_t> repeatedDivisionLines;
 };

@@ -100,6 +100,11 @@ OldAreasFile readOldAreasFile(Env* env, const std::string& name,
   return file;
 }
 
+std::string ngAreasDivisionKey(const OldAreasFile& file, const std::string& key) {
+  if (!file.merge || !file.merge->counts().divisionFound) return key;
+  return file.merge->counts().divisionKey;
+}
+
 std::string oldAreasFileWhere(const OldAreasFile& file, const std::string& name) {
   if (file.line == 0) return name;
   std::string where = name + ":";

@@ -46,6 +46,11 @@ OldAreasFile readOldAreasFile(Env* env, const std::string& name,
                               const FileIdentity& written, std::string_view key,
                               std::string divisionTable);
 
+// The division key Plovix's areas carry: as the old file's last [[division]]
+// table of the division spells it (the revival's editor compares it with
+// exact case), else `key`.
+std::string ngAreasDivisionKey(const OldAreasFile& file, const std::string& key);
+
 // The text for a reason of readOldAreasFile: "NAME:LINE" for a refusal at a
 // line, else `name`.
 std::string oldAreasFileWhere(const OldAreasFile& file, const std::string& name);

@@ -241,6 +241,7 @@ bool Run::areasFileUnchanged(OpenOutput* output) {
 void Run::convert() {
   RunSettings run;
   readRunSettings(settings_.get(), &run);
+  run.ng.division = ngAreasDivisionKey(oldAreas_, run.ng.division);
   std::vector<std::unique_ptr<AreaSink>> writers;
   std::vector<AreaSink*> sinks;
   for (size_t i = 0; i < outputCount_; ++i) {
