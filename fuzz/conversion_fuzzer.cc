@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RunSettings run;
   ConversionOutputs outputs = convert(parts.first, parts.second, 0, kNoFailure, &run);
   std::vector<ShownArea> shown = checkConversionOutputs(outputs, run.colours, run.firstNumber);
-  checkTomlFile(outputs.tomlFile, shown, run.ng.division);
+  checkTomlFile(outputs.tomlFile, shown, run.ng);
   std::vector<ReferenceArea> expected = referenceAreas(parts.first, parts.second);
   PLOVIX_REQUIRE(shown.size() == expected.size());
   for (size_t i = 0; i < shown.size(); ++i) PLOVIX_REQUIRE(sameArea(shown[i], expected[i]));

@@ -1,7 +1,9 @@
 #include "fuzz/toml_checks.h"
 
+#include <set>
 #include <string>
 
+#include "output/ng_area_types.h"
 #include "output/ng_division.h"
 
 namespace plovix {
@@ -11,7 +13,6 @@ namespace {
 constexpr std::string_view kKeys[] = {"name",     "description", "acs",      "menu",     "division",
                                       "download", "upload",      "filelist", "barricade"};
 constexpr size_t kLinesPerArea = 12;
-constexpr size_t kDescriptionRoom = 71;
 // Paths this long the revival's file does without.
 constexpr size_t kPathRoom = 100;
 
@@ -60,10 +61,45 @@ void requireNoDisplayCode(std::string_view text) {
   }
 }
 
+// `line` is "types = [...]" of words the revival knows, as it spells them.
+void requireKnownTypes(std::string_view line) {
+  constexpr std::string_view kFront = "types = [";
+  PLOVIX_REQUIRE(line.substr(0, kFront.size()) == kFront && line.back() == ']');
+  std::string_view list = line.substr(kFront.size(), line.size() - kFront.size() - 1);
+  while (!list.empty()) {
+    PLOVIX_REQUIRE(list.size() >= 2 && list[0] == '"');
+    size_t close = list.find('"', 1);
+    PLOVIX_REQUIRE(close != std::string_view::npos);
+    std::string_view word = list.substr(1, close - 1);
+    PLOVIX_REQUIRE(ngAreaType(word) == word);
+    list.remove_prefix(close + 1);
+    if (!list.empty()) {
+      PLOVIX_REQUIRE(list.substr(0, 2) == ", ");
+      list.remove_prefix(2);
+    }
+  }
+}
+
+// A name by tag: no byte the revival cannot list or select, within the 63
+// bytes of KEY.NAME, not given before in any letter case.
+void requireSelectableName(const std::string& name, std::string_view division,
+                           std::set<std::string>* given) {
+  PLOVIX_REQUIRE(!name.empty() && division.size() + 1 + name.size() <= 63);
+  std::string folded;
+  for (char c : name) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    PLOVIX_REQUIRE(byte >= 0x20 && byte != 0x7F && c != ' ' && c != '.' && c != '"' && c != '\\');
+    folded.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c);
+  }
+  PLOVIX_REQUIRE(given->insert(folded).second);
+}
+
 }  // namespace
 
 void checkTomlFile(std::string_view bytes, const std::vector<ShownArea>& areas,
-                   std::string_view division) {
+                   const NgSettings& ng) {
+  std::string_view division = ng.division;
+  std::set<std::string> given;
   std::vector<std::string_view> lines = tomlLines(bytes);
   PLOVIX_REQUIRE(lines.size() % kLinesPerArea == 0);
   PLOVIX_REQUIRE(lines.size() <= areas.size() * kLinesPerArea);
@@ -76,12 +112,16 @@ void checkTomlFile(std::string_view bytes, const std::vector<ShownArea>& areas,
     for (size_t k = 0; k < sizeof kKeys / sizeof kKeys[0]; ++k) {
       values[k] = basicStringValue(block[2 + k], kKeys[k]);
     }
-    PLOVIX_REQUIRE(block[11] == "types = []");
-    // Areas left out of the file are passed over.
-    while (next < areas.size() && std::to_string(areas[next].number) != values[0]) ++next;
-    PLOVIX_REQUIRE(next < areas.size());
-    ++next;
-    PLOVIX_REQUIRE(values[1].size() <= kDescriptionRoom);
+    requireKnownTypes(block[11]);
+    if (ng.naming == NgNaming::kTag) {
+      if (ngDivisionKeyProblem(division).empty()) requireSelectableName(values[0], division, &given);
+    } else {
+      // Areas left out of the file are passed over.
+      while (next < areas.size() && std::to_string(areas[next].number) != values[0]) ++next;
+      PLOVIX_REQUIRE(next < areas.size());
+      ++next;
+    }
+    PLOVIX_REQUIRE(values[1].size() <= ng.descriptionWidth);
     requireNoDisplayCode(values[1]);
     PLOVIX_REQUIRE(values[3].empty() && values[8].empty());
     // A run stops before writing anything over a key it refuses.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fuzz/output_checks.h"
+#include "output/ng_settings.h"
 
 namespace plovix {
 
@@ -12,10 +13,11 @@ namespace plovix {
 // other outputs show: one table per area with its number, in their order,
 // except areas whose paths the revival would refuse; every line one the
 // revival can parse, every value a well-formed basic string, every area in
-// the division `division`, and every description at most 71 bytes with no
-// display code left for the revival to act on.
+// the division of `ng`, every name one a caller can select and given once,
+// every description within the width of `ng` with no display code left for
+// the revival to act on, every types word one the revival knows.
 void checkTomlFile(std::string_view bytes, const std::vector<ShownArea>& areas,
-                   std::string_view division);
+                   const NgSettings& ng);
 
 }  // namespace plovix
 

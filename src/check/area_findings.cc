@@ -40,8 +40,11 @@ AreaFindings::AreaFindings(SettingsFile* settings, const AreaReader* reader,
       privRules_(settings->tagRules("Priv", PatternKind::kWord)),
       skipMatched_(skipRules_.size()),
       ngRules_(settings->tagRules("ngpath", PatternKind::kWord)),
+      typesRules_(settings->tagRules("ngtypes", PatternKind::kWord)),
       privUse_(unusedRules(privRules_.size())),
-      ngUse_(unusedRules(ngRules_.size())) {}
+      ngUse_(unusedRules(ngRules_.size())),
+      typesUse_(unusedRules(typesRules_.size())),
+      ngNames_(ng) {}
 
 AreaFindings::RuleUse AreaFindings::unusedRules(size_t count) {
   return RuleUse{std::vector<bool>(count), std::vector<bool>(count), std::vector<size_t>(count)};
@@ -74,6 +77,7 @@ void AreaFindings::convertedArea(const AreaDefinition& area) {
   countLevel(area.accessLevel);
   useRules(privRules_, area.tag, &privUse_);
   useRules(ngRules_, area.downloadPath, &ngUse_);
+  useRules(typesRules_, area.tag, &typesUse_);
   std::string tag = quoted(area.tag, rendering_);
   if (reader_->descriptionLine() != reader_->areaLine()) {
     add("area " + tag + " has no description on its line; " +
@@ -114,7 +118,7 @@ void AreaFindings::checkControlFileLines(const AreaDefinition& area) {
 void AreaFindings::checkRevival(const AreaDefinition& area) {
   std::string tag = quoted(area.tag, rendering_);
   std::string refusal;
-  ngAreaText(area, *ng_, &refusal);
+  ngAreaText(area, ngNames_.nameOf(area), *ng_, &refusal);
   if (!refusal.empty()) {
     ++leftOut_;
     add("area " + tag + " is left out of the TOML file: " + refusal +
@@ -124,9 +128,11 @@ void AreaFindings::checkRevival(const AreaDefinition& area) {
     add("area " + tag + " has an empty access level; the revival then lets every caller in");
   }
   bool cut = false;
-  ngDescription(area, &cut);
+  ngDescription(area, *ng_, &cut);
   if (cut) {
-    add("description of " + tag + " is cut to 71 bytes in the TOML file");
+    std::string message = "description of " + tag + " is cut to ";
+    appendDecimal(&message, static_cast<int64_t>(ng_->descriptionWidth));
+    add(message + " bytes in the TOML file (ngdescwidth)");
   }
   bool mapped = std::any_of(ng_->pathRules.begin(), ng_->pathRules.end(),
                             [&](const NgPathRule& rule) {
@@ -158,6 +164,7 @@ void AreaFindings::noteIdleRules() {
   noteIdleMatchRules(privRules_, privUse_, "Priv", "converted area of the input", "area");
   noteIdleMatchRules(ngRules_, ngUse_, "ngpath", "download path of the converted areas",
                      "path");
+  noteIdleMatchRules(typesRules_, typesUse_, "ngtypes", "converted area of the input", "area");
 }
 
 void AreaFindings::noteIdleMatchRules(const std::vector<TagRule>& rules, const RuleUse& use,

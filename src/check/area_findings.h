@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "check/findings.h"
+#include "output/ng_area_name.h"
 #include "run/conversion.h"
 
 namespace plovix {
@@ -24,7 +25,8 @@ class AreaFindings : public AreaVisitor {
   void convertedArea(const AreaDefinition& area) override;
   void skippedArea(const AreaDefinition& area) override;
 
-  // Notes the SKIP, Priv and ngpath rules no area needs; after the last area.
+  // Notes the SKIP, Priv, ngpath and ngtypes rules no area needs; after the
+  // last area.
   void noteIdleRules();
 
   size_t areaLines() const { return converted_ + skipped_; }
@@ -64,8 +66,11 @@ class AreaFindings : public AreaVisitor {
   const std::vector<TagRule>& privRules_;
   std::vector<bool> skipMatched_;
   const std::vector<TagRule>& ngRules_;
+  const std::vector<TagRule>& typesRules_;
   RuleUse privUse_;
   RuleUse ngUse_;
+  RuleUse typesUse_;
+  NgAreaNamer ngNames_;  // names the areas as the revival's file would
   std::map<std::string, size_t> tagLines_;  // folded tag, line of first area
   std::vector<std::pair<std::string, size_t>> levels_;
   size_t converted_ = 0;

@@ -150,7 +150,8 @@ bool DryRun::openOutputFile(const PlannedFile& planned) {
 bool DryRun::checkAreasFile(const std::string& name, const OutputPlace& place) {
   oldAreasName_ = name;
   oldAreas_ = readOldAreasFile(env_, name, keptIdentity(place), division_.key,
-                               ngDivisionTable(division_.key, division_.description));
+                               ngDivisionTable(division_.key, division_.description,
+                                               ngDescriptionWidth(settings_.get())));
   if (!oldAreas_.merge) {
     if (oldAreas_.line != 0) {
       findings_.add(Findings::kAreasFile, oldAreas_.line, oldAreas_.reason + "; a run stops here");

@@ -21,7 +21,7 @@ namespace {
 struct KnownKey {
   std::string_view name;
   bool fileName;
-  bool rule;  // SKIP, Priv, ngpath: any number of lines
+  bool rule;  // SKIP, Priv, ngpath, ngtypes: any number of lines
 };
 
 // The keys that name no file; those that do come from the run's plan.
@@ -29,8 +29,9 @@ constexpr KnownKey kOtherKeys[] = {
     {"defaultpriv", false, false}, {"bordercol", false, false},  {"textcol", false, false},
     {"nrcol", false, false},       {"tagcol", false, false},     {"desccol", false, false},
     {"firstnr", false, false},     {"ngupload", false, false},   {"ngdivision", false, false},
-    {"uploadpath", false, false},  {"lineend", false, false},    {"SKIP", false, true},
-    {"Priv", false, true},         {"ngpath", false, true},
+    {"uploadpath", false, false},  {"lineend", false, false},    {"ngname", false, false},
+    {"ngdescwidth", false, false}, {"SKIP", false, true},        {"Priv", false, true},
+    {"ngpath", false, true},       {"ngtypes", false, true},
 };
 
 // Every key a lookup knows: the file keys of the plan, then the others.
@@ -215,7 +216,10 @@ bool SettingsLines::checkRuleLine(size_t index, const KnownKey& key, std::string
   std::string_view value = restFrom(rest, at);
   if (value.empty()) {
     if (next != 0) {
-      add(number, name + " has no " + (key.name == "Priv" ? "level" : "replacement") +
+      std::string_view what = key.name == "Priv"      ? "level"
+                              : key.name == "ngtypes" ? "type"
+                                                      : "replacement";
+      add(number, name + " has no " + std::string(what) +
                       " on its line, so " + lineText(next) + " is taken as it");
     }
     return next != 0;
@@ -223,6 +227,9 @@ bool SettingsLines::checkRuleLine(size_t index, const KnownKey& key, std::string
   if (key.name == "Priv") {
     if (!levelHasClassKey(value)) add(number, levelMessage(value, rendering_));
     for (std::string& message : valueMistakes("Priv", value, rendering_)) add(number, message);
+  }
+  if (key.name == "ngtypes") {
+    for (std::string& message : valueMistakes("ngtypes", value, rendering_)) add(number, message);
   }
   return false;
 }

@@ -5,6 +5,7 @@
 #include "check/colour_words.h"
 #include "check/findings.h"
 #include "output/decimal.h"
+#include "output/ng_area_types.h"
 #include "run/run_settings.h"
 
 namespace plovix {
@@ -65,6 +66,20 @@ void checkFirstNumber(std::string_view value, Rendering rendering,
   }
 }
 
+// One message per word of an ngtypes line that names no area type of the
+// revival.
+void checkAreaTypes(std::string_view value, Rendering rendering,
+                    std::vector<std::string>* messages) {
+  std::vector<std::string> unknown;
+  ngAreaTypes(value, &unknown);
+  std::string known;
+  for (std::string_view type : kNgAreaTypes) known += (known.empty() ? "" : ", ") + std::string(type);
+  for (const std::string& word : unknown) {
+    messages->push_back("ngtypes word " + quoted(word, rendering) +
+                        " is none of the revival's area types (" + known + "); a run leaves it out");
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> valueMistakes(std::string_view key, std::string_view value,
@@ -76,6 +91,17 @@ std::vector<std::string> valueMistakes(std::string_view key, std::string_view va
     messages.push_back("lineend " + quoted(value, rendering) +
                        " is neither \"crlf\" nor \"lf\"; a run ends the lines with CR LF");
   }
+  if (key == "ngname" && !parseNgName(value)) {
+    messages.push_back("ngname " + quoted(value, rendering) +
+                       " is neither \"number\" nor \"tag\"; a run names the areas by number");
+  }
+  if (key == "ngdescwidth" && !parseNgDescWidth(value)) {
+    std::string message = "ngdescwidth " + quoted(value, rendering) +
+                          " is not a whole number from 20 to 200; a run cuts descriptions to ";
+    appendDecimal(&message, static_cast<int64_t>(kDefaultNgDescriptionWidth));
+    messages.push_back(message + " bytes");
+  }
+  if (key == "ngtypes") checkAreaTypes(value, rendering, &messages);
   if ((key == "defaultpriv" || key == "Priv") && !value.empty() &&
       isBlank(static_cast<unsigned char>(value.back()))) {
     messages.push_back("access level " + quoted(value, rendering) +

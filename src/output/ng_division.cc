@@ -24,13 +24,13 @@ std::string ngDivisionKeyProblem(std::string_view key) {
   return std::string();
 }
 
-std::string ngDivisionTable(std::string_view key, std::string_view description) {
+std::string ngDivisionTable(std::string_view key, std::string_view description, size_t width) {
   std::string table("\n[[division]]\nname = ");
   appendTomlString(key, &table);
   table.append("\nkey = ");
   appendTomlString(key, &table);
   table.append("\ndescription = ");
-  appendTomlString(ngSafeText(description), &table);
+  appendTomlString(ngSafeText(description, width), &table);
   table.append("\nacs = \"\"\ndisplay_file = \"\"\nlevel = 0\n");
   return table;
 }

@@ -22,8 +22,8 @@ std::string ngDivisionKeyProblem(std::string_view key);
 
 // The [[division]] table that makes `key` a division of the revival's file
 // areas, from its blank line to its last line end; `description` is made
-// safe and cut as an area's description is.
-std::string ngDivisionTable(std::string_view key, std::string_view description);
+// safe and cut to `width` bytes as an area's description is.
+std::string ngDivisionTable(std::string_view key, std::string_view description, size_t width);
 
 }  // namespace plovix
 

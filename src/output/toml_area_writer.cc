@@ -5,6 +5,7 @@
 
 #include "output/control_file_writer.h"
 #include "output/decimal.h"
+#include "output/ng_area_types.h"
 #include "text/text_match.h"
 #include "text/utf8_sequence.h"
 
@@ -54,13 +55,17 @@ std::string_view safePiece(std::string_view text, size_t pos, size_t* used, char
 
 }  // namespace
 
-std::string ngDescription(const AreaDefinition& area, bool* cut) {
+std::string ngDescription(const AreaDefinition& area, const NgSettings& settings, bool* cut) {
+  // Named by tag, the list shows the tag already; the text gets all the room.
+  if (settings.naming == NgNaming::kTag) {
+    return ngSafeText(area.description, settings.descriptionWidth, cut);
+  }
   std::string desc;
   appendDescText(area, &desc);
-  return ngSafeText(desc, cut);
+  return ngSafeText(desc, settings.descriptionWidth, cut);
 }
 
-std::string ngSafeText(std::string_view desc, bool* cut) {
+std::string ngSafeText(std::string_view desc, size_t width, bool* cut) {
   if (cut != nullptr) *cut = false;
   std::string safe;
   size_t pos = 0;
@@ -69,7 +74,7 @@ std::string ngSafeText(std::string_view desc, bool* cut) {
     char single;
     std::string_view piece = safePiece(desc, pos, &used, &single);
     // An escape cut in half would turn back into the code it hides.
-    if (safe.size() + piece.size() > kNgDescriptionRoom) {
+    if (safe.size() + piece.size() > width) {
       if (cut != nullptr) *cut = true;
       break;
     }
@@ -77,6 +82,13 @@ std::string ngSafeText(std::string_view desc, bool* cut) {
     pos += used;
   }
   return safe;
+}
+
+const NgTypesRule* firstNgTypesRule(const std::vector<NgTypesRule>& rules, std::string_view tag) {
+  for (const NgTypesRule& rule : rules) {
+    if (patternMatches(rule.pattern, tag)) return &rule;
+  }
+  return nullptr;
 }
 
 std::string mapNgPath(std::string_view path, const std::vector<NgPathRule>& rules) {
@@ -161,11 +173,9 @@ std::string refusalOf(const std::string& text, std::string_view division, std::s
 
 }  // namespace
 
-std::string ngAreaText(const AreaDefinition& area, const NgSettings& settings,
-                       std::string* refusal) {
-  std::string number;
-  appendDecimal(&number, area.number);
-  std::string description = ngDescription(area);
+std::string ngAreaText(const AreaDefinition& area, std::string_view name,
+                       const NgSettings& settings, std::string* refusal) {
+  std::string description = ngDescription(area, settings);
   // To the revival the level is one word; blanks around it are not part of it.
   std::string_view acs = withoutBlanksAround(area.accessLevel);
   std::string download = mapNgPath(area.downloadPath, settings.pathRules);
@@ -174,7 +184,7 @@ std::string ngAreaText(const AreaDefinition& area, const NgSettings& settings,
   std::string fileList = download.empty() ? std::string() : download + std::string(kFileList);
 
   std::string text("\n[[area]]\n");
-  appendValue("name", number, &text);
+  appendValue("name", name, &text);
   appendValue("description", description, &text);
   appendValue("acs", acs, &text);
   appendValue("menu", "", &text);
@@ -183,16 +193,20 @@ std::string ngAreaText(const AreaDefinition& area, const NgSettings& settings,
   appendValue("upload", upload, &text);
   appendValue("filelist", fileList, &text);
   appendValue("barricade", "", &text);
-  text.append("types = []\n");
+  const NgTypesRule* types = firstNgTypesRule(settings.typesRules, area.tag);
+  appendNgTypesLine(types != nullptr ? types->types : std::vector<std::string>(), &text);
 
   const std::string* paths[3] = {&download, &upload, &fileList};
-  *refusal = refusalOf(text, settings.division, number, description, acs, paths);
+  *refusal = refusalOf(text, settings.division, name, description, acs, paths);
   return text;
 }
 
 void TomlAreaWriter::writeArea(const AreaDefinition& area) {
   std::string refusal;
-  std::string text = ngAreaText(area, *settings_, &refusal);
+  // Every converted area takes its name, so that the names of the others
+  // do not depend on which ones the revival would refuse.
+  std::string name = names_.nameOf(area);
+  std::string text = ngAreaText(area, name, *settings_, &refusal);
   if (!refusal.empty()) {
     leftOut_.push_back(NgLeftOut{area.tag, std::move(refusal)});
     return;

@@ -6,26 +6,13 @@
 #include <vector>
 
 #include "output/area_sink.h"
+#include "output/ng_area_name.h"
+#include "output/ng_settings.h"
 #include "output/output_line.h"
 #include "output/toml_merge.h"
 #include "ttick/area_definition.h"
 
 namespace plovix {
-
-// One ngpath line of the settings file: download paths that `pattern`
-// matches move to `replacement`.
-struct NgPathRule {
-  std::string pattern;      // a tag-style pattern: a trailing "*" matches any rest
-  std::string replacement;  // the rest of the line as read, trailing blanks and tabs included
-};
-
-// What the revival's area file takes from the settings file.
-struct NgSettings {
-  std::vector<NgPathRule> pathRules;         // in file order, the first match wins
-  std::string upload = "data/files/uncheck/";  // ngupload as read, trailing blanks included
-  std::string division = "tick";  // the key of the division every area is written into
-  std::string divisionDescription = "Files from the tick feeds";
-};
 
 // An area the revival's file leaves out, and why.
 struct NgLeftOut {
@@ -33,20 +20,21 @@ struct NgLeftOut {
   std::string reason;
 };
 
-// Longest description the revival's area list shows without failing, counted
-// in the bytes it reads back from the file.
-constexpr size_t kNgDescriptionRoom = 71;
-
-// The control file's Desc text of `area` (tag in 15 columns, description)
-// with every byte the revival's display expander would act on defused, cut
-// to at most kNgDescriptionRoom bytes without splitting an escape or a
-// well-formed UTF-8 character; `cut`,
-// when given, tells whether anything had to go.
-std::string ngDescription(const AreaDefinition& area, bool* cut = nullptr);
+// The description of `area` in the revival's file: the control file's Desc
+// text (tag in 15 columns, description) when areas are named by number, the
+// description alone when by tag; with every byte the revival's display
+// expander would act on defused, cut to at most the settings' width in bytes
+// without splitting an escape or a well-formed UTF-8 character; `cut`, when
+// given, tells whether anything had to go.
+std::string ngDescription(const AreaDefinition& area, const NgSettings& settings,
+                          bool* cut = nullptr);
 
 // `text` with every byte the revival's display expander would act on
-// defused, cut as ngDescription cuts; `cut` as there.
-std::string ngSafeText(std::string_view text, bool* cut = nullptr);
+// defused, cut to `width` bytes as ngDescription cuts; `cut` as there.
+std::string ngSafeText(std::string_view text, size_t width, bool* cut = nullptr);
+
+// The first rule of `rules` whose pattern matches `tag`, or null.
+const NgTypesRule* firstNgTypesRule(const std::vector<NgTypesRule>& rules, std::string_view tag);
 
 // `path` as a directory of the revival: moved by the first rule of `rules`
 // whose pattern matches it, then in ngDirectory's form; empty stays empty.
@@ -59,12 +47,13 @@ std::string ngDirectory(std::string_view path);
 // '"' escaped, bytes 0x00-0x1F and 0x7F as blanks, other bytes raw.
 void appendTomlString(std::string_view value, std::string* out);
 
-// The table of `area` in the revival's file as `settings` make it, from its
-// blank line to its last line end. `refusal` is set to why the revival would
-// refuse its whole file over it (a path of 100 bytes or more, a line of 4096
-// or more, strings past its 960-byte area record), or emptied.
-std::string ngAreaText(const AreaDefinition& area, const NgSettings& settings,
-                       std::string* refusal);
+// The table of `area`, named `name`, in the revival's file as `settings`
+// make it, from its blank line to its last line end. `refusal` is set to why
+// the revival would refuse its whole file over it (a path of 100 bytes or
+// more, a line of 4096 or more, strings past its 960-byte area record), or
+// emptied.
+std::string ngAreaText(const AreaDefinition& area, std::string_view name,
+                       const NgSettings& settings, std::string* refusal);
 
 // Writes the file areas of the BBS's revival (its areas.toml): one [[area]]
 // table per area, no header. The output should end lines with LF alone.
@@ -75,11 +64,11 @@ class TomlAreaWriter : public AreaSink {
   // With `merge`, the text of the old file that the areas go between is
   // written around them.
   TomlAreaWriter(OutputLine* out, const NgSettings* settings, TomlMerge* merge = nullptr)
-      : out_(out), settings_(settings), merge_(merge) {}
+      : out_(out), settings_(settings), merge_(merge), names_(settings) {}
 
   // Appends the table of `area`: an empty line, [[area]], its nine values
-  // and an empty types list; an area the revival would refuse is left out
-  // and noted instead.
+  // and its types list; an area the revival would refuse is left out and
+  // noted instead (it still takes its name).
   void writeArea(const AreaDefinition& area);
 
   // As an output of the conversion: the old file's text before the areas,
@@ -95,6 +84,7 @@ class TomlAreaWriter : public AreaSink {
   OutputLine* out_;
   const NgSettings* settings_;
   TomlMerge* merge_;
+  NgAreaNamer names_;
   std::vector<NgLeftOut> leftOut_;
 };
 

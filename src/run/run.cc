@@ -203,7 +203,9 @@ bool Run::openOutputFile(const PlannedFile& planned) {
 bool Run::readOldAreas(const OpenOutput& output) {
   NgDivisionSetting division = readNgDivision(settings_.get());
   oldAreas_ = readOldAreasFile(env_, output.file.name, keptIdentity(output.file.place),
-                               division.key, ngDivisionTable(division.key, division.description));
+                               division.key,
+                               ngDivisionTable(division.key, division.description,
+                                               ngDescriptionWidth(settings_.get())));
   if (oldAreas_.merge) return true;
   console::showOutputError(console_, output.file.name);
   console::showReason(console_, oldAreasFileWhere(oldAreas_, output.file.name), oldAreas_.reason);

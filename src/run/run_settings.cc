@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "output/ng_area_types.h"
 #include "run/ng_areas_file.h"
 #include "text/text_match.h"
 
@@ -35,6 +36,14 @@ void readRunSettings(SettingsFile* settings, RunSettings* run) {
   NgDivisionSetting division = readNgDivision(settings);
   run->ng.division = division.key;
   run->ng.divisionDescription = division.description;
+  std::string naming;
+  settings->getValue(&naming, "ngname", "number");
+  run->ng.naming = parseNgName(naming).value_or(NgNaming::kNumber);
+  run->ng.descriptionWidth = ngDescriptionWidth(settings);
+  run->ng.typesRules.clear();
+  for (const TagRule& rule : settings->tagRules("ngtypes", PatternKind::kWord)) {
+    run->ng.typesRules.push_back(NgTypesRule{rule.pattern, ngAreaTypes(rule.value)});
+  }
   settings->getValue(&run->uploadPath, "uploadpath", kDefaultUpload);
   // Blanks an editor left after the path would end up inside the BBS's path.
   run->uploadPath.resize(withoutEndBlanks(run->uploadPath).size());
@@ -58,6 +67,32 @@ LineEnd fileLineEnd(SettingsFile* settings) {
   std::string text;
   if (settings->getValue(&text, "lineend", "crlf") != 0) return LineEnd::kCrLf;
   return parseLineEnd(text).value_or(LineEnd::kCrLf);
+}
+
+std::optional<NgNaming> parseNgName(std::string_view text) {
+  text = withoutEndBlanks(text);
+  if (equalsFolded(text, "number")) return NgNaming::kNumber;
+  if (equalsFolded(text, "tag")) return NgNaming::kTag;
+  return std::nullopt;
+}
+
+std::optional<size_t> parseNgDescWidth(std::string_view text) {
+  text = withoutEndBlanks(text);
+  // More digits than this cannot be in range, and cannot overflow either.
+  if (text.empty() || text.size() > 3) return std::nullopt;
+  size_t width = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    width = width * 10 + static_cast<size_t>(c - '0');
+  }
+  if (width < kMinNgDescriptionWidth || width > kMaxNgDescriptionWidth) return std::nullopt;
+  return width;
+}
+
+size_t ngDescriptionWidth(SettingsFile* settings) {
+  std::string text;
+  if (settings->getValue(&text, "ngdescwidth", "") != 0) return kDefaultNgDescriptionWidth;
+  return parseNgDescWidth(text).value_or(kDefaultNgDescriptionWidth);
 }
 
 int32_t parseFirstNumber(std::string_view text) {

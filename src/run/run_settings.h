@@ -23,7 +23,8 @@ struct RunSettings {
 };
 
 // Reads defaultpriv, the five colours, firstnr, the ngpath rules,
-// ngupload, ngdivision and uploadpath, each with its default where the settings file does not give it.
+// ngupload, ngdivision, ngname, ngdescwidth, the ngtypes rules and
+// uploadpath, each with its default where the settings file does not give it.
 void readRunSettings(SettingsFile* settings, RunSettings* run);
 
 // The lineend text as a line end: "crlf" or "lf" in any case, trailing
@@ -34,6 +35,18 @@ std::optional<LineEnd> parseLineEnd(std::string_view text);
 // list, ASCII list other than the terminal): lineend's, CR LF by default and
 // for a value parseLineEnd refuses.
 LineEnd fileLineEnd(SettingsFile* settings);
+
+// The ngname text as a way of naming: "number" or "tag" in any case,
+// trailing blanks ignored; nullopt for anything else.
+std::optional<NgNaming> parseNgName(std::string_view text);
+
+// The ngdescwidth text as a width: decimal digits, trailing blanks ignored,
+// from kMinNgDescriptionWidth to kMaxNgDescriptionWidth; nullopt otherwise.
+std::optional<size_t> parseNgDescWidth(std::string_view text);
+
+// The width of the descriptions in the revival's file: ngdescwidth's, the
+// default where it is missing or parseNgDescWidth refuses it.
+size_t ngDescriptionWidth(SettingsFile* settings);
 
 // `text` without the blanks at its end.
 std::string_view withoutEndBlanks(std::string_view text);

@@ -118,12 +118,52 @@ const DescriptionCase kDescriptionCases[] = {
      kTagField + std::string(53, 'a') + "\xF4\x90\x80"},
 };
 
+// The cut's rules at a width of 71 (ngdescwidth 71), the widest text the
+// cases above were drawn for.
 TEST(TomlAreaWriter, Description) {
+  NgSettings settings;
+  settings.descriptionWidth = 71;
   for (const DescriptionCase& c : kDescriptionCases) {
-    std::string description = ngDescription(c.area);
+    std::string description = ngDescription(c.area, settings);
     EXPECT_EQ(description, c.expected) << c.name;
-    EXPECT_LE(description.size(), kNgDescriptionRoom) << c.name;
+    EXPECT_LE(description.size(), 71u) << c.name;
   }
+}
+
+// The width and naming decide the text: by number the tag column and the
+// text share the width, by tag the text has it all.
+TEST(TomlAreaWriter, DescriptionWidthAndNaming) {
+  struct Case {
+    const char* name;
+    NgNaming naming;
+    size_t width;
+    AreaDefinition area;
+    std::string expected;
+  };
+  const std::string text = "FidoNews, the weekly newsletter of FidoNet, every issue since 1984";
+  const Case cases[] = {
+      {"by number, 48 by default", NgNaming::kNumber, kDefaultNgDescriptionWidth,
+       makeArea("FIDONEWS", text), "FIDONEWS       FidoNews, the weekly newsletter o"},
+      {"by tag, the text alone in 48", NgNaming::kTag, kDefaultNgDescriptionWidth,
+       makeArea("FIDONEWS", text), "FidoNews, the weekly newsletter of FidoNet, ever"},
+      {"by tag, short text whole", NgNaming::kTag, 48, makeArea("OS2UTIL", "Tools | more"),
+       "Tools || more"},
+      {"by tag, empty text", NgNaming::kTag, 48, makeArea("OS2UTIL", ""), ""},
+      {"narrowest width", NgNaming::kNumber, 20, makeArea("FIDONEWS", text),
+       "FIDONEWS       FidoN"},
+      {"widest width keeps it all", NgNaming::kNumber, 200, makeArea("FIDONEWS", text),
+       "FIDONEWS       " + text},
+      {"escape crossing the width dropped whole", NgNaming::kTag, 20,
+       makeArea("T", std::string(19, 'a') + "|x"), std::string(19, 'a')},
+  };
+  for (const Case& c : cases) {
+    NgSettings settings;
+    settings.naming = c.naming;
+    settings.descriptionWidth = c.width;
+    EXPECT_EQ(ngDescription(c.area, settings), c.expected) << c.name;
+  }
+  std::string table = ngDivisionTable("tick", text, 20);
+  EXPECT_NE(table.find("\ndescription = \"FidoNews, the weekly\"\n"), std::string::npos) << table;
 }
 
 struct PathCase {
@@ -252,11 +292,11 @@ const FieldCase kFieldCases[] = {
      "filelist = \"a/b/files.bbs\""},
     {"quote and control byte in a path", makeArea("T", "d", "a\"b\x01"), {},
      "download = \"a\\\"b /\""},
-    // The 71 count the text the revival reads back, before the file's escapes.
+    // The 48 count the text the revival reads back, before the file's escapes.
     {"description cut before TOML escaping", makeArea("T", std::string(60, '"')), {},
      "description = \"" + kTagField + [] {
        std::string quotes;
-       for (int i = 0; i < 56; ++i) quotes += "\\\"";
+       for (int i = 0; i < 33; ++i) quotes += "\\\"";
        return quotes;
      }() + "\""},
     {"backslashes of the description escaped", makeArea("T", "c:\\x"), {},
@@ -309,7 +349,8 @@ TEST(TomlAreaWriter, GoldenFile) {
   }
   EXPECT_EQ(count, 5u);
   // A run into a new file puts the division's table in front of the areas.
-  EXPECT_EQ(ngDivisionTable("tick", "Files from the tick feeds") + sink.bytes(), *expected);
+  EXPECT_EQ(ngDivisionTable("tick", "Files from the tick feeds", kDefaultNgDescriptionWidth) +
+                sink.bytes(), *expected);
   EXPECT_FALSE(out.failed());
 }
 

@@ -7,13 +7,15 @@
 #include <vector>
 
 #include "output/ng_division.h"
+#include "output/ng_settings.h"
 #include "support/capture_sink.h"
 #include "support/program_run.h"
 
 namespace plovix {
 namespace {
 
-const std::string kDivision = ngDivisionTable("tick", "Files from the tick feeds");
+const std::string kDivision = ngDivisionTable("tick", "Files from the tick feeds",
+                                              kDefaultNgDescriptionWidth);
 
 // This run's areas, as the writer hands them over.
 const std::string kNew =
@@ -117,7 +119,7 @@ TEST(TomlMerge, KeepsEveryByteOutsideTheDivision) {
 
 TEST(TomlMerge, OtherKeyLeavesTheTickDivisionAlone) {
   std::string old = division("\"tick\"", "x") + oldOwn("100");
-  std::string local = ngDivisionTable("local", "Local");
+  std::string local = ngDivisionTable("local", "Local", kDefaultNgDescriptionWidth);
   TomlMergeRefusal refusal;
   std::unique_ptr<TomlMerge> merge = TomlMerge::split(old, "local", local, &refusal);
   ASSERT_TRUE(merge);

@@ -105,6 +105,50 @@ TEST(RevivalEditor, SavedFilesMergeToTheSameBytesTwiceWithEveryAreaOnce) {
   }
 }
 
+// The [[area]] tables of `text` as name -> description and types.
+std::map<std::string, std::string> areasByName(const std::string& text) {
+  std::map<std::string, std::string> areas;
+  for (const Table& table : tablesOf(text)) {
+    if (table.header != "[[area]]") continue;
+    areas[table.values.at("name")] = table.values.at("description") + " " + table.values.at("types");
+  }
+  return areas;
+}
+
+// With ngname tag a caller's saved area (KEY.NAME) survives an area
+// inserted before it; ngtypes gives the types.
+TEST(RevivalEditor, NamesByTagStayWhenAnAreaIsInserted) {
+  ScratchDirectory dir;
+  dir.copyFilesFrom(testDataPath("ng/maxcfg"));
+  dir.writeFile("plovix.cfg", fixture("plovix.cfg") +
+                                  "ngname       tag\n"
+                                  "ngtypes      FIDONEWS  freetime FreeSize\n"
+                                  "ngtypes      NODE*     Free\n");
+  ProgramRun first = dir.run({});
+  ASSERT_EQ(first.exitStatus, 0) << first.err;
+  std::map<std::string, std::string> before = areasByName(dir.readFile("areas.toml").value_or(""));
+  const std::map<std::string, std::string> expected = {
+      {"\"OS2UTIL\"", "\"OS/2 utilities and tools\" []"},
+      {"\"OS2GAMES\"", "\"Games for OS/2\" []"},
+      {"\"DOSUTIL\"", "\"DOS utilities\" []"},
+      {"\"NODEDIFF\"", "\"Weekly nodelist differences for zone 2\" [\"Free\"]"},
+      {"\"SYSOP\"", "\"Files for the sysop [internal]\" []"},
+      {"\"FIDONEWS\"",
+       "\"FidoNews, the weekly newsletter of FidoNet, ever\" [\"FreeTime\", \"FreeSize\"]"},
+  };
+  EXPECT_EQ(before, expected);
+
+  std::string input = fixture("ttick.cfg");
+  input.insert(input.find("Area  OS2GAMES"), "Area  LINUX     d:\\files\\LINUX\\     Linux software\n");
+  dir.writeFile("ttick.cfg", input);
+  ProgramRun second = dir.run({});
+  ASSERT_EQ(second.exitStatus, 0) << second.err;
+  std::map<std::string, std::string> after = areasByName(dir.readFile("areas.toml").value_or(""));
+  std::map<std::string, std::string> grown = expected;
+  grown["\"LINUX\""] = "\"Linux software\" []";
+  EXPECT_EQ(after, grown);
+}
+
 TEST(RevivalEditor, CheckNamesTheKeyWhoseCaseDiffers) {
   ScratchDirectory dir;
   dir.copyFilesFrom(testDataPath("ng/maxcfg"));

@@ -1,0 +1,50 @@
+#ifndef PLOVIX_OUTPUT_NG_SETTINGS_H_
+#define PLOVIX_OUTPUT_NG_SETTINGS_H_
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace plovix {
+
+// One ngpath line of the settings file: download paths that `pattern`
+// matches move to `replacement`.
+struct NgPathRule {
+  std::string pattern;      // a tag-style pattern: a trailing "*" matches any rest
+  std::string replacement;  // the rest of the line as read, trailing blanks and tabs included
+};
+
+// One ngtypes line of the settings file: areas whose tag `pattern` matches
+// get `types` in the revival's file.
+struct NgTypesRule {
+  std::string pattern;             // a tag pattern, as a Priv line's
+  std::vector<std::string> types;  // the known words, as the revival spells them
+};
+
+// How the revival's file names the areas (callers reach one as KEY.NAME).
+enum class NgNaming {
+  kNumber,  // the area's number, as the control file has it
+  kTag,     // the area's tag, so that a caller's saved area survives renumbering
+};
+
+// Descriptions are cut to this many bytes unless ngdescwidth says otherwise:
+// the revival's built-in list ("[area] %-20a ... ") leaves 48 of 80 columns.
+constexpr size_t kDefaultNgDescriptionWidth = 48;
+// The widths ngdescwidth may give.
+constexpr size_t kMinNgDescriptionWidth = 20;
+constexpr size_t kMaxNgDescriptionWidth = 200;
+
+// What the revival's area file takes from the settings file.
+struct NgSettings {
+  std::vector<NgPathRule> pathRules;         // in file order, the first match wins
+  std::string upload = "data/files/uncheck/";  // ngupload as read, trailing blanks included
+  std::string division = "tick";  // the key of the division every area is written into
+  std::string divisionDescription = "Files from the tick feeds";
+  NgNaming naming = NgNaming::kNumber;
+  size_t descriptionWidth = kDefaultNgDescriptionWidth;
+  std::vector<NgTypesRule> typesRules;  // in file order, the first match wins
+};
+
+}  // namespace plovix
+
+#endif  // PLOVIX_OUTPUT_NG_SETTINGS_H_
