@@ -1,5 +1,6 @@
 #include "run/run_settings.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "output/ng_area_types.h"
@@ -78,12 +79,12 @@ std::optional<NgNaming> parseNgName(std::string_view text) {
 
 std::optional<size_t> parseNgDescWidth(std::string_view text) {
   text = withoutEndBlanks(text);
-  // More digits than this cannot be in range, and cannot overflow either.
-  if (text.empty() || text.size() > 3) return std::nullopt;
+  if (text.empty()) return std::nullopt;
   size_t width = 0;
   for (char c : text) {
     if (c < '0' || c > '9') return std::nullopt;
-    width = width * 10 + static_cast<size_t>(c - '0');
+    // Capped past the range, so that no digit string can overflow.
+    width = std::min<size_t>(width * 10 + static_cast<size_t>(c - '0'), kMaxNgDescriptionWidth + 1);
   }
   if (width < kMinNgDescriptionWidth || width > kMaxNgDescriptionWidth) return std::nullopt;
   return width;
