@@ -118,7 +118,13 @@ void AreaFindings::checkControlFileLines(const AreaDefinition& area) {
 void AreaFindings::checkRevival(const AreaDefinition& area) {
   std::string tag = quoted(area.tag, rendering_);
   std::string refusal;
-  ngAreaText(area, ngNames_.nameOf(area), *ng_, &refusal);
+  std::string name = ngNames_.nameOf(area);
+  ngAreaText(area, name, *ng_, &refusal);
+  if (ng_->naming == NgNaming::kTag && name != area.tag) {
+    // Callers type the name; one that is not the tag needs telling.
+    add("area " + tag + " is named " + quoted(name, rendering_) + " in the TOML file, as its tag " +
+        "holds bytes a caller cannot select, is given already in any letter case, or is too long");
+  }
   if (!refusal.empty()) {
     ++leftOut_;
     add("area " + tag + " is left out of the TOML file: " + refusal +
