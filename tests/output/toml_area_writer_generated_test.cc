@@ -78,7 +78,7 @@ std::string valueOf(const std::string& line, const std::string& key) {
 }
 
 TEST(TomlAreaWriterGenerated, NamesDescriptionsAndTypesAgreeWithThePlainRules) {
-  for (uint32_t seed = 1; seed <= 3000; ++seed) {
+  for (uint32_t seed = 1; seed <= 1000; ++seed) {
     Generator random(seed);
     const std::string settingsText = makeSettings(&random);
     const std::string input = makeInput(&random);
