@@ -38,8 +38,7 @@ struct OpenOutput {
 // One run of the program over its files.
 class Run {
  public:
-  // A quiet run drops the status block and the findings line, and the
-  // terminal gets no table.
+  // A quiet run drops the status block, and the terminal gets no table.
   Run(Env* env, OutputLine* console, bool quiet, FindingsCounter countFindings)
       : env_(env),
         console_(console),
@@ -71,7 +70,7 @@ class Run {
   Env* env_;
   OutputLine* console_;
   OutputLine silent_{nullptr};  // takes what a quiet run does not show
-  OutputLine* chatter_;         // the status block and the findings line
+  OutputLine* chatter_;         // the status block
   bool quiet_;
   FindingsCounter countFindings_;
   std::string settingsName_;
@@ -342,10 +341,10 @@ int Run::closeAndReport() {
 
 }  // namespace
 
+// Told in a quiet run too: a mistyped key is what a cron run must not hide.
 void Run::showFindingsCount() {
-  if (quiet_) return;
   size_t count = countFindings_ != nullptr ? countFindings_(settings_->text()) : 0;
-  if (count > 0) console::showFindingsCount(chatter_, count, settingsName_);
+  if (count > 0) console::showFindingsCount(console_, count, settingsName_);
 }
 
 int convertWithSettings(const std::string& settingsName, Env* env, OutputLine* console,

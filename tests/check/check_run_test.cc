@@ -26,7 +26,7 @@ struct FindingCase {
   const char* name;
   std::string settings;  // asciilist list.txt is put in front (line 1)
   std::string input;     // empty: kInput
-  std::string where;     // "plovix.cfg:LINE" or "ttick.cfg:LINE"
+  std::string where;     // "plovix.cfg:LINE: SEVERITY" or "ttick.cfg:LINE: SEVERITY"
   Names words;           // all on that finding's line
 };
 
@@ -35,68 +35,68 @@ std::string longText(size_t length, char fill) { return std::string(length, fill
 std::vector<FindingCase> findingCases() {
   const std::string drive = "Area OS2UTIL d:\\files\\os2util\\ OS/2 utilities\r\n";
   return {
-      {"unknown key, near a known one", "meccalsit areas.mec\n", "", "plovix.cfg:2",
+      {"unknown key, near a known one", "meccalsit areas.mec\n", "", "plovix.cfg:2: warning",
        {"unknown key", "\"meccalsit\"", "did you mean \"meccalist\""}},
-      {"unknown key, letters swapped", "defualtpriv Normal\n", "", "plovix.cfg:2",
+      {"unknown key, letters swapped", "defualtpriv Normal\n", "", "plovix.cfg:2: warning",
        {"unknown key", "\"defaultpriv\""}},
-      {"value on the next line", "fileareactl\nfiles.ctl\n", "", "plovix.cfg:2",
+      {"value on the next line", "fileareactl\nfiles.ctl\n", "", "plovix.cfg:2: warning",
        {"\"fileareactl\"", "no value on its line", "line 3"}},
-      {"line of one word", ";\nfileareactl files.ctl\n", "", "plovix.cfg:2",
+      {"line of one word", ";\nfileareactl files.ctl\n", "", "plovix.cfg:2: warning",
        {"one word", "hides line 3"}},
-      {"key given twice", "firstnr 5\nfirstnr 7\n", "", "plovix.cfg:3",
+      {"key given twice", "firstnr 5\nfirstnr 7\n", "", "plovix.cfg:3: warning",
        {"\"firstnr\"", "given again", "line 2"}},
-      {"file name with a trailing blank", "fileareactl files.ctl \n", "", "plovix.cfg:2",
+      {"file name with a trailing blank", "fileareactl files.ctl \n", "", "plovix.cfg:2: warning",
        {"\"files.ctl \"", "ends in blanks"}},
-      {"equals sign", "fileareactl = files.ctl\n", "", "plovix.cfg:2",
+      {"equals sign", "fileareactl = files.ctl\n", "", "plovix.cfg:2: warning",
        {"\"= files.ctl\"", "starts with \"=\""}},
-      {"drive letter", "fileareactl C:\\MAX\\FILEAREA.CTL\n", "", "plovix.cfg:2",
+      {"drive letter", "fileareactl C:\\MAX\\FILEAREA.CTL\n", "", "plovix.cfg:2: warning",
        {"drive letter or backslashes"}},
-      {"access level of no class", "Priv OS2* Member\n", "", "plovix.cfg:2",
+      {"access level of no class", "Priv OS2* Member\n", "", "plovix.cfg:2: warning",
        {"\"Member\"", "\"M\"", "hides the row"}},
-      {"default level of no class", "defaultpriv Member\n", "", "plovix.cfg:2",
+      {"default level of no class", "defaultpriv Member\n", "", "plovix.cfg:2: warning",
        {"\"Member\"", "\"M\""}},
-      {"SKIP rule that matches nothing", "SKIP JUNK\n", "", "plovix.cfg:2",
+      {"SKIP rule that matches nothing", "SKIP JUNK\n", "", "plovix.cfg:2: warning",
        {"SKIP rule \"JUNK\"", "matches no area"}},
-      {"SKIP pattern with a trailing blank", "SKIP GAMES \n", "", "plovix.cfg:2",
+      {"SKIP pattern with a trailing blank", "SKIP GAMES \n", "", "plovix.cfg:2: warning",
        {"\"GAMES \"", "ends in blanks"}},
       {"Priv rule that never counts", "Priv OS2* Privil\nPriv OS2UTIL Sysop\n", "",
-       "plovix.cfg:3", {"Priv rule \"OS2UTIL\"", "never counts", "line 2"}},
+       "plovix.cfg:3: warning", {"Priv rule \"OS2UTIL\"", "never counts", "line 2"}},
       {"description from the next line", "",
        "Area OS2UTIL /srv/files/os2util/\r\nArea GAMES /srv/files/games/ Games\r\n",
-       "ttick.cfg:1", {"\"OS2UTIL\"", "no description on its line", "line 2"}},
-      {"tag of 15 characters", "", "Area FIFTEENCHARSTAG /srv/x/ Fifteen\r\n", "ttick.cfg:1",
+       "ttick.cfg:1: warning", {"\"OS2UTIL\"", "no description on its line", "line 2"}},
+      {"tag of 15 characters", "", "Area FIFTEENCHARSTAG /srv/x/ Fifteen\r\n", "ttick.cfg:1: note",
        {"\"FIFTEENCHARSTAG\"", "15 characters or more"}},
       {"control-file line over 119", "", "Area LONG /srv/x/ " + longText(97, 'd') + "\r\n",
-       "ttick.cfg:1", {"\"LONG\"", "134 characters", "at most 119"}},
-      {"percent sign", "", "Area SALE /srv/x/ 50% off\r\n", "ttick.cfg:1",
+       "ttick.cfg:1: note", {"\"LONG\"", "134 characters", "at most 119"}},
+      {"percent sign", "", "Area SALE /srv/x/ 50% off\r\n", "ttick.cfg:1: note",
        {"\"SALE\"", "\"%\" or \";\"", "comment"}},
       {"tag given twice", "", std::string(kInput) + "Area games /srv/g2/ More games\r\n",
-       "ttick.cfg:4", {"\"games\"", "given again", "line 3"}},
-      {"control byte", "", "Area TAB /srv/x/ one\ttwo\r\n", "ttick.cfg:1",
+       "ttick.cfg:4: note", {"\"games\"", "given again", "line 3"}},
+      {"control byte", "", "Area TAB /srv/x/ one\ttwo\r\n", "ttick.cfg:1: warning",
        {"\"TAB\"", "control bytes", "^X"}},
       {"revival path of 100 bytes", "ngareas areas.toml\n",
-       "Area DEEP /" + longText(98, 'p') + "/ Deep\r\n", "ttick.cfg:1",
+       "Area DEEP /" + longText(98, 'p') + "/ Deep\r\n", "ttick.cfg:1: warning",
        {"\"DEEP\"", "100 bytes or more"}},
-      {"revival, empty access level", "ngareas areas.toml\ndefaultpriv\n", "", "ttick.cfg:2",
+      {"revival, empty access level", "ngareas areas.toml\ndefaultpriv\n", "", "ttick.cfg:2: warning",
        {"\"OS2UTIL\"", "empty access level", "every caller"}},
       {"revival, description cut", "ngareas areas.toml\n",
-       "Area CUT /srv/x/ " + longText(60, 'c') + "\r\n", "ttick.cfg:1",
+       "Area CUT /srv/x/ " + longText(60, 'c') + "\r\n", "ttick.cfg:1: note",
        {"\"CUT\"", "cut to 71 bytes"}},
-      {"revival, drive letter unmapped", "ngareas areas.toml\n", drive, "ttick.cfg:1",
+      {"revival, drive letter unmapped", "ngareas areas.toml\n", drive, "ttick.cfg:1: warning",
        {"\"d:\\files\\os2util\"", "drive letter", "no ngpath rule"}},
       {"ngpath rule that matches no download path", "ngpath /srv/file/* data/\n", "",
-       "plovix.cfg:2", {"ngpath rule \"/srv/file/*\"", "matches no download path"}},
+       "plovix.cfg:2: warning", {"ngpath rule \"/srv/file/*\"", "matches no download path"}},
       {"ngpath rule an earlier rule hides",
-       "ngpath /srv/files/* data/\nngpath /srv/files/games data/games/\n", "", "plovix.cfg:3",
+       "ngpath /srv/files/* data/\nngpath /srv/files/games data/games/\n", "", "plovix.cfg:3: warning",
        {"ngpath rule \"/srv/files/games\"", "never counts", "line 2"}},
       {"ngpath rule matched against the path without its separator",
-       "ngpath /srv/files/games/ data/\n", "", "plovix.cfg:2",
+       "ngpath /srv/files/games/ data/\n", "", "plovix.cfg:2: warning",
        {"ngpath rule \"/srv/files/games/\"", "matches no download path"}},
-      {"colour word misspelt", "bordercol lightcyan on bleu\n", "", "plovix.cfg:2",
+      {"colour word misspelt", "bordercol lightcyan on bleu\n", "", "plovix.cfg:2: warning",
        {"\"bleu\"", "did you mean \"blue\""}},
-      {"firstnr in words", "firstnr one hundred\n", "", "plovix.cfg:2",
+      {"firstnr in words", "firstnr one hundred\n", "", "plovix.cfg:2: warning",
        {"not a whole number", "reads it as 0"}},
-      {"level with a blank at its end", "Priv GAMES Sysop \n", "", "plovix.cfg:2",
+      {"level with a blank at its end", "Priv GAMES Sysop \n", "", "plovix.cfg:2: warning",
        {"\"Sysop \"", "ends in blanks", "[GE Sysop ]"}},
   };
 }
@@ -108,7 +108,8 @@ std::map<std::string, std::optional<std::string>> snapshot(const ScratchDirector
   return files;
 }
 
-// The lines of `report` that start with `where` followed by ": ".
+// The lines of `report` that start with `where` (file, line, severity)
+// followed by ": ".
 std::vector<std::string> findingLines(const std::string& report, const std::string& where) {
   std::vector<std::string> lines;
   for (size_t at = report.find("\n" + where + ": "); at != std::string::npos;

@@ -179,7 +179,7 @@ TEST(SysopSettings, FindingsLineComesAlsoWhenTheRunFailsLater) {
 
 // A quiet run, as from cron: errors and their reasons only, no table on the
 // terminal, the same outputs.
-TEST(SysopSettings, QuietRunShowsOnlyErrors) {
+TEST(SysopSettings, QuietRunShowsOnlyErrorsAndTheFindingsLine) {
   struct Case {
     const char* name;
     std::string extra;
@@ -188,8 +188,15 @@ TEST(SysopSettings, QuietRunShowsOnlyErrors) {
     std::string console;
   };
   const Case cases[] = {
-      {"a good run with findings", "meccalsit x.mec\r\nasciilist CON\r\n", false, 0, ""},
-      {"a failed write", "asciilist CON\r\n", true, 1,
+      // A mistyped key is a warning: a cron run tells it, in exactly the
+      // line an ordinary run gives.
+      {"a good run with a mistyped key", "meccalsit x.mec\r\n", false, 0,
+       "plovix: 1 finding in plovix.cfg; run plovix --check plovix.cfg to see it\r\n"},
+      {"two warnings", "meccalsit x.mec\r\ndefualtpriv Normal\r\n", false, 0,
+       "plovix: 2 findings in plovix.cfg; run plovix --check plovix.cfg to see them\r\n"},
+      // The input's one finding (a control-file line over 119) is a note.
+      {"a good run with only notes", "", false, 0, ""},
+      {"a failed write", "", true, 1,
        "Kann Ausgabedatei netfile.ctl nicht schreiben!\r\n"
        "plovix: netfile.ctl: No space left on device\r\n"},
       {"an input that cannot be opened", "ttickcfg missing.cfg\r\n", false, 1,
