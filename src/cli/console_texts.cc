@@ -175,7 +175,14 @@ void showReason(OutputLine* out, std::string_view name, std::string_view reason)
   out->writeLine(line);
 }
 
-void showVersion(OutputLine* out) { out->writeLine("plovix 1.3"); }
+void showVersion(OutputLine* out) {
+  out->writeLine("plovix 1.3");
+  // The licence on the second line, where packaging tools look for it.
+  out->writeLine("License MIT (Expat): <https://opensource.org/licenses/MIT>.");
+  out->writeLine("Copyright (c) 2026 the Plovix authors.");
+  out->writeLine("This is free software: you are free to change and redistribute it.");
+  out->writeLine("There is NO WARRANTY, to the extent permitted by law.");
+}
 
 }  // namespace console
 }  // namespace plovix

@@ -44,7 +44,7 @@ void showStatusLine(OutputLine* out, StatusFile file, std::string_view name);
 void showStatusBottom(OutputLine* out);
 // The line after an error message that says why: "plovix: NAME: REASON".
 void showReason(OutputLine* out, std::string_view name, std::string_view reason);
-// The version line, for standard output.
+// The version line and the licence, for standard output.
 void showVersion(OutputLine* out);
 
 }  // namespace console
