@@ -29,8 +29,8 @@ constexpr KnownKey kOtherKeys[] = {
     {"defaultpriv", false, false}, {"bordercol", false, false},  {"textcol", false, false},
     {"nrcol", false, false},       {"tagcol", false, false},     {"desccol", false, false},
     {"firstnr", false, false},     {"ngupload", false, false},   {"ngdivision", false, false},
-    {"uploadpath", false, false},  {"lineend", false, false},    {"SKIP", false, true},
-    {"Priv", false, true},         {"ngpath", false, true},
+    {"uploadpath", false, false},  {"lineend", false, false},    {"language", false, false},
+    {"SKIP", false, true},         {"Priv", false, true},        {"ngpath", false, true},
 };
 
 // Every key a lookup knows: the file keys of the plan, then the others.

@@ -5,6 +5,7 @@
 #include "check/colour_words.h"
 #include "check/findings.h"
 #include "output/decimal.h"
+#include "output/language.h"
 #include "run/run_settings.h"
 
 namespace plovix {
@@ -75,6 +76,10 @@ std::vector<std::string> valueMistakes(std::string_view key, std::string_view va
   if (key == "lineend" && !parseLineEnd(value)) {
     messages.push_back("lineend " + quoted(value, rendering) +
                        " is neither \"crlf\" nor \"lf\"; a run ends the lines with CR LF");
+  }
+  if (key == "language" && !parseLanguage(value)) {
+    messages.push_back("language " + quoted(value, rendering) +
+                       " is neither \"de\" nor \"en\"; a run writes German");
   }
   if ((key == "defaultpriv" || key == "Priv") && !value.empty() &&
       isBlank(static_cast<unsigned char>(value.back()))) {

@@ -12,7 +12,7 @@ namespace plovix {
 // The likely mistakes of `value`, the rest of a settings line after the key
 // `key` (lower case as the program names it; "Priv" for the level of a Priv
 // line): colour words MECCA does not know, a firstnr that is no whole
-// number, a lineend the run does not know, an access level with blanks at
+// number, a lineend or language the run does not know, an access level with blanks at
 // its end. One message per mistake, in the order found.
 std::vector<std::string> valueMistakes(std::string_view key, std::string_view value,
                                        Rendering rendering);

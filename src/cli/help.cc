@@ -42,6 +42,8 @@ constexpr std::string_view kHelp[] = {
     "  uploadpath PATH       Upload line of every control-file block",
     "                        [d:\\max\\file\\uncheck]",
     "  lineend crlf|lf       line ends of the control file and the lists [crlf]",
+    "  language de|en        language of the console texts and the lists'",
+    "                        headings and footer [de]",
     "  SKIP PATTERN          leave out areas whose tag matches [none]",
     "  Priv PATTERN LEVEL    level of matching areas, first match wins [none]",
     "  ngpath PATTERN PATH   download path in areas.toml, first match wins [none]",

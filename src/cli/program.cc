@@ -84,8 +84,9 @@ int runProgramWith(int argc, const char* const* argv, Env* env, OutputLine* cons
       break;
   }
 
-  if (!args.quiet) console::showBanner(console);
   if (args.names.size() > 1) {
+    // No settings file is read, so the banner and usage are the classic ones.
+    if (!args.quiet) console::showBanner(console);
     console::showUsage(console);
     return 1;
   }

@@ -15,9 +15,10 @@ namespace plovix {
 using FindingsCounter = size_t (*)(std::string_view text);
 
 // One conversion run with the settings file `settingsName`: its files opened
-// through `env`, its console texts written to `console`; when `quiet`, only the
-// errors and their reasons and the findings line (no banner, no status
-// block, no table on the terminal). `countFindings`, when set, counts the
+// through `env`, its console texts written to `console`, first the banner
+// in the settings' language; when `quiet`, only the errors and their reasons
+// and the findings line (no banner, no status block, no table on the
+// terminal). `countFindings`, when set, counts the
 // errors and warnings the dry run would tell, for the line that points to
 // it. Returns the exit status, 0 or 1.
 int convertWithSettings(const std::string& settingsName, Env* env, OutputLine* console,
