@@ -51,7 +51,8 @@ std::vector<CommandLineItem> readCommandLine(int argc, const char* const* argv,
           items.push_back({CommandLineItem::Kind::kOption, options[i].id, {}, false});
         }
       }
-    } else if (optopt > 0 && optopt < kLongBase) {
+    } else if (optopt != 0 && optopt < kLongBase) {
+      // A letter (a byte above 0x7F may come as a negative char).
       items.push_back({CommandLineItem::Kind::kUnknown, 0, std::string("-") +
                                                                static_cast<char>(optopt), false});
     } else {

@@ -68,6 +68,8 @@ const ArgumentCase kCases[] = {
     {"--vers is --version", {"--vers"}, 0, Answer::kVersion, "", ""},
     {"an unknown letter in a group", {"-qx"}, 2, Answer::kError, "",
      "plovix: unknown option -x\r\n" + std::string(kUsage)},
+    {"an unknown byte above 0x7F first in a group", {"-\xE4q"}, 2, Answer::kError, "",
+     "plovix: unknown option -\xE4\r\n" + std::string(kUsage)},
     {"a long option given a value", {"--check=yes"}, 2, Answer::kError, "",
      "plovix: unknown option --check=yes\r\n" + std::string(kUsage)},
     {"a long name longer than the option", {"--checks"}, 2, Answer::kError, "",
