@@ -107,9 +107,10 @@ set(CPACK_PACKAGE_VENDOR "the Plovix authors")
 set(CPACK_PACKAGE_CONTACT "${PLOVIX_MAINTAINER}")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "convert TTick file areas for the Maximus BBS and its revival")
+    "convert TTick or htick file areas for the Maximus BBS and its revival")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Plovix reads the Area lines of a TTick configuration and writes the file
+    "Plovix reads the Area lines of a TTick configuration, or the FileArea lines
+of a Husky htick (fidoconfig) configuration, and writes the file
 areas for the Maximus bulletin-board system: a FILEAREA.CTL-style file area
 control file, an area list in the MECCA display-file language (a coloured
 box table with an access-level guard on every row), the same table as plain

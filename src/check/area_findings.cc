@@ -80,23 +80,30 @@ void AreaFindings::convertedArea(const AreaDefinition& area) {
   useRules(typesRules_, area.tag, &typesUse_);
   std::string tag = quoted(area.tag, rendering_);
   if (reader_->descriptionLine() != reader_->areaLine()) {
-    add("area " + tag + " has no description on its line; " +
-        lineText(reader_->descriptionLine()) + " is taken as its description");
+    add(Severity::kWarning, "area " + tag + " has no description on its line; " +
+                                lineText(reader_->descriptionLine()) +
+                                " is taken as its description");
   }
   if (area.tag.size() >= kDescTagWidth) {
-    add("tag " + tag + " has 15 characters or more; it runs into the description in the "
-        "control file");
+    add(Severity::kNote, "tag " + tag +
+                             " has 15 characters or more; it runs into the description in the "
+                             "control file");
   }
   checkControlFileLines(area);
   if (area.description.find_first_of("%;") != std::string::npos) {
-    add("description of " + tag + " holds \"%\" or \";\"; the classic control-file compiler "
-        "takes it as the start of a comment and drops the rest");
+    add(Severity::kNote, "description of " + tag +
+                             " holds \"%\" or \";\"; the classic control-file compiler "
+                             "takes it as the start of a comment and drops the rest");
   }
   auto [first, isNew] = tagLines_.emplace(folded(area.tag), reader_->areaLine());
-  if (!isNew) add("tag " + tag + " is given again; the first is on " + lineText(first->second));
+  if (!isNew) {
+    add(Severity::kNote,
+        "tag " + tag + " is given again; the first is on " + lineText(first->second));
+  }
   if (hasControlByte(area.tag) || hasControlByte(area.description)) {
-    add("tag or description of " + tag + " holds control bytes (shown as ^X); the MECCA list "
-        "shows blanks there");
+    add(Severity::kWarning, "tag or description of " + tag +
+                                " holds control bytes (shown as ^X); the MECCA list "
+                                "shows blanks there");
   }
   if (ng_ != nullptr) checkRevival(area);
 }
@@ -112,7 +119,7 @@ void AreaFindings::checkControlFileLines(const AreaDefinition& area) {
   message += quoted(area.tag, rendering_) + " has a line of ";
   appendDecimal(&message, static_cast<int64_t>(longest));
   message += " characters; the classic control-file compiler reads at most 119";
-  add(message);
+  add(Severity::kNote, message);
 }
 
 void AreaFindings::checkRevival(const AreaDefinition& area) {
@@ -122,31 +129,33 @@ void AreaFindings::checkRevival(const AreaDefinition& area) {
   ngAreaText(area, name, *ng_, &refusal);
   if (ng_->naming == NgNaming::kTag && name != area.tag) {
     // Callers type the name; one that is not the tag needs telling.
-    add("area " + tag + " is named " + quoted(name, rendering_) + " in the TOML file, as its tag " +
-        "holds bytes a caller cannot select, is given already in any letter case, or is too long");
+    add(Severity::kNote, "area " + tag + " is named " + quoted(name, rendering_) +
+                             " in the TOML file, as its tag holds bytes a caller cannot select, "
+                             "is given already in any letter case, or is too long");
   }
   if (!refusal.empty()) {
     ++leftOut_;
-    add("area " + tag + " is left out of the TOML file: " + refusal +
-        "; the revival would refuse the whole file over it");
+    add(Severity::kWarning, "area " + tag + " is left out of the TOML file: " + refusal +
+                                "; the revival would refuse the whole file over it");
   }
   if (area.accessLevel.find_first_not_of(" \t") == std::string::npos) {
-    add("area " + tag + " has an empty access level; the revival then lets every caller in");
+    add(Severity::kWarning,
+        "area " + tag + " has an empty access level; the revival then lets every caller in");
   }
   bool cut = false;
   ngDescription(area, *ng_, &cut);
   if (cut) {
     std::string message = "description of " + tag + " is cut to ";
     appendDecimal(&message, static_cast<int64_t>(ng_->descriptionWidth));
-    add(message + " bytes in the TOML file (ngdescwidth)");
+    add(Severity::kNote, message + " bytes in the TOML file (ngdescwidth)");
   }
   bool mapped = std::any_of(ng_->pathRules.begin(), ng_->pathRules.end(),
                             [&](const NgPathRule& rule) {
                               return patternMatches(rule.pattern, area.downloadPath);
                             });
   if (!mapped && startsWithDriveLetter(area.downloadPath)) {
-    add("download path " + quoted(area.downloadPath, rendering_) + " of " + tag +
-        " has a drive letter and no ngpath rule maps it");
+    add(Severity::kWarning, "download path " + quoted(area.downloadPath, rendering_) + " of " +
+                                tag + " has a drive letter and no ngpath rule maps it");
   }
 }
 
@@ -163,9 +172,9 @@ void AreaFindings::countLevel(const std::string& level) {
 void AreaFindings::noteIdleRules() {
   for (size_t i = 0; i < skipRules_.size(); ++i) {
     if (skipMatched_[i]) continue;
-    findings_->add(0, skipRules_[i].line,
-                   "SKIP rule " + quoted(skipRules_[i].pattern, rendering_) +
-                       " matches no area of the input");
+    findings_->add(
+        Severity::kWarning, 0, skipRules_[i].line,
+        "SKIP rule " + quoted(skipRules_[i].pattern, rendering_) + " matches no area of the input");
   }
   noteIdleMatchRules(privRules_, privUse_, "Priv", "converted area of the input", "area");
   noteIdleMatchRules(ngRules_, ngUse_, "ngpath", "download path of the converted areas",
@@ -179,9 +188,9 @@ void AreaFindings::noteIdleMatchRules(const std::vector<TagRule>& rules, const R
   for (size_t i = 0; i < rules.size(); ++i) {
     std::string rule = kind + " rule " + quoted(rules[i].pattern, rendering_);
     if (!use.matched[i]) {
-      findings_->add(0, rules[i].line, rule + " matches no " + none);
+      findings_->add(Severity::kWarning, 0, rules[i].line, rule + " matches no " + none);
     } else if (!use.chosen[i]) {
-      findings_->add(0, rules[i].line,
+      findings_->add(Severity::kWarning, 0, rules[i].line,
                      rule + " never counts: for every " + each +
                          " it matches an earlier rule wins (" + lineText(use.hiddenBy[i]) + ")");
     }

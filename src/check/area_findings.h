@@ -53,7 +53,11 @@ class AreaFindings : public AreaVisitor {
                           const std::string& kind, const std::string& none,
                           const std::string& each);
 
-  void add(std::string message) { findings_->add(1 + reader_->areaFile(), reader_->areaLine(), std::move(message)); }
+  // Notes `message` at the area just read.
+  void add(Severity severity, std::string message) {
+    findings_->add(severity, 1 + reader_->areaFile(), reader_->areaLine(), std::move(message),
+                   reader_->areaOrder());
+  }
   void checkControlFileLines(const AreaDefinition& area);
   void checkRevival(const AreaDefinition& area);
   void countLevel(const std::string& level);

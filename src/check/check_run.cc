@@ -31,7 +31,8 @@ int DryRun::execute(const std::string& settingsName) {
   showFile("settings file", settingsName, "read" + lockState());
   division_ = readNgDivision(settings_.get());
   if (!division_.problem.empty()) {
-    findings_.add(0, division_.line, "ngdivision: " + division_.problem + "; a run stops here");
+    findings_.add(Severity::kError, 0, division_.line,
+                  "ngdivision: " + division_.problem + "; a run stops here");
     wouldFail_ = true;
   }
   plan_ = makeRunPlan(settings_.get());
@@ -105,7 +106,9 @@ void DryRun::noteHuskyProblems(const FidoconfigReader& husky) {
     findings_.nameFile(static_cast<int>(i) + 1, shownText(husky.fileNames()[i], rendering_));
   }
   for (const ConfigProblem& problem : husky.problems()) {
-    findings_.add(problem.file + 1, problem.line, shownText(problem.message, rendering_));
+    // What htick refuses stops a run; the rest it reads otherwise than meant.
+    findings_.add(problem.refused ? Severity::kError : Severity::kWarning, problem.file + 1,
+                  problem.line, shownText(problem.message, rendering_), problem.order + 1);
   }
 }
 
@@ -154,7 +157,8 @@ bool DryRun::checkAreasFile(const std::string& name, const OutputPlace& place) {
                                                ngDescriptionWidth(settings_.get())));
   if (!oldAreas_.merge) {
     if (oldAreas_.line != 0) {
-      findings_.add(Findings::kAreasFile, oldAreas_.line, oldAreas_.reason + "; a run stops here");
+      findings_.add(Severity::kError, Findings::kAreasFile, oldAreas_.line,
+                    oldAreas_.reason + "; a run stops here");
       areasState_ = "cannot be merged: " + lineText(oldAreas_.line) +
                     " does not let Plovix split the file safely";
     } else {
@@ -164,11 +168,12 @@ bool DryRun::checkAreasFile(const std::string& name, const OutputPlace& place) {
   }
   const TomlMergeCounts& counts = oldAreas_.merge->counts();
   for (size_t line : counts.repeatedDivisionLines) {
-    findings_.add(Findings::kAreasFile, line, "a [[division]] table with the key \"" + division_.key +
-                               "\" again; the revival lists the division twice");
+    findings_.add(Severity::kWarning, Findings::kAreasFile, line,
+                  "a [[division]] table with the key \"" + division_.key +
+                      "\" again; the revival lists the division twice");
   }
   if (counts.divisionFound && counts.divisionKey != division_.key) {
-    findings_.add(Findings::kAreasFile, counts.divisionKeyLine,
+    findings_.add(Severity::kWarning, Findings::kAreasFile, counts.divisionKeyLine,
                   "key \"" + counts.divisionKey + "\" of the [[division]] table differs in case "
                   "from ngdivision \"" + division_.key + "\"; Plovix's areas carry \"" +
                       counts.divisionKey + "\", as the revival's editor compares keys exactly");

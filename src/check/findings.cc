@@ -8,11 +8,33 @@
 
 namespace plovix {
 
-void Findings::add(int file, size_t line, std::string message) {
-  ++count_;
+void Findings::add(Severity severity, int file, size_t line, std::string message, size_t order) {
+  ++counts_[static_cast<size_t>(severity)];
   if (countOnly_) return;
-  findings_.push_back(Finding{file, line, std::move(message)});
+  findings_.push_back(Finding{severity, file, line, order != 0 ? order : line, std::move(message)});
 }
+
+std::string_view severityWord(Severity severity) {
+  switch (severity) {
+    case Severity::kError:
+      return "error";
+    case Severity::kWarning:
+      return "warning";
+    case Severity::kNote:
+      return "note";
+  }
+  return "note";
+}
+
+namespace {
+
+// The settings file, then the input files as read, then the areas file.
+int fileGroup(int file) {
+  if (file == 0) return 0;
+  return file == Findings::kAreasFile ? 2 : 1;
+}
+
+}  // namespace
 
 void Findings::nameFile(int file, std::string name) {
   size_t index = static_cast<size_t>(file - 2);
@@ -23,7 +45,9 @@ void Findings::nameFile(int file, std::string name) {
 void Findings::write(OutputLine* out, std::string_view settingsName, std::string_view inputName,
                      std::string_view areasName) {
   std::stable_sort(findings_.begin(), findings_.end(), [](const Finding& a, const Finding& b) {
-    return a.file != b.file ? a.file < b.file : a.line < b.line;
+    if (a.severity != b.severity) return a.severity < b.severity;
+    if (fileGroup(a.file) != fileGroup(b.file)) return fileGroup(a.file) < fileGroup(b.file);
+    return a.order < b.order;
   });
   for (const Finding& finding : findings_) {
     std::string* line = out->startLine();
@@ -37,7 +61,7 @@ void Findings::write(OutputLine* out, std::string_view settingsName, std::string
     }
     line->push_back(':');
     appendDecimal(line, static_cast<int64_t>(finding.line));
-    line->append(": ");
+    line->append(": ").append(severityWord(finding.severity)).append(": ");
     line->append(finding.message);
     out->endLine();
   }

@@ -30,8 +30,8 @@ constexpr KnownKey kOtherKeys[] = {
     {"nrcol", false, false},       {"tagcol", false, false},     {"desccol", false, false},
     {"firstnr", false, false},     {"ngupload", false, false},   {"ngdivision", false, false},
     {"uploadpath", false, false},  {"lineend", false, false},    {"ngname", false, false},
-    {"ngdescwidth", false, false}, {"SKIP", false, true},        {"Priv", false, true},
-    {"ngpath", false, true},       {"ngtypes", false, true},
+    {"ngdescwidth", false, false}, {"language", false, false},   {"SKIP", false, true},
+    {"Priv", false, true},         {"ngpath", false, true},      {"ngtypes", false, true},
 };
 
 // Every key a lookup knows: the file keys of the plan, then the others.
@@ -115,7 +115,11 @@ class SettingsLines {
  private:
   // The number of the next line after `index` that holds a word, or 0.
   size_t nextWordLine(size_t index) const;
-  void add(size_t line, std::string message) { findings_->add(0, line, std::move(message)); }
+  // Most of what the settings file can get wrong is a warning: the run goes
+  // on, reading something else than the sysop meant.
+  void add(size_t line, std::string message, Severity severity = Severity::kWarning) {
+    findings_->add(severity, 0, line, std::move(message));
+  }
   // Checks a key line; true when it takes the next line with it.
   bool checkKeyLine(size_t index, const KnownKey& key, std::string_view rest);
   bool checkRuleLine(size_t index, const KnownKey& key, std::string_view rest);
@@ -236,7 +240,8 @@ bool SettingsLines::checkRuleLine(size_t index, const KnownKey& key, std::string
 
 void SettingsLines::checkValue(size_t line, const KnownKey& key, std::string_view value) {
   if (value.size() > kValueRoom) {
-    if (key.fileName) add(line, "file name longer than 254 characters; a run refuses it");
+    if (key.fileName)
+      add(line, "file name longer than 254 characters; a run refuses it", Severity::kError);
     value = value.substr(0, kValueRoom);
   }
   if (value[0] == '=') {
@@ -293,7 +298,7 @@ size_t countSettingsMistakes(std::string_view text) {
   // Counted only: the memory does not grow with the file's mistakes.
   Findings findings(true);
   findSettingsMistakes(text, Rendering::kRaw, &findings);
-  return findings.count();
+  return findings.countNeedingAction();
 }
 
 }  // namespace plovix

@@ -16,7 +16,8 @@ namespace plovix {
 // whole number, a lineend the run does not know.
 void findSettingsMistakes(std::string_view text, Rendering rendering, Findings* findings);
 
-// How many likely mistakes findSettingsMistakes notes in `text`.
+// How many errors and warnings findSettingsMistakes notes in `text`; notes
+// ask nothing of the sysop and are left out.
 size_t countSettingsMistakes(std::string_view text);
 
 // Whether a MECCA row guarded by `level` can show for some caller: the BBS

@@ -6,6 +6,7 @@
 #include "check/findings.h"
 #include "output/decimal.h"
 #include "output/ng_area_types.h"
+#include "output/language.h"
 #include "run/run_settings.h"
 
 namespace plovix {
@@ -102,6 +103,10 @@ std::vector<std::string> valueMistakes(std::string_view key, std::string_view va
     messages.push_back(message + " bytes");
   }
   if (key == "ngtypes") checkAreaTypes(value, rendering, &messages);
+  if (key == "language" && !parseLanguage(value)) {
+    messages.push_back("language " + quoted(value, rendering) +
+                       " is neither \"de\" nor \"en\"; a run writes German");
+  }
   if ((key == "defaultpriv" || key == "Priv") && !value.empty() &&
       isBlank(static_cast<unsigned char>(value.back()))) {
     messages.push_back("access level " + quoted(value, rendering) +

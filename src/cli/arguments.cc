@@ -1,54 +1,59 @@
 #include "cli/arguments.h"
 
-#include <string_view>
+#include <iterator>
+
+#include "os/command_line.h"
 
 namespace plovix {
 
 namespace {
 
-bool isHelpOption(std::string_view arg) {
-  return arg == "-h" || arg == "--help" || arg == "-?" || arg == "/?";
+enum Option { kHelpOption, kVersionOption, kCheckOption, kQuietOption, kListFilesOption };
+
+// Every option, with what it stands for; the help text lists the same.
+constexpr OptionName kOptions[] = {
+    {"help", 'h', kHelpOption},
+    {"version", 'V', kVersionOption},
+    {"check", 0, kCheckOption},
+    {"quiet", 'q', kQuietOption},
+    {"list-files", 0, kListFilesOption},
+};
+
+// The DOS and OS/2 way of asking for help, which the classic program's
+// users type: "/?" as a word, "-?" as an option.
+bool isDosHelp(const CommandLineItem& item) {
+  if (item.kind == CommandLineItem::Kind::kName) return !item.afterOptions && item.word == "/?";
+  return item.kind == CommandLineItem::Kind::kUnknown && item.word == "-?";
 }
-bool isVersionOption(std::string_view arg) { return arg == "--version" || arg == "-V"; }
-bool isQuietOption(std::string_view arg) { return arg == "-q" || arg == "--quiet"; }
 
 }  // namespace
 
 Arguments parseArguments(int argc, const char* const* argv) {
   Arguments result;
-  bool help = false;
-  bool version = false;
-  bool check = false;
-  bool optionsEnded = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg(argv[i]);
-    if (optionsEnded) {
-      result.names.emplace_back(arg);
-    } else if (arg == "--") {
-      optionsEnded = true;
-    } else if (isHelpOption(arg)) {
-      help = true;
-    } else if (isVersionOption(arg)) {
-      version = true;
-    } else if (arg == "--check") {
-      check = true;
-    } else if (isQuietOption(arg)) {
-      result.quiet = true;
-    } else if (arg.size() > 1 && arg[0] == '-') {
+  bool seen[std::size(kOptions)] = {};
+  for (const CommandLineItem& item : readCommandLine(argc, argv, kOptions, std::size(kOptions))) {
+    if (isDosHelp(item)) {
+      seen[kHelpOption] = true;
+    } else if (item.kind == CommandLineItem::Kind::kOption) {
+      seen[item.id] = true;
+    } else if (item.kind == CommandLineItem::Kind::kName) {
+      result.names.push_back(item.word);
+    } else if (result.unknownOption.empty()) {
       // Taken as a file name, a mistyped option would be read as settings,
       // or missed as a file that cannot be opened.
-      if (result.unknownOption.empty()) result.unknownOption.assign(arg);
-    } else {
-      result.names.emplace_back(arg);
+      result.unknownOption = item.word;
     }
   }
+  result.quiet = seen[kQuietOption];
   if (!result.unknownOption.empty()) {
     result.mode = ArgumentsMode::kUnknownOption;
-  } else if (help) {
+  } else if (seen[kHelpOption]) {
     result.mode = ArgumentsMode::kHelp;
-  } else if (version) {
+  } else if (seen[kVersionOption]) {
     result.mode = ArgumentsMode::kVersion;
-  } else if (check) {
+  } else if (seen[kListFilesOption]) {
+    result.mode = ArgumentsMode::kListFiles;
+  } else if (seen[kCheckOption]) {
     result.mode = ArgumentsMode::kCheck;
   }
   return result;

@@ -7,7 +7,7 @@
 namespace plovix {
 
 // What the command line asks the program to do.
-enum class ArgumentsMode { kRun, kCheck, kHelp, kVersion, kUnknownOption };
+enum class ArgumentsMode { kRun, kCheck, kListFiles, kHelp, kVersion, kUnknownOption };
 
 // The command line taken apart.
 struct Arguments {
@@ -17,10 +17,13 @@ struct Arguments {
   std::string unknownOption;        // with kUnknownOption: the first such word
 };
 
-// Reads `argv` (`argc` entries, the program name first). A word that starts
-// with "-" and is no option is an unknown option in every mode; "--" ends
-// the options; a lone "-" is a file name. An unknown option outranks help,
-// help outranks the version, the version outranks --check.
+// Reads `argv` (`argc` entries, the program name first) as GNU tools do:
+// short options grouped ("-qV"), long ones shortened while unambiguous
+// ("--chec"), options and names in any order. A word that starts with "-"
+// and is no option is an unknown option in every mode; "--" ends the
+// options; a lone "-" is a file name; "-?" and "/?" (before "--") ask for
+// help. An unknown option outranks help, help the version, the version
+// --list-files, and --list-files --check.
 Arguments parseArguments(int argc, const char* const* argv);
 
 }  // namespace plovix

@@ -39,7 +39,44 @@ std::string bannerRule(char left, char fill, size_t first, char mark, size_t sec
 
 }  // namespace
 
-void showBanner(OutputLine* out) {
+namespace {
+
+// The banner's words in one language; each text line fits its cell of 52
+// columns after the blank that opens it.
+struct BannerTexts {
+  std::string_view title;
+  std::string_view lines[3];
+  std::string_view contact;  // the 23 columns of the contact cell
+};
+
+constexpr BannerTexts kGermanBanner = {
+    "Konverter TTick.CFG -> Filearea.CTL / Filearea.MEC",
+    {"Plovix erstellt aus einer TTick-Konfiguration eine",
+     "FILEAREA.CTL fuer Maximus und ein passendes MECCA-",
+     "File als Arealiste. Fuer verwoehnte Augen!"},
+    " Plovix-Team, s. README"};
+constexpr BannerTexts kEnglishBanner = {
+    "Converter TTick.CFG -> Filearea.CTL / Filearea.MEC",
+    {"Plovix turns a TTick configuration into a",
+     "FILEAREA.CTL for Maximus and a matching MECCA",
+     "file as the area list. For discerning eyes!"},
+    " Contact: see README   "};
+
+constexpr size_t kBannerTextWidth = 52;
+
+// "║ TEXT" with blanks up to the banner's left cell.
+std::string bannerText(std::string_view text) {
+  std::string line(1, box::kDoubleVertical);
+  line.push_back(' ');
+  line.append(text);
+  padTo(&line, 2, kBannerTextWidth);
+  return line;
+}
+
+}  // namespace
+
+void showBanner(OutputLine* out, Language language) {
+  const BannerTexts& texts = language == Language::kEnglish ? kEnglishBanner : kGermanBanner;
   const std::string v(1, box::kDoubleVertical);
   const std::string s(1, box::kSingleVertical);
 
@@ -52,8 +89,8 @@ void showBanner(OutputLine* out) {
   line.push_back(box::kTopRight);
   out->writeLine(line);
 
-  out->writeLine(v + " Plovix " + s + " Konverter TTick.CFG -> Filearea.CTL / Filearea.MEC  " +
-                 s + "  Version1.3  " + v);
+  out->writeLine(v + " Plovix " + s + " " + std::string(texts.title) + "  " + s +
+                 "  Version1.3  " + v);
 
   line.assign(1, box::kSingleRuleLeft);
   repeat(&line, box::kSingleHorizontal, 8);
@@ -65,17 +102,15 @@ void showBanner(OutputLine* out) {
   line.append("  13.08.1995  ").append(v);
   out->writeLine(line);
 
-  out->writeLine(v + " Plovix erstellt aus einer TTick-Konfiguration eine  " + s +
-                 " Plovix-Team, s. README" + v);
+  out->writeLine(bannerText(texts.lines[0]) + s + std::string(texts.contact) + v);
 
-  line.assign(v + " FILEAREA.CTL fuer Maximus und ein passendes MECCA-  ");
+  line.assign(bannerText(texts.lines[1]));
   line.push_back(box::kSingleTeeRight);
   repeat(&line, box::kSingleHorizontal, 23);
   line.push_back(box::kSingleRuleRight);
   out->writeLine(line);
 
-  out->writeLine(v + " File als Arealiste. Fuer verwoehnte Augen!          " + s +
-                 "       FREEWARE!       " + v);
+  out->writeLine(bannerText(texts.lines[2]) + s + "       FREEWARE!       " + v);
 
   out->writeLine(bannerRule(box::kBottomLeft, box::kDoubleHorizontal, 53, box::kColumnEnd, 23,
                             box::kBottomRight));
@@ -106,11 +141,13 @@ void showSettingsError(OutputLine* out, std::string_view name) {
   showJoined(out, "Cannot open config file ", name);
 }
 
-void showInputError(OutputLine* out, std::string_view name) {
+void showInputError(OutputLine* out, std::string_view name, Language language) {
+  if (language == Language::kEnglish) return showJoined(out, "Cannot open input file ", name);
   showJoined(out, "Kann Eingabedatei ", name, " nicht oeffnen!");
 }
 
-void showOutputError(OutputLine* out, std::string_view name) {
+void showOutputError(OutputLine* out, std::string_view name, Language language) {
+  if (language == Language::kEnglish) return showJoined(out, "Cannot open output file ", name);
   showJoined(out, "Kann Ausgabedatei ", name, " nicht oeffnen!");
 }
 
@@ -118,11 +155,13 @@ void showSettingsReadError(OutputLine* out, std::string_view name) {
   showJoined(out, "Cannot read config file ", name);
 }
 
-void showInputReadError(OutputLine* out, std::string_view name) {
+void showInputReadError(OutputLine* out, std::string_view name, Language language) {
+  if (language == Language::kEnglish) return showJoined(out, "Cannot read input file ", name);
   showJoined(out, "Kann Eingabedatei ", name, " nicht lesen!");
 }
 
-void showOutputWriteError(OutputLine* out, std::string_view name) {
+void showOutputWriteError(OutputLine* out, std::string_view name, Language language) {
+  if (language == Language::kEnglish) return showJoined(out, "Cannot write output file ", name);
   showJoined(out, "Kann Ausgabedatei ", name, " nicht schreiben!");
 }
 
@@ -130,28 +169,23 @@ void showStatusTop(OutputLine* out) {
   showStatusRule(out, box::kStatusTopLeft, box::kStatusTopRight);
 }
 
-void showStatusLine(OutputLine* out, StatusFile file, std::string_view name) {
-  std::string_view label;
-  switch (file) {
-    case StatusFile::kInput:
-      label = "TTick-Eingabe:";
-      break;
-    case StatusFile::kHuskyInput:
-      label = "Husky-Eingabe:";
-      break;
-    case StatusFile::kControlFile:
-      label = "CTL-Ausgabe:";
-      break;
-    case StatusFile::kMeccaList:
-      label = "MECCA-Ausgabe:";
-      break;
-    case StatusFile::kAsciiList:
-      label = "ASCII-Ausgabe:";
-      break;
-    case StatusFile::kTomlFile:
-      label = "TOML-Ausgabe:";
-      break;
-  }
+namespace {
+
+// The label of `file`'s status line, in the order of StatusFile: German,
+// then English.
+std::string_view statusLabel(StatusFile file, Language language) {
+  constexpr std::string_view kLabels[][2] = {
+      {"TTick-Eingabe:", "TTick input:"},  {"Husky-Eingabe:", "Husky input:"},
+      {"CTL-Ausgabe:", "CTL output:"},     {"MECCA-Ausgabe:", "MECCA output:"},
+      {"ASCII-Ausgabe:", "ASCII output:"}, {"TOML-Ausgabe:", "TOML output:"},
+  };
+  return kLabels[static_cast<size_t>(file)][language == Language::kEnglish ? 1 : 0];
+}
+
+}  // namespace
+
+void showStatusLine(OutputLine* out, StatusFile file, std::string_view name, Language language) {
+  std::string_view label = statusLabel(file, language);
   std::string line(1, box::kDoubleVertical);
   line.push_back(' ');
   line.append(label);
@@ -175,7 +209,14 @@ void showReason(OutputLine* out, std::string_view name, std::string_view reason)
   out->writeLine(line);
 }
 
-void showVersion(OutputLine* out) { out->writeLine("plovix 1.3"); }
+void showVersion(OutputLine* out) {
+  out->writeLine("plovix 1.3");
+  // The licence on the second line, where packaging tools look for it.
+  out->writeLine("License MIT (Expat): <https://opensource.org/licenses/MIT>.");
+  out->writeLine("Copyright (c) 2026 the Plovix authors.");
+  out->writeLine("This is free software: you are free to change and redistribute it.");
+  out->writeLine("There is NO WARRANTY, to the extent permitted by law.");
+}
 
 }  // namespace console
 }  // namespace plovix

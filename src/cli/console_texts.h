@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "output/language.h"
 #include "output/output_line.h"
 
 namespace plovix {
@@ -12,11 +13,12 @@ namespace plovix {
 enum class StatusFile { kInput, kHuskyInput, kControlFile, kMeccaList, kAsciiList, kTomlFile };
 
 // Every text the program shows on the console; each line goes out as soon as
-// it is complete.
+// it is complete. Those with a language are German unless told otherwise, as
+// the classic program wrote them.
 namespace console {
 
 // The seven banner lines.
-void showBanner(OutputLine* out);
+void showBanner(OutputLine* out, Language language = Language::kGerman);
 // The three lines that say how to call the program.
 void showUsage(OutputLine* out);
 // The one line that shows the options, after a wrong one.
@@ -27,24 +29,29 @@ void showFindingsCount(OutputLine* out, size_t count, std::string_view name);
 // The settings file `name` cannot be opened.
 void showSettingsError(OutputLine* out, std::string_view name);
 // The input `name` cannot be opened.
-void showInputError(OutputLine* out, std::string_view name);
+void showInputError(OutputLine* out, std::string_view name,
+                    Language language = Language::kGerman);
 // The output `name` cannot be opened.
-void showOutputError(OutputLine* out, std::string_view name);
+void showOutputError(OutputLine* out, std::string_view name,
+                     Language language = Language::kGerman);
 // A read of the settings file `name` failed during the run.
 void showSettingsReadError(OutputLine* out, std::string_view name);
 // A read of the input `name` failed during the run.
-void showInputReadError(OutputLine* out, std::string_view name);
+void showInputReadError(OutputLine* out, std::string_view name,
+                        Language language = Language::kGerman);
 // A write to, or the close of, the output `name` failed.
-void showOutputWriteError(OutputLine* out, std::string_view name);
+void showOutputWriteError(OutputLine* out, std::string_view name,
+                          Language language = Language::kGerman);
 // The status block's top rule.
 void showStatusTop(OutputLine* out);
 // The status line of `file`, opened under `name`.
-void showStatusLine(OutputLine* out, StatusFile file, std::string_view name);
+void showStatusLine(OutputLine* out, StatusFile file, std::string_view name,
+                    Language language = Language::kGerman);
 // The status block's bottom rule and one empty line.
 void showStatusBottom(OutputLine* out);
 // The line after an error message that says why: "plovix: NAME: REASON".
 void showReason(OutputLine* out, std::string_view name, std::string_view reason);
-// The version line, for standard output.
+// The version line and the licence, for standard output.
 void showVersion(OutputLine* out);
 
 }  // namespace console

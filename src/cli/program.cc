@@ -33,6 +33,18 @@ int dryRun(const Arguments& args, Env* env, OutputLine* console,
   return checkWithSettings(settingsName, env, standardOutput);
 }
 
+// The list of the files a run reads and writes: at most one settings file
+// name, as for the dry run.
+int listFiles(const Arguments& args, OutputLine* console) {
+  if (args.names.size() > 1) {
+    console->writeLine("plovix: --list-files takes at most one settings file name");
+    console::showOptionUsage(console);
+    return kCheckWrongArguments;
+  }
+  console->writeLine("plovix: --list-files is not part of this build");
+  return kCheckWrongArguments;
+}
+
 }  // namespace
 
 int runProgram(int argc, const char* const* argv) {
@@ -66,12 +78,15 @@ int runProgramWith(int argc, const char* const* argv, Env* env, OutputLine* cons
       return 0;
     case ArgumentsMode::kCheck:
       return dryRun(args, env, console, standardOutput);
+    case ArgumentsMode::kListFiles:
+      return listFiles(args, console);
     case ArgumentsMode::kRun:
       break;
   }
 
-  if (!args.quiet) console::showBanner(console);
   if (args.names.size() > 1) {
+    // No settings file is read, so the banner and usage are the classic ones.
+    if (!args.quiet) console::showBanner(console);
     console::showUsage(console);
     return 1;
   }

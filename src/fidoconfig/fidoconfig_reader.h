@@ -57,6 +57,7 @@ class FidoconfigReader : public AreaReader {
   bool firstRefusal(std::string* where, std::string* message) const;
   int areaFile() const override { return statement_.file; }
   size_t areaLine() const override { return statement_.line; }
+  size_t areaOrder() const override { return statement_.order + 1; }
   size_t descriptionLine() const override { return statement_.line; }
 
  private:

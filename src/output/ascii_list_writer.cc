@@ -4,7 +4,7 @@ namespace plovix {
 
 void AsciiListWriter::writeHeader() {
   for (int i = 0; i < table::kHeaderLines; ++i) {
-    table::headerLine(i, &line_);
+    table::headerLine(i, &line_, language_);
     out_->writeLine(line_.screen());
   }
 }
@@ -18,7 +18,7 @@ void AsciiListWriter::writeRow(const TableLine& row) { out_->writeLine(row.scree
 
 void AsciiListWriter::writeFooter() {
   for (int i = 0; i < table::kFooterLines; ++i) {
-    table::footerLine(i, &line_);
+    table::footerLine(i, &line_, language_);
     out_->writeLine(line_.screen());
   }
 }

@@ -11,8 +11,10 @@ namespace plovix {
 // Writes the area table as plain code page 437 text.
 class AsciiListWriter : public AreaSink {
  public:
-  // Writes to `out`, which must outlive the writer.
-  explicit AsciiListWriter(OutputLine* out) : out_(out) {}
+  // Writes to `out`, which must outlive the writer, the headings and footer
+  // in `language`.
+  explicit AsciiListWriter(OutputLine* out, Language language = Language::kGerman)
+      : out_(out), language_(language) {}
 
   // Writes the five header lines.
   void writeHeader();
@@ -30,6 +32,7 @@ class AsciiListWriter : public AreaSink {
 
  private:
   OutputLine* out_;
+  Language language_;
   TableLine line_;
 };
 

@@ -68,7 +68,9 @@ std::string escapeDescription(std::string_view description, std::string_view des
 }
 
 // The colour tokens are made once: every line of the list uses them.
-MeccaListWriter::MeccaListWriter(OutputLine* out, const ColourSettings* colours) : out_(out) {
+MeccaListWriter::MeccaListWriter(OutputLine* out, const ColourSettings* colours,
+                                 Language language)
+    : out_(out), language_(language) {
   const std::string* inside[] = {&colours->bordercol, &colours->textcol, &colours->nrcol,
                                  &colours->tagcol, &colours->desccol};
   static_assert(sizeof inside / sizeof inside[0] == kColourCount, "one token per colour");
@@ -106,7 +108,7 @@ void MeccaListWriter::endTableLine(const TableLine& line, std::string* text,
 
 void MeccaListWriter::writeHeader() {
   for (int i = 0; i < table::kHeaderLines; ++i) {
-    table::headerLine(i, &line_);
+    table::headerLine(i, &line_, language_);
     std::string* text = out_->startLine();
     if (i == 0) text->append("[save]");
     endTableLine(line_, text, "");
@@ -128,7 +130,7 @@ void MeccaListWriter::writeRow(const AreaDefinition& area, const TableLine& row)
 
 void MeccaListWriter::writeFooter() {
   for (int i = 0; i < table::kFooterLines; ++i) {
-    table::footerLine(i, &line_);
+    table::footerLine(i, &line_, language_);
     endTableLine(line_, out_->startLine(), i == table::kFooterLines - 1 ? "[load]" : "");
   }
 }

@@ -27,8 +27,9 @@ std::string escapeDescription(std::string_view description, std::string_view des
 class MeccaListWriter : public AreaSink {
  public:
   // Writes to `out`, which must outlive the writer, with the colour texts
-  // `colours` has now.
-  MeccaListWriter(OutputLine* out, const ColourSettings* colours);
+  // `colours` has now and the headings and footer in `language`.
+  MeccaListWriter(OutputLine* out, const ColourSettings* colours,
+                  Language language = Language::kGerman);
 
   // Writes the five header lines, the first opened by [save].
   void writeHeader();
@@ -56,6 +57,7 @@ class MeccaListWriter : public AreaSink {
   static constexpr size_t kColourCount = 5;
 
   OutputLine* out_;
+  Language language_;
   std::string tokens_[kColourCount];  // in the order of TableColour
   TableLine line_;
 };

@@ -88,31 +88,52 @@ constexpr std::string_view kSeparator = kSeparatorBytes;           // " │ "
 constexpr std::string_view kSeparatorTail = kSeparator.substr(1);  // "│ "
 constexpr std::string_view kRightBorder = kRightBorderBytes;       // " ║"
 
+// Inside the borders: the 77 columns between the two double verticals.
+constexpr size_t kInnerWidth = 77;
+
+// Each text fits its column, so both languages draw the same table.
+constexpr TableTexts kGermanTexts = {"Fileareas", "Nr.", "Areatag", "Beschreibung",
+                                     "Erstellt mit Plovix 1.3 - Freeware!"};
+constexpr TableTexts kEnglishTexts = {"File areas", "No.", "Area tag", "Description",
+                                      "Made with Plovix 1.3 - Freeware!"};
+
+// The room a text leaves in a field of `width`, none when it fills it.
+size_t roomAfter(std::string_view text, size_t width) {
+  return text.size() < width ? width - text.size() : 0;
+}
+
 }  // namespace
 
-void headerLine(int index, TableLine* line) {
+const TableTexts& tableTexts(Language language) {
+  return language == Language::kEnglish ? kEnglishTexts : kGermanTexts;
+}
+
+void headerLine(int index, TableLine* line, Language language) {
+  const TableTexts& texts = tableTexts(language);
   line->clear();
   switch (index) {
     case 0:
       addFullRule(line, box::kTopLeft, box::kTopRight);
       break;
-    case 1:
-      addBorder(line, kVertical, 34, "");
-      line->add(TableColour::kText, "Fileareas");
-      addBorder(line, "", 34, kVertical);
+    case 1: {
+      size_t left = roomAfter(texts.title, kInnerWidth) / 2;
+      addBorder(line, kVertical, left, "");
+      line->add(TableColour::kText, texts.title);
+      addBorder(line, "", roomAfter(texts.title, kInnerWidth) - left, kVertical);
       break;
+    }
     case 2:
       addRule(line, box::kTeeFromLeft, box::kDoubleHorizontal, box::kColumnStart,
               box::kTeeFromRight);
       break;
     case 3:
-      addBorder(line, kVertical, 1, "");
-      line->add(TableColour::kText, "Nr.");
+      addBorder(line, kVertical, roomAfter(texts.number, kNumberWidth), "");
+      line->add(TableColour::kText, texts.number);
       line->add(TableColour::kBorder, kSeparator);
-      line->add(TableColour::kText, "Areatag");
-      addBorder(line, "", 6, kSeparatorTail);
-      line->add(TableColour::kText, "Beschreibung");
-      addBorder(line, "", 43, kVertical);
+      line->add(TableColour::kText, texts.tag);
+      addBorder(line, "", roomAfter(texts.tag, kTagWidth) + 1, kSeparatorTail);
+      line->add(TableColour::kText, texts.description);
+      addBorder(line, "", roomAfter(texts.description, kDescriptionWidth) + 1, kVertical);
       break;
     default:
       addRule(line, box::kSingleRuleLeft, box::kSingleHorizontal, box::kSingleCross,
@@ -121,7 +142,7 @@ void headerLine(int index, TableLine* line) {
   }
 }
 
-void footerLine(int index, TableLine* line) {
+void footerLine(int index, TableLine* line, Language language) {
   line->clear();
   switch (index) {
     case 0:
@@ -129,8 +150,8 @@ void footerLine(int index, TableLine* line) {
               box::kTeeFromRight);
       break;
     case 1:
-      addBorder(line, kVertical, 41, "");
-      line->add(TableColour::kText, kCredit);
+      addBorder(line, kVertical, roomAfter(tableTexts(language).credit, kInnerWidth - 1), "");
+      line->add(TableColour::kText, tableTexts(language).credit);
       line->add(TableColour::kBorder, kRightBorder);
       break;
     default:

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "output/box_chars.h"
+#include "output/language.h"
 #include "ttick/area_definition.h"
 
 namespace plovix {
@@ -68,14 +69,23 @@ constexpr size_t kNumberWidth = 4;
 constexpr size_t kTagWidth = 12;
 constexpr size_t kDescriptionWidth = 54;
 
-// The credit in the footer's second line.
-constexpr std::string_view kCredit = "Erstellt mit Plovix 1.3 - Freeware!";
+// The words of the table that callers read, in one language.
+struct TableTexts {
+  std::string_view title;        // centred in the header's second line
+  std::string_view number;       // heading of the number column, right-aligned
+  std::string_view tag;          // heading of the tag column
+  std::string_view description;  // heading of the description column
+  std::string_view credit;       // right-aligned in the footer's second line
+};
 
-// Fills `line` with header line `index` (0 to 4).
-void headerLine(int index, TableLine* line);
+// The table's words in `language`; German is the classic program's.
+const TableTexts& tableTexts(Language language);
 
-// Fills `line` with footer line `index` (0 to 2).
-void footerLine(int index, TableLine* line);
+// Fills `line` with header line `index` (0 to 4) in `language`.
+void headerLine(int index, TableLine* line, Language language = Language::kGerman);
+
+// Fills `line` with footer line `index` (0 to 2) in `language`.
+void footerLine(int index, TableLine* line, Language language = Language::kGerman);
 
 // Fills `line` with the row of `area`: number, tag, first 54 description bytes.
 void rowLine(const AreaDefinition& area, TableLine* line);

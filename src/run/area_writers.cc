@@ -13,9 +13,9 @@ std::unique_ptr<AreaSink> makeAreaWriter(StatusFile which, OutputLine* out, cons
     case StatusFile::kControlFile:
       return std::make_unique<ControlFileWriter>(out, run.uploadPath);
     case StatusFile::kMeccaList:
-      return std::make_unique<MeccaListWriter>(out, &run.colours);
+      return std::make_unique<MeccaListWriter>(out, &run.colours, run.language);
     case StatusFile::kAsciiList:
-      return std::make_unique<AsciiListWriter>(out);
+      return std::make_unique<AsciiListWriter>(out, run.language);
     case StatusFile::kTomlFile:
       return std::make_unique<TomlAreaWriter>(out, &run.ng, merge);
     case StatusFile::kInput:

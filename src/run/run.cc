@@ -38,8 +38,7 @@ struct OpenOutput {
 // One run of the program over its files.
 class Run {
  public:
-  // A quiet run drops the status block and the findings line, and the
-  // terminal gets no table.
+  // A quiet run drops the status block, and the terminal gets no table.
   Run(Env* env, OutputLine* console, bool quiet, FindingsCounter countFindings)
       : env_(env),
         console_(console),
@@ -71,8 +70,9 @@ class Run {
   Env* env_;
   OutputLine* console_;
   OutputLine silent_{nullptr};  // takes what a quiet run does not show
-  OutputLine* chatter_;         // the status block and the findings line
+  OutputLine* chatter_;         // the status block
   bool quiet_;
+  Language language_ = Language::kGerman;  // of the console texts that have one
   FindingsCounter countFindings_;
   std::string settingsName_;
   std::unique_ptr<OpenFile> settingsFile_;  // open to the end; its content is in settings_
@@ -110,6 +110,9 @@ int Run::execute(const std::string& settingsName) {
 bool Run::readSettings(const std::string& name) {
   settingsName_ = name;
   SettingsCopy copy = readSettingsCopy(env_, name);
+  // The banner speaks the settings' language; without settings, German.
+  if (copy.result == SettingsRead::kRead) language_ = settingsLanguage(copy.settings.get());
+  if (!quiet_) console::showBanner(console_, language_);
   if (copy.result == SettingsRead::kCannotOpen) {
     console::showSettingsError(console_, name);
   } else if (copy.result == SettingsRead::kCannotRead) {
@@ -155,14 +158,14 @@ bool Run::openInput() {
     // No output may be one of the files the areas come from.
     for (const auto& file : input_.files) earlier_.push_back({file.first, file.second, {}});
     console::showStatusTop(chatter_);
-    console::showStatusLine(chatter_, plan_.input.entry->which, inputName_);
+    console::showStatusLine(chatter_, plan_.input.entry->which, inputName_, language_);
     return true;
   }
   if (!input_.refusedLine.empty()) {
     console::showReason(console_, input_.refusedLine, input_.reason);
     return false;
   }
-  console::showInputError(console_, inputName_);
+  console::showInputError(console_, inputName_, language_);
   console::showReason(console_, inputName_, input_.reason);
   return false;
 }
@@ -181,7 +184,7 @@ bool Run::openOutputFile(const PlannedFile& planned) {
     Status opened = name.cut ? Status::failure(std::string(kNameTooLongReason))
                              : openOutput(env_, name.name, earlier_, false, &output.file);
     if (!opened.ok()) {
-      console::showOutputError(console_, name.name);
+      console::showOutputError(console_, name.name, language_);
       console::showReason(console_, name.name, opened.reason());
       return false;
     }
@@ -195,7 +198,7 @@ bool Run::openOutputFile(const PlannedFile& planned) {
   if (planned.entry->lineEnd == LineEndRule::kLf) lineEnd = LineEnd::kLf;
   output.lineEnd = lineEnd;
   output.out = std::make_unique<OutputLine>(stream, rendering, lineEnd);
-  console::showStatusLine(chatter_, output.which, output.file.name);
+  console::showStatusLine(chatter_, output.which, output.file.name, language_);
   ++outputCount_;
   return true;
 }
@@ -207,7 +210,7 @@ bool Run::readOldAreas(const OpenOutput& output) {
                                ngDivisionTable(division.key, division.description,
                                                ngDescriptionWidth(settings_.get())));
   if (oldAreas_.merge) return true;
-  console::showOutputError(console_, output.file.name);
+  console::showOutputError(console_, output.file.name, language_);
   console::showReason(console_, oldAreasFileWhere(oldAreas_, output.file.name), oldAreas_.reason);
   return false;
 }
@@ -312,7 +315,7 @@ int Run::closeAndReport() {
     }
   }
   if (readError) {
-    console::showInputReadError(console_, inputName_);
+    console::showInputReadError(console_, inputName_, language_);
     console::showReason(console_, inputName_, readReason);
     status = 1;
   }
@@ -321,7 +324,7 @@ int Run::closeAndReport() {
     const StagedOutput& output = outputs_[i].file;
     if (output.failure.ok()) continue;
     anyFailed = true;
-    console::showOutputWriteError(console_, output.name);
+    console::showOutputWriteError(console_, output.name, language_);
     console::showReason(console_, output.name, output.failure.reason());
     if (output.outcome == CommitOutcome::kPartlyWritten) {
       console::showReason(console_, output.name, kPartlyWrittenReason);
@@ -345,10 +348,10 @@ int Run::closeAndReport() {
 
 }  // namespace
 
+// Told in a quiet run too: a mistyped key is what a cron run must not hide.
 void Run::showFindingsCount() {
-  if (quiet_) return;
   size_t count = countFindings_ != nullptr ? countFindings_(settings_->text()) : 0;
-  if (count > 0) console::showFindingsCount(chatter_, count, settingsName_);
+  if (count > 0) console::showFindingsCount(console_, count, settingsName_);
 }
 
 int convertWithSettings(const std::string& settingsName, Env* env, OutputLine* console,

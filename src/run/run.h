@@ -10,14 +10,17 @@
 
 namespace plovix {
 
-// How many findings the dry run would tell of the settings text `text`.
+// How many errors and warnings the dry run would tell of the settings text
+// `text`.
 using FindingsCounter = size_t (*)(std::string_view text);
 
 // One conversion run with the settings file `settingsName`: its files opened
-// through `env`, its console texts written to `console`; when `quiet`, only the
-// errors and their reasons (no status block, no findings line, no table on
-// the terminal). `countFindings`, when set, tells whether to add the line
-// that points to the dry run. Returns the exit status, 0 or 1.
+// through `env`, its console texts written to `console`, first the banner
+// in the settings' language; when `quiet`, only the errors and their reasons
+// and the findings line (no banner, no status block, no table on the
+// terminal). `countFindings`, when set, counts the
+// errors and warnings the dry run would tell, for the line that points to
+// it. Returns the exit status, 0 or 1.
 int convertWithSettings(const std::string& settingsName, Env* env, OutputLine* console,
                         bool quiet = false, FindingsCounter countFindings = nullptr);
 

@@ -48,6 +48,13 @@ void readRunSettings(SettingsFile* settings, RunSettings* run) {
   settings->getValue(&run->uploadPath, "uploadpath", kDefaultUpload);
   // Blanks an editor left after the path would end up inside the BBS's path.
   run->uploadPath.resize(withoutEndBlanks(run->uploadPath).size());
+  run->language = settingsLanguage(settings);
+}
+
+Language settingsLanguage(SettingsFile* settings) {
+  std::string text;
+  if (settings->getValue(&text, "language", "de") != 0) return Language::kGerman;
+  return parseLanguage(text).value_or(Language::kGerman);
 }
 
 std::string_view withoutEndBlanks(std::string_view text) {

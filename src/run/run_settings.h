@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "output/colour_settings.h"
+#include "output/language.h"
 #include "output/output_line.h"
 #include "output/toml_area_writer.h"
 #include "settings/settings_file.h"
@@ -20,11 +21,12 @@ struct RunSettings {
   int32_t firstNumber = 100;  // AreaNumber of the first converted area
   NgSettings ng;              // path rules and upload path of the revival's file
   std::string uploadPath;     // the Upload line of every control-file block
+  Language language = Language::kGerman;  // of the lists' headings and footer
 };
 
 // Reads defaultpriv, the five colours, firstnr, the ngpath rules,
-// ngupload, ngdivision, ngname, ngdescwidth, the ngtypes rules and
-// uploadpath, each with its default where the settings file does not give it.
+// ngupload, ngdivision, ngname, ngdescwidth, the ngtypes rules, uploadpath
+// and language, each with its default where the settings file does not give it.
 void readRunSettings(SettingsFile* settings, RunSettings* run);
 
 // The lineend text as a line end: "crlf" or "lf" in any case, trailing
@@ -47,6 +49,10 @@ std::optional<size_t> parseNgDescWidth(std::string_view text);
 // The width of the descriptions in the revival's file: ngdescwidth's, the
 // default where it is missing or parseNgDescWidth refuses it.
 size_t ngDescriptionWidth(SettingsFile* settings);
+
+// The language setting: German by default and for a value parseLanguage
+// refuses.
+Language settingsLanguage(SettingsFile* settings);
 
 // `text` without the blanks at its end.
 std::string_view withoutEndBlanks(std::string_view text);

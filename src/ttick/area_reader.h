@@ -28,6 +28,9 @@ class AreaReader {
   virtual int areaFile() const { return 0; }
   // The line of the area last found.
   virtual size_t areaLine() const = 0;
+  // Where the area last found stands among all lines read, counted from 1:
+  // its line, where the input is one file.
+  virtual size_t areaOrder() const { return areaLine(); }
   // The line on which the description of the area last read begins.
   virtual size_t descriptionLine() const = 0;
 };

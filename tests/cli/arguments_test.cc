@@ -1,6 +1,7 @@
-// The command line: options in any order, "--", unknown options refused in
-// every mode, and which settings file each command line reads. Runs the
-// whole program over files held in memory.
+// The command line: options in any order, grouped and shortened as GNU tools
+// take them, "--", unknown options refused in every mode, and which settings
+// file each command line reads. Runs the whole program over files held in
+// memory.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,7 +17,7 @@ namespace {
 
 constexpr const char* kUsage = "Usage: plovix [-q] [--check] [--] [SETTINGS-FILE]\r\n";
 
-enum class Answer { kRun, kQuietRun, kDryRun, kHelp, kError };
+enum class Answer { kRun, kQuietRun, kDryRun, kHelp, kVersion, kError };
 
 struct ArgumentCase {
   const char* name;
@@ -57,13 +58,31 @@ const ArgumentCase kCases[] = {
     {"two names with --check", {"--check", "odd.cfg", "plovix.cfg"}, 2, Answer::kError, "",
      "plovix: --check takes at most one settings file name\r\n" + std::string(kUsage)},
     {"help with -q", {"-q", "--help"}, 0, Answer::kHelp, "", ""},
+    // As GNU tools take them: letters grouped, long names shortened.
+    {"-qV: quiet and the version", {"-qV"}, 0, Answer::kVersion, "", ""},
+    {"-Vq: the same in the other order", {"-Vq"}, 0, Answer::kVersion, "", ""},
+    {"-q? asks for help", {"-q?"}, 0, Answer::kHelp, "", ""},
+    {"--chec is --check", {"--chec", "odd.cfg"}, 0, Answer::kDryRun, "odd.cfg", ""},
+    {"--c is --check", {"--c"}, 0, Answer::kDryRun, "plovix.cfg", ""},
+    {"--qu is --quiet", {"--qu", "odd.cfg"}, 0, Answer::kQuietRun, "odd.cfg", ""},
+    {"--vers is --version", {"--vers"}, 0, Answer::kVersion, "", ""},
+    {"an unknown letter in a group", {"-qx"}, 2, Answer::kError, "",
+     "plovix: unknown option -x\r\n" + std::string(kUsage)},
+    {"an unknown byte above 0x7F first in a group", {"-\xE4q"}, 2, Answer::kError, "",
+     "plovix: unknown option -\xE4\r\n" + std::string(kUsage)},
+    {"a long option given a value", {"--check=yes"}, 2, Answer::kError, "",
+     "plovix: unknown option --check=yes\r\n" + std::string(kUsage)},
+    {"a long name longer than the option", {"--checks"}, 2, Answer::kError, "",
+     "plovix: unknown option --checks\r\n" + std::string(kUsage)},
+    {"/? after -- is a file name", {"--", "/?"}, 0, Answer::kRun, "/?", ""},
+    {"-q after -- is a file name", {"-q", "--", "-q"}, 0, Answer::kQuietRun, "-q", ""},
 };
 
 TEST(Arguments, EachCommandLineReadsTheRightFileOrIsRefused) {
   for (const ArgumentCase& c : kCases) {
     FakeFileSystem files;
     const std::string settings = "asciilist list.txt\r\n";
-    for (const char* name : {"plovix.cfg", "odd.cfg", "-odd.cfg", "-", "--check"}) {
+    for (const char* name : {"plovix.cfg", "odd.cfg", "-odd.cfg", "-", "--check", "/?", "-q"}) {
       files.files[name].bytes = settings;
     }
     files.files["ttick.cfg"].bytes = "Area ONE /srv/one/ One\r\n";
@@ -105,6 +124,10 @@ TEST(Arguments, EachCommandLineReadsTheRightFileOrIsRefused) {
         EXPECT_EQ(err, "") << c.name;
         EXPECT_EQ(out.rfind("Usage: plovix [-q] [--check] [--] [SETTINGS-FILE]\n", 0), 0u)
             << c.name;
+        break;
+      case Answer::kVersion:
+        EXPECT_EQ(err, "") << c.name;
+        EXPECT_EQ(out.rfind("plovix 1.3\nLicense MIT (Expat): ", 0), 0u) << c.name;
         break;
       case Answer::kError:
         EXPECT_EQ(err, c.console) << c.name;

@@ -106,14 +106,26 @@ TEST(HuskyRun, DryRunCountsAreasAndListsEveryRefusedLine) {
   dir.writeFile("fileareas", "FileArea A /a -bogus\nelse\nelse\n");
   ProgramRun bad = dir.run({"--check", "plovix.cfg"});
   EXPECT_EQ(bad.exitStatus, 1);
+  // What htick refuses is an error, what it reads otherwise than meant a
+  // warning; errors come first, each kind in the order the lines are read
+  // (the include's lines where it stands, an unclosed if at the end).
+  EXPECT_NE(bad.out.find(
+                "Findings:\n"
+                "fileareas:1: error: malformed FileArea: unknown option -bogus\n"
+                "fileareas:2: error: else without if\n"
+                "fileareas:3: error: else without if\n"
+                "config:3: error: commands in the configuration are not run\n"
+                "plovix.cfg:5: warning: SKIP rule \"GAMES\" matches no area of the input\n"
+                "plovix.cfg:6: warning: Priv rule \"NODE*\" matches no converted area of the "
+                "input\n"
+                "config:2: warning: include fileareas is read from the working folder of whoever "
+                "runs the program; write [configdir]fileareas for the folder of this "
+                "configuration\n"
+                "config:5: warning: [UNSET_IN_TESTS] is set nowhere and stands for nothing\n"
+                "config:4: warning: if without endif\n"),
+            std::string::npos)
+      << bad.out;
   const char* const kFindings[] = {
-      "config:2: include fileareas is read from the working folder of whoever runs the program; "
-      "write [configdir]fileareas for the folder of this configuration\n",
-      "config:3: commands in the configuration are not run\n",
-      "config:4: if without endif\n",
-      "config:5: [UNSET_IN_TESTS] is set nowhere and stands for nothing\n",
-      "fileareas:1: malformed FileArea: unknown option -bogus\n",
-      "fileareas:2: else without if\nfileareas:3: else without if\n",
       "  2 FileArea lines found, 1 converted, 0 left out by SKIP, 0 passthrough\n",
       "Result: a run would fail.\n",
   };

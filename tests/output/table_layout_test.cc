@@ -10,15 +10,17 @@
 namespace plovix {
 namespace {
 
-TEST(TableLayout, EveryFrameLineIs79Columns) {
+TEST(TableLayout, EveryFrameLineIs79ColumnsInEitherLanguage) {
   TableLine line;
-  for (int i = 0; i < table::kHeaderLines; ++i) {
-    table::headerLine(i, &line);
-    EXPECT_EQ(line.screen().size(), 79u) << "header line " << i;
-  }
-  for (int i = 0; i < table::kFooterLines; ++i) {
-    table::footerLine(i, &line);
-    EXPECT_EQ(line.screen().size(), 79u) << "footer line " << i;
+  for (Language language : {Language::kGerman, Language::kEnglish}) {
+    for (int i = 0; i < table::kHeaderLines; ++i) {
+      table::headerLine(i, &line, language);
+      EXPECT_EQ(line.screen().size(), 79u) << "header line " << i;
+    }
+    for (int i = 0; i < table::kFooterLines; ++i) {
+      table::footerLine(i, &line, language);
+      EXPECT_EQ(line.screen().size(), 79u) << "footer line " << i;
+    }
   }
 }
 
@@ -65,6 +67,23 @@ const RunCase kRunCases[] = {
     {"credit", [](TableLine* l) { table::footerLine(1, l); },
      {{TableColour::kBorder, false, "║" + std::string(41, ' ')},
       {TableColour::kText, false, "Erstellt mit Plovix 1.3 - Freeware!"},
+      {TableColour::kBorder, false, " ║"}}},
+    // English: the same columns, the separators where the rows have them.
+    {"English title", [](TableLine* l) { table::headerLine(1, l, Language::kEnglish); },
+     {{TableColour::kBorder, false, "║" + std::string(33, ' ')},
+      {TableColour::kText, false, "File areas"},
+      {TableColour::kBorder, false, kBlanks34 + "║"}}},
+    {"English headings", [](TableLine* l) { table::headerLine(3, l, Language::kEnglish); },
+     {{TableColour::kBorder, false, "║ "},
+      {TableColour::kText, false, "No."},
+      {TableColour::kBorder, false, " │ "},
+      {TableColour::kText, false, "Area tag"},
+      {TableColour::kBorder, false, "     │ "},
+      {TableColour::kText, false, "Description"},
+      {TableColour::kBorder, false, std::string(44, ' ') + "║"}}},
+    {"English credit", [](TableLine* l) { table::footerLine(1, l, Language::kEnglish); },
+     {{TableColour::kBorder, false, "║" + std::string(44, ' ')},
+      {TableColour::kText, false, "Made with Plovix 1.3 - Freeware!"},
       {TableColour::kBorder, false, " ║"}}},
     {"row", [](TableLine* l) { table::rowLine(sampleArea(), l); },
      {{TableColour::kBorder, false, "║"},

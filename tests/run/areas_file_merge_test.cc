@@ -82,7 +82,8 @@ TEST(AreasFileMerge, WrongDivisionKeyStopsTheRunBeforeAnyOutput) {
 
     ProgramRun check = dir.run({"--check"});
     EXPECT_EQ(check.exitStatus, 1) << key;
-    EXPECT_NE(check.out.find("\nplovix.cfg:2: ngdivision: key \""), std::string::npos) << check.out;
+    EXPECT_NE(check.out.find("\nplovix.cfg:2: error: ngdivision: key \""), std::string::npos)
+        << check.out;
   }
 }
 
@@ -119,7 +120,10 @@ TEST(AreasFileMerge, RefusesAFileItCannotSplit) {
     ProgramRun check = dir.run({"--check"});
     EXPECT_EQ(check.exitStatus, 1) << c.name;
     EXPECT_NE(check.out.find("areas.toml: cannot be merged: line "), std::string::npos) << check.out;
-    EXPECT_NE(check.out.find(c.reason.substr(8)), std::string::npos) << check.out;
+    // "plovix: areas.toml:LINE: REASON" in the run, labelled an error here.
+    std::string reason = c.reason.substr(8);
+    reason.insert(reason.find(": ") + 2, "error: ");
+    EXPECT_NE(check.out.find(reason), std::string::npos) << check.out;
   }
 }
 
@@ -163,9 +167,10 @@ TEST(AreasFileMerge, LeavesOutAreasTheRevivalWouldRefuse) {
   EXPECT_NE(dir.readFile("netfile.ctl").value_or("").find("FileArea 102\r\n"), std::string::npos);
 
   ProgramRun check = dir.run({"--check"});
-  EXPECT_NE(check.out.find("ttick.cfg:2: area \"DEEP\" is left out of the TOML file: download "
-                           "path has 100 bytes or more"),
-            std::string::npos)
+  EXPECT_NE(
+      check.out.find("ttick.cfg:2: warning: area \"DEEP\" is left out of the TOML file: download "
+                     "path has 100 bytes or more"),
+      std::string::npos)
       << check.out;
   EXPECT_NE(check.out.find("areas.toml: can be written; replaces 1 area of division \"tick\" with "
                            "1, keeps 0 other areas and 1 division\n"),
@@ -192,7 +197,7 @@ TEST(AreasFileMerge, CheckTellsWhatARunWouldDo) {
        "replaces 5 areas of division \"tick\" with 5, keeps 4 other areas and 1 division", ""},
       {"division given twice", tick + "[[area]]\ndivision = \"tick\"\n" + tick,
        "replaces 1 area of division \"tick\" with 5, keeps 0 other areas and 2 divisions",
-       "areas.toml:7: a [[division]] table with the key \"tick\" again"},
+       "areas.toml:7: warning: a [[division]] table with the key \"tick\" again"},
   };
   for (const Case& c : cases) {
     ScratchDirectory dir;

@@ -179,7 +179,7 @@ TEST(SysopSettings, FindingsLineComesAlsoWhenTheRunFailsLater) {
 
 // A quiet run, as from cron: errors and their reasons only, no table on the
 // terminal, the same outputs.
-TEST(SysopSettings, QuietRunShowsOnlyErrors) {
+TEST(SysopSettings, QuietRunShowsOnlyErrorsAndTheFindingsLine) {
   struct Case {
     const char* name;
     std::string extra;
@@ -188,8 +188,15 @@ TEST(SysopSettings, QuietRunShowsOnlyErrors) {
     std::string console;
   };
   const Case cases[] = {
-      {"a good run with findings", "meccalsit x.mec\r\nasciilist CON\r\n", false, 0, ""},
-      {"a failed write", "asciilist CON\r\n", true, 1,
+      // A mistyped key is a warning: a cron run tells it, in exactly the
+      // line an ordinary run gives.
+      {"a good run with a mistyped key", "meccalsit x.mec\r\n", false, 0,
+       "plovix: 1 finding in plovix.cfg; run plovix --check plovix.cfg to see it\r\n"},
+      {"two warnings", "meccalsit x.mec\r\ndefualtpriv Normal\r\n", false, 0,
+       "plovix: 2 findings in plovix.cfg; run plovix --check plovix.cfg to see them\r\n"},
+      // The input's one finding (a control-file line over 119) is a note.
+      {"a good run with only notes", "", false, 0, ""},
+      {"a failed write", "", true, 1,
        "Kann Ausgabedatei netfile.ctl nicht schreiben!\r\n"
        "plovix: netfile.ctl: No space left on device\r\n"},
       {"an input that cannot be opened", "ttickcfg missing.cfg\r\n", false, 1,
@@ -209,6 +216,78 @@ TEST(SysopSettings, QuietRunShowsOnlyErrors) {
       }
     }
   }
+}
+
+// The lines of `text`, each without its CR LF.
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos;
+       start = end + 2) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  return lines;
+}
+
+// German is the classic program's and the default, byte for byte; English
+// changes the words of the lists' headings and footer and of the console,
+// nothing else: every line keeps its length, every row its bytes.
+TEST(SysopSettings, LanguageChangesOnlyTheWords) {
+  struct Case {
+    const char* name;
+    std::string extra;
+    bool english;
+  };
+  const Case cases[] = {
+      {"no key", "", false},
+      {"de", "language de\r\n", false},
+      {"any case, blanks after it", "LANGUAGE De \r\n", false},
+      {"en", "language en\r\n", true},
+      {"EN", "Language EN\r\n", true},
+  };
+  const std::string lists[] = {"arealist.txt", "filearea.mec"};
+  for (const Case& c : cases) {
+    FakeFileSystem files;
+    Outcome outcome = runRealistic(&files, c.extra);
+    EXPECT_EQ(outcome.exitStatus, 0) << c.name;
+    EXPECT_EQ(files.files["netfile.ctl"].bytes, golden("expected/netfile.ctl")) << c.name;
+    if (!c.english) {
+      for (const std::string& list : lists) {
+        EXPECT_EQ(files.files[list].bytes, golden("expected/" + list)) << c.name << " " << list;
+      }
+      EXPECT_EQ(outcome.console.rfind(expectedBanner(), 0), 0u) << c.name;
+      continue;
+    }
+    EXPECT_NE(outcome.console.find(" Converter TTick.CFG -> "), std::string::npos) << c.name;
+    EXPECT_NE(outcome.console.find(" TTick input:   ttick.cfg "), std::string::npos) << c.name;
+    EXPECT_EQ(outcome.console.find("Ausgabe"), std::string::npos) << c.name;
+    for (const std::string& list : lists) {
+      std::vector<std::string> english = linesOf(files.files[list].bytes);
+      std::vector<std::string> german = linesOf(golden("expected/" + list));
+      ASSERT_EQ(english.size(), german.size()) << c.name << " " << list;
+      size_t changed = 0;
+      for (size_t i = 0; i < english.size(); ++i) {
+        EXPECT_EQ(english[i].size(), german[i].size()) << c.name << " " << list << " " << i;
+        if (english[i] != german[i]) ++changed;
+      }
+      // The title, the headings and the credit.
+      EXPECT_EQ(changed, 3u) << c.name << " " << list;
+      const std::string& bytes = files.files[list].bytes;
+      for (const char* word : {"File areas", "No.", "Area tag", "Description",
+                               "Made with Plovix 1.3 - Freeware!"}) {
+        EXPECT_NE(bytes.find(word), std::string::npos) << c.name << " " << list << " " << word;
+      }
+    }
+  }
+}
+
+// An input that cannot be opened is told in the settings' language.
+TEST(SysopSettings, EnglishErrorMessages) {
+  FakeFileSystem files;
+  Outcome outcome = runRealistic(&files, "language en\r\nttickcfg missing.cfg\r\n", {"-q"});
+  EXPECT_EQ(outcome.exitStatus, 1);
+  EXPECT_EQ(outcome.console,
+            "Cannot open input file missing.cfg\r\n"
+            "plovix: missing.cfg: No such file or directory\r\n");
 }
 
 }  // namespace
