@@ -155,7 +155,7 @@ TEST(RevivalEditor, CheckNamesTheKeyWhoseCaseDiffers) {
   dir.writeFile("areas.toml", fixture("case-ui.toml"));
   ProgramRun check = dir.run({"--check"});
   EXPECT_EQ(check.exitStatus, 0) << check.out;
-  EXPECT_NE(check.out.find("areas.toml:10: key \"Tick\" of the [[division]] table differs in "
+  EXPECT_NE(check.out.find("areas.toml:10: warning: key \"Tick\" of the [[division]] table differs in "
                            "case from ngdivision \"tick\"; Plovix's areas carry \"Tick\", as the "
                            "revival's editor compares keys exactly\n"),
             std::string::npos)
