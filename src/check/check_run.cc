@@ -49,6 +49,7 @@ int DryRun::execute(const std::string& settingsName) {
     wouldFail_ = true;
   }
   if (areas) showSummary(*areas);
+  if (areas && run_->numbers != nullptr) showNumbers();
   out_->writeLine("");
   if (findings_.none()) {
     out_->writeLine("Findings: none.");
@@ -144,7 +145,20 @@ bool DryRun::openOutputFile(const PlannedFile& planned) {
   if (!checked.opened.ok()) return false;
   earlier_.push_back(earlierFileOf(checked.file));
   if (toml) return checkAreasFile(name.name, checked.file.place);
+  if (planned.entry->which == StatusFile::kNumberFile) {
+    return checkNumberFile(name.name, checked.file.place);
+  }
   return true;
+}
+
+bool DryRun::checkNumberFile(const std::string& name, const OutputPlace& place) {
+  writesNumbers_ = true;
+  oldNumbers_ = readOldNumberFile(env_, name, keptIdentity(place));
+  if (oldNumbers_.numbers) return true;
+  numbersState_ = oldNumbers_.line != 0
+                      ? "cannot be used: " + lineText(oldNumbers_.line) + ": " + oldNumbers_.reason
+                      : "cannot be read: " + oldNumbers_.reason;
+  return false;
 }
 
 bool DryRun::checkAreasFile(const std::string& name, const OutputPlace& place) {
@@ -173,6 +187,7 @@ bool DryRun::checkAreasFile(const std::string& name, const OutputPlace& place) {
 std::unique_ptr<AreaFindings> DryRun::goThroughAreas() {
   run_ = std::make_unique<RunSettings>();
   readRunSettings(settings_.get(), run_.get());
+  run_->numbers = oldNumbers_.numbers.get();
   auto areas = std::make_unique<AreaFindings>(settings_.get(), input_.areas(),
                                               writesToml_ ? &run_->ng : nullptr, rendering_,
                                               &findings_);

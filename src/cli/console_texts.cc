@@ -151,6 +151,9 @@ void showStatusLine(OutputLine* out, StatusFile file, std::string_view name) {
     case StatusFile::kTomlFile:
       label = "TOML-Ausgabe:";
       break;
+    case StatusFile::kNumberFile:
+      label = "Nr-Ausgabe:";
+      break;
   }
   std::string line(1, box::kDoubleVertical);
   line.push_back(' ');

@@ -9,7 +9,15 @@
 namespace plovix {
 
 // The files the status block reports, in the order they are opened.
-enum class StatusFile { kInput, kHuskyInput, kControlFile, kMeccaList, kAsciiList, kTomlFile };
+enum class StatusFile {
+  kInput,
+  kHuskyInput,
+  kControlFile,
+  kMeccaList,
+  kAsciiList,
+  kTomlFile,
+  kNumberFile,
+};
 
 // Every text the program shows on the console; each line goes out as soon as
 // it is complete.

@@ -13,6 +13,7 @@
 #include "run/area_writers.h"
 #include "run/conversion.h"
 #include "run/ng_areas_file.h"
+#include "run/number_file.h"
 #include "run/output_commit.h"
 #include "run/output_opening.h"
 #include "run/run_files.h"
@@ -56,8 +57,11 @@ class Run {
   bool openInput();
   // Reads the old areas file of the just opened `output` for the merge.
   bool readOldAreas(const OpenOutput& output);
-  // Whether the areas file is still the one the merge read; else marks it.
-  bool areasFileUnchanged(OpenOutput* output);
+  // Reads the number file of the just opened `output` for the numbering.
+  bool readNumbers(const OpenOutput& output);
+  // Whether the file the run read before writing it anew (areas file,
+  // number file) is still the one read; else marks it.
+  bool readFileUnchanged(OpenOutput* output);
   bool openOutputFile(const PlannedFile& planned);
   void stageOutputs();
   void convert();
@@ -85,6 +89,7 @@ class Run {
   size_t outputCount_ = 0;
   bool commitStarted_ = false;      // some output may have been replaced
   OldAreasFile oldAreas_;           // the areas file as read, when it is written
+  OldNumberFile oldNumbers_;        // the number file as read, when it is written
   TomlAreaWriter* tomlWriter_ = nullptr;  // while the areas file is written
   std::vector<NgLeftOut> leftOut_;  // areas the areas file does without
 };
@@ -188,6 +193,7 @@ bool Run::openOutputFile(const PlannedFile& planned) {
     earlier_.push_back(earlierFileOf(output.file));
   }
   if (output.which == StatusFile::kTomlFile && !readOldAreas(output)) return false;
+  if (output.which == StatusFile::kNumberFile && !readNumbers(output)) return false;
   OpenFile* stream = output.file.method == CommitMethod::kStream ? output.file.file.get() : nullptr;
   Rendering rendering = stream != nullptr ? stream->rendering() : Rendering::kRaw;
   // The terminal keeps CR LF whatever the files get; areas.toml is LF alone.
@@ -210,6 +216,15 @@ bool Run::readOldAreas(const OpenOutput& output) {
   return false;
 }
 
+bool Run::readNumbers(const OpenOutput& output) {
+  oldNumbers_ = readOldNumberFile(env_, output.file.name, keptIdentity(output.file.place));
+  if (oldNumbers_.numbers) return true;
+  console::showOutputError(console_, output.file.name);
+  console::showReason(console_, oldNumberFileWhere(oldNumbers_, output.file.name),
+                      oldNumbers_.reason);
+  return false;
+}
+
 // Only now that every file is open does any output get its staged file,
 // so that a mistyped name never costs another output anything.
 void Run::stageOutputs() {
@@ -227,11 +242,13 @@ void Run::stageOutputs() {
   }
 }
 
-bool Run::areasFileUnchanged(OpenOutput* output) {
-  if (!oldAreas_.read) return true;
+bool Run::readFileUnchanged(OpenOutput* output) {
+  bool toml = output->which == StatusFile::kTomlFile;
+  if (!toml && output->which != StatusFile::kNumberFile) return true;
+  if (!(toml ? oldAreas_.read : oldNumbers_.read)) return true;
+  const FileIdentity& stamp = toml ? oldAreas_.stamp : oldNumbers_.stamp;
   OutputPlace now;
-  if (env_->inspectOutput(output->file.name, &now).ok() &&
-      now.identity.sameUnchangedFile(oldAreas_.stamp)) {
+  if (env_->inspectOutput(output->file.name, &now).ok() && now.identity.sameUnchangedFile(stamp)) {
     return true;
   }
   output->file.failure = Status::failure(std::string(kAreasFileChangedReason));
@@ -241,6 +258,7 @@ bool Run::areasFileUnchanged(OpenOutput* output) {
 void Run::convert() {
   RunSettings run;
   readRunSettings(settings_.get(), &run);
+  run.numbers = oldNumbers_.numbers.get();
   std::vector<std::unique_ptr<AreaSink>> writers;
   std::vector<AreaSink*> sinks;
   for (size_t i = 0; i < outputCount_; ++i) {
@@ -278,7 +296,7 @@ void Run::commitOrDiscard() {
   std::vector<StagedOutput*> staged = stagedOutputs();
   if (failed || !readyForCommit(env_, staged)) return;
   for (size_t i = 0; i < outputCount_; ++i) {
-    if (outputs_[i].which == StatusFile::kTomlFile && !areasFileUnchanged(&outputs_[i])) return;
+    if (!readFileUnchanged(&outputs_[i])) return;
   }
   commitStarted_ = true;
   commitOutputs(env_, staged);

@@ -45,6 +45,8 @@ constexpr PlanEntry kPlanEntries[] = {
      "plain area list, CON is the terminal", "CON", LineEndRule::kSettings},
     {StatusFile::kTomlFile, "ngareas", "", "TOML file", "areas.toml for MaximusNG",
      "none: not written", LineEndRule::kLf},
+    {StatusFile::kNumberFile, "numberfile", "", "number file",
+     "area numbers kept from run to run", "none: from firstnr", LineEndRule::kLf},
 };
 
 // Whether `entry` is one of the inputs.

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "output/area_numbers.h"
 #include "output/colour_settings.h"
 #include "output/output_line.h"
 #include "output/toml_area_writer.h"
@@ -20,6 +21,9 @@ struct RunSettings {
   int32_t firstNumber = 100;  // AreaNumber of the first converted area
   NgSettings ng;              // path rules and upload path of the revival's file
   std::string uploadPath;     // the Upload line of every control-file block
+  // The numbers that stay, read from the number file; null without one:
+  // then the areas are counted from firstNumber.
+  AreaNumbers* numbers = nullptr;
 };
 
 // Reads defaultpriv, the five colours, firstnr, the ngpath rules,
