@@ -126,13 +126,17 @@ void DryRun::checkOutputs() {
 }
 
 bool DryRun::openOutputFile(const PlannedFile& planned) {
-  bool toml = planned.entry->which == StatusFile::kTomlFile;
-  if (toml) writesToml_ = true;
   const FileName& name = planned.name;
   outputs_.push_back(std::make_unique<CheckedFile>());
   CheckedFile& checked = *outputs_.back();
   checked.entry = planned.entry;
   checked.file.name = name.name;
+  if (planned.off) {
+    checked.off = true;
+    return true;
+  }
+  bool toml = planned.entry->which == StatusFile::kTomlFile;
+  if (toml) writesToml_ = true;
   if (name.cut) {
     checked.opened = Status::failure(std::string(kNameTooLongReason));
     return false;
@@ -189,7 +193,7 @@ std::unique_ptr<AreaFindings> DryRun::goThroughAreas() {
   readRunSettings(settings_.get(), run_.get());
   run_->numbers = oldNumbers_.numbers.get();
   auto areas = std::make_unique<AreaFindings>(settings_.get(), input_.areas(),
-                                              writesToml_ ? &run_->ng : nullptr, rendering_,
+                                              writesToml_ ? &run_->ng : nullptr, plan_, rendering_,
                                               &findings_);
   std::vector<std::unique_ptr<OutputLine>> lines;
   std::vector<std::unique_ptr<AreaSink>> writers;

@@ -63,6 +63,7 @@ class DryRun {
     StagedOutput file;
     Status opened;
     bool terminal = false;
+    bool off = false;  // named "none": neither opened nor written
   };
 
   Env* env_;

@@ -32,7 +32,9 @@ void DryRun::showOutput(size_t index) {
   std::string_view label = checked.entry->label;
   bool toml = checked.entry->which == StatusFile::kTomlFile;
   const StagedOutput& file = checked.file;
-  if (checked.terminal) {
+  if (checked.off) {
+    showFile(label, file.name, "off: not written");
+  } else if (checked.terminal) {
     showFile(label, file.name,
              env_->hasControllingTerminal()
                  ? "the terminal"

@@ -167,6 +167,12 @@ void showStatusLine(OutputLine* out, StatusFile file, std::string_view name) {
   out->writeLine(line);
 }
 
+void showStatusLineOff(OutputLine* out, StatusFile file, std::string_view name) {
+  std::string shown(name);
+  shown.append(" (wird nicht geschrieben)");
+  showStatusLine(out, file, shown);
+}
+
 void showStatusBottom(OutputLine* out) {
   showStatusRule(out, box::kStatusBottomLeft, box::kStatusBottomRight);
   out->writeLine("");

@@ -48,6 +48,8 @@ void showOutputWriteError(OutputLine* out, std::string_view name);
 void showStatusTop(OutputLine* out);
 // The status line of `file`, opened under `name`.
 void showStatusLine(OutputLine* out, StatusFile file, std::string_view name);
+// The status line of `file`, turned off by the name `name`: not written.
+void showStatusLineOff(OutputLine* out, StatusFile file, std::string_view name);
 // The status block's bottom rule and one empty line.
 void showStatusBottom(OutputLine* out);
 // The line after an error message that says why: "plovix: NAME: REASON".

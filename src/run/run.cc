@@ -174,6 +174,10 @@ bool Run::openInput() {
 
 bool Run::openOutputFile(const PlannedFile& planned) {
   const FileName& name = planned.name;
+  if (planned.off) {
+    console::showStatusLineOff(chatter_, planned.entry->which, name.name);
+    return true;
+  }
   OpenOutput& output = outputs_[outputCount_];
   output.which = planned.entry->which;
   output.file.name = name.name;
