@@ -30,7 +30,7 @@ constexpr KnownKey kOtherKeys[] = {
     {"nrcol", false, false},       {"tagcol", false, false},     {"desccol", false, false},
     {"firstnr", false, false},     {"ngupload", false, false},   {"ngdivision", false, false},
     {"uploadpath", false, false},  {"lineend", false, false},    {"SKIP", false, true},
-    {"Priv", false, true},         {"ngpath", false, true},
+    {"Priv", false, true},         {"ngpath", false, true},      {"logfile", true, false},
 };
 
 // Every key a lookup knows: the file keys of the plan, then the others.

@@ -47,6 +47,7 @@ constexpr std::string_view kHelp[] = {
     "  ngupload PATH         upload path in areas.toml [data/files/uncheck/]",
     "  ngdivision KEY [TEXT] division of Plovix's areas in areas.toml",
     "                        [tick Files from the tick feeds]",
+    "  logfile PATH          append one line per run (UTF-8) to PATH [none]",
     "",
     "Exit status: 0 done; 1 two settings file names, or a file could not be",
     "opened, read or written; 2 an unknown option. With --check: 0 a run would",

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "run/output_commit.h"
 #include "run/output_opening.h"
 #include "run/run_files.h"
+#include "run/run_log.h"
 #include "run/run_plan.h"
 #include "run/run_settings.h"
 #include "text/text_match.h"
@@ -43,14 +45,23 @@ class Run {
   // terminal gets no table.
   Run(Env* env, OutputLine* console, bool quiet, FindingsCounter countFindings)
       : env_(env),
-        console_(console),
+        realConsole_(console),
+        told_(console),
+        console_(&toldLine_),
         chatter_(quiet ? &silent_ : console),
         quiet_(quiet),
         countFindings_(countFindings) {}
 
+  // The run, then its line in the log.
   int execute(const std::string& settingsName);
 
  private:
+  int convertFiles(const std::string& settingsName);
+  // Appends the run's lines to the logfile the settings name, if any; a
+  // log that cannot be written is told, and changes nothing else.
+  void writeLog(int status);
+  // How many findings the dry run would tell of the settings file.
+  size_t findingsCount();
   bool readSettings(const std::string& name);
   bool lockSettings();
   bool checkDivision();
@@ -73,7 +84,10 @@ class Run {
   std::vector<StagedOutput*> stagedOutputs();
 
   Env* env_;
-  OutputLine* console_;
+  OutputLine* realConsole_;
+  ToldLines told_;  // the errors and reasons, kept for the log
+  OutputLine toldLine_{&told_, Rendering::kRaw, LineEnd::kLf};
+  OutputLine* console_;         // errors and reasons: to the console and the log
   OutputLine silent_{nullptr};  // takes what a quiet run does not show
   OutputLine* chatter_;         // the status block and the findings line
   bool quiet_;
@@ -92,9 +106,29 @@ class Run {
   OldNumberFile oldNumbers_;        // the number file as read, when it is written
   TomlAreaWriter* tomlWriter_ = nullptr;  // while the areas file is written
   std::vector<NgLeftOut> leftOut_;  // areas the areas file does without
+  bool converted_ = false;          // the conversion ran
+  size_t areas_ = 0;                // areas converted
+  std::optional<size_t> findings_;  // counted once, when first needed
+};
+
+// Counts the converted areas for the log.
+class AreaCounter : public AreaVisitor {
+ public:
+  explicit AreaCounter(size_t* count) : count_(count) {}
+  void convertedArea(const AreaDefinition&) override { ++*count_; }
+  void skippedArea(const AreaDefinition&) override {}
+
+ private:
+  size_t* count_;
 };
 
 int Run::execute(const std::string& settingsName) {
+  int status = convertFiles(settingsName);
+  writeLog(status);
+  return status;
+}
+
+int Run::convertFiles(const std::string& settingsName) {
   if (!readSettings(settingsName)) return 1;
   if (!lockSettings()) return 1;
   if (!checkDivision()) return 1;
@@ -273,7 +307,9 @@ void Run::convert() {
       tomlWriter_ = static_cast<TomlAreaWriter*>(writers.back().get());
     }
   }
-  convertAreas(settings_.get(), input_.areas(), run, sinks);
+  AreaCounter counter(&areas_);
+  convertAreas(settings_.get(), input_.areas(), run, sinks, &counter);
+  converted_ = true;
   if (tomlWriter_ != nullptr) leftOut_ = tomlWriter_->leftOut();
 }
 
@@ -364,10 +400,44 @@ int Run::closeAndReport() {
 
 }  // namespace
 
+size_t Run::findingsCount() {
+  if (!findings_) findings_ = countFindings_ != nullptr ? countFindings_(settings_->text()) : 0;
+  return *findings_;
+}
+
 void Run::showFindingsCount() {
   if (quiet_) return;
-  size_t count = countFindings_ != nullptr ? countFindings_(settings_->text()) : 0;
+  size_t count = findingsCount();
   if (count > 0) console::showFindingsCount(chatter_, count, settingsName_);
+}
+
+void Run::writeLog(int status) {
+  if (!settings_) return;
+  FileName log = fileNameFromSettings(settings_.get(), kLogFileKey, "");
+  if (log.name.empty()) return;
+  RunLogEntry entry;
+  entry.settingsName = settingsName_;
+  entry.failed = status != 0;
+  entry.converted = converted_;
+  entry.areas = areas_;
+  entry.numbers = oldNumbers_.numbers.get();
+  for (const PlannedFile& planned : plan_.outputs) {
+    std::string_view state = planned.off ? "off" : "kept";
+    for (size_t i = 0; i < outputCount_; ++i) {
+      if (outputs_[i].which == planned.entry->which) state = outcomeWord(outputs_[i].file);
+    }
+    entry.outputs.push_back(planned.name.name + " " + std::string(state));
+  }
+  entry.findings = findingsCount();
+  entry.told = told_.lines();
+  std::string prefix = env_->localTimeStamp() + " plovix[";
+  appendDecimal(&prefix, env_->processId());
+  prefix.append("]: ");
+  Status written = log.cut ? Status::failure(std::string(kNameTooLongReason))
+                           : env_->appendToFile(log.name, runLogText(entry, prefix));
+  if (!written.ok()) {
+    console::showReason(realConsole_, log.name, "log not written: " + written.reason());
+  }
 }
 
 int convertWithSettings(const std::string& settingsName, Env* env, OutputLine* console,
