@@ -19,6 +19,7 @@ Arguments parseArguments(int argc, const char* const* argv) {
   bool help = false;
   bool version = false;
   bool check = false;
+  bool listFiles = false;
   bool optionsEnded = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg(argv[i]);
@@ -32,6 +33,8 @@ Arguments parseArguments(int argc, const char* const* argv) {
       version = true;
     } else if (arg == "--check") {
       check = true;
+    } else if (arg == "--list-files") {
+      listFiles = true;
     } else if (isQuietOption(arg)) {
       result.quiet = true;
     } else if (arg.size() > 1 && arg[0] == '-') {
@@ -48,6 +51,8 @@ Arguments parseArguments(int argc, const char* const* argv) {
     result.mode = ArgumentsMode::kHelp;
   } else if (version) {
     result.mode = ArgumentsMode::kVersion;
+  } else if (listFiles) {
+    result.mode = ArgumentsMode::kListFiles;
   } else if (check) {
     result.mode = ArgumentsMode::kCheck;
   }

@@ -7,7 +7,7 @@
 namespace plovix {
 
 // What the command line asks the program to do.
-enum class ArgumentsMode { kRun, kCheck, kHelp, kVersion, kUnknownOption };
+enum class ArgumentsMode { kRun, kCheck, kListFiles, kHelp, kVersion, kUnknownOption };
 
 // The command line taken apart.
 struct Arguments {
@@ -20,7 +20,8 @@ struct Arguments {
 // Reads `argv` (`argc` entries, the program name first). A word that starts
 // with "-" and is no option is an unknown option in every mode; "--" ends
 // the options; a lone "-" is a file name. An unknown option outranks help,
-// help outranks the version, the version outranks --check.
+// help outranks the version, the version outranks --list-files, which
+// outranks --check.
 Arguments parseArguments(int argc, const char* const* argv);
 
 }  // namespace plovix

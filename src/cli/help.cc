@@ -23,6 +23,8 @@ constexpr std::string_view kHelp[] = {
     "  SETTINGS-FILE       the settings file to read (default: plovix.cfg)",
     "  --check             read everything as a run would, write nothing, and",
     "                      report the files, a summary and likely mistakes",
+    "  --list-files        list the files a run reads and writes and the",
+    "                      folders it writes in, absolute (for systemd)",
     "  -q, --quiet         no banner, status block, terminal table or findings",
     "                      line; errors only (for cron)",
     "  --                  end of the options: a name after it is a file name",
