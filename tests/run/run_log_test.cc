@@ -80,24 +80,34 @@ TEST(RunLog, OneLinePerRunWithAndWithoutQuiet) {
 TEST(RunLog, ALogThatCannotBeWrittenIsToldAndChangesNothingElse) {
   struct Case {
     const char* name;
+    std::string log;
     std::string input;
     int exitStatus;
     std::string err;
   };
   const std::string told = "plovix: nofolder/run.log: log not written: No such file or directory\r\n";
   const Case cases[] = {
-      {"a run that succeeds", "Area A /f A\n", 0, told},
-      {"a run that fails", "", 1,
+      {"a run that succeeds", "nofolder/run.log", "Area A /f A\n", 0, told},
+      {"a run that fails", "nofolder/run.log", "", 1,
        "Kann Eingabedatei ttick.cfg nicht oeffnen!\r\nplovix: ttick.cfg: No such file or "
        "directory\r\n" + told},
+      {"an output of the run", "./netfile.ctl", "Area A /f A\n", 0,
+       "plovix: ./netfile.ctl: log not written: is the same file as netfile.ctl\r\n"},
+      {"the input", "ttick.cfg", "Area A /f A\n", 0,
+       "plovix: ttick.cfg: log not written: is the same file as ttick.cfg\r\n"},
   };
   for (const Case& c : cases) {
     ScratchDirectory dir;
-    dir.writeFile("plovix.cfg", std::string(kSettings) + "logfile nofolder/run.log\n");
+    dir.writeFile("plovix.cfg", std::string(kSettings) + "logfile " + c.log + "\n");
     if (!c.input.empty()) dir.writeFile("ttick.cfg", c.input);
     ProgramRun run = dir.run({"-q"});
     EXPECT_EQ(run.exitStatus, c.exitStatus) << c.name;
     EXPECT_EQ(run.err, c.err) << c.name;
+    if (!c.input.empty()) {
+      EXPECT_EQ(dir.readFile("ttick.cfg"), c.input) << c.name;
+      EXPECT_EQ(dir.readFile("netfile.ctl").value_or("").find("plovix["), std::string::npos)
+          << c.name;
+    }
   }
 }
 
