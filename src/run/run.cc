@@ -62,9 +62,6 @@ class Run {
   void writeLog(int status);
   // How many findings the dry run would tell of the settings file.
   size_t findingsCount();
-  // The file of the run that `log` is, if any: appending to the settings,
-  // an input or an output would damage it. Empty when it is none of them.
-  std::string logClash(const std::string& log);
   bool readSettings(const std::string& name);
   bool lockSettings();
   bool checkDivision();
@@ -414,24 +411,6 @@ void Run::showFindingsCount() {
   if (count > 0) console::showFindingsCount(chatter_, count, settingsName_);
 }
 
-std::string Run::logClash(const std::string& log) {
-  OutputPlace place;
-  if (!env_->inspectOutput(log, &place).ok() || place.kind == OutputPlace::Kind::kStream) {
-    return "";
-  }
-  for (const EarlierFile& file : earlier_) {
-    if (place.identity.sameRegularFile(file.identity)) return file.name;
-  }
-  for (const PlannedFile& planned : plan_.outputs) {
-    OutputPlace output;
-    if (!planned.off && env_->inspectOutput(planned.name.name, &output).ok() &&
-        output.path == place.path) {
-      return planned.name.name;
-    }
-  }
-  return "";
-}
-
 void Run::writeLog(int status) {
   if (!settings_) return;
   FileName log = fileNameFromSettings(settings_.get(), kLogFileKey, "");
@@ -451,13 +430,7 @@ void Run::writeLog(int status) {
   }
   entry.findings = findingsCount();
   entry.told = told_.lines();
-  std::string prefix = env_->localTimeStamp() + " plovix[";
-  appendDecimal(&prefix, env_->processId());
-  prefix.append("]: ");
-  std::string clash = log.cut ? std::string() : logClash(log.name);
-  Status written = log.cut      ? Status::failure(std::string(kNameTooLongReason))
-                   : !clash.empty() ? Status::failure("is the same file as " + clash)
-                                    : env_->appendToFile(log.name, runLogText(entry, prefix));
+  Status written = appendRunLog(env_, log, entry, earlier_, plan_.outputs);
   if (!written.ok()) {
     console::showReason(realConsole_, log.name, "log not written: " + written.reason());
   }

@@ -39,7 +39,39 @@ void appendNumbers(const AreaNumbers& numbers, std::string* line) {
   }
 }
 
+// The file of the run that `log` is, if any; empty when it is none of them.
+std::string fileOfTheRun(Env* env, const std::string& log, const std::vector<EarlierFile>& earlier,
+                         const std::vector<PlannedFile>& outputs) {
+  OutputPlace place;
+  if (!env->inspectOutput(log, &place).ok() || place.kind == OutputPlace::Kind::kStream) {
+    return "";
+  }
+  for (const EarlierFile& file : earlier) {
+    if (place.identity.sameRegularFile(file.identity)) return file.name;
+  }
+  for (const PlannedFile& planned : outputs) {
+    OutputPlace output;
+    if (!planned.off && env->inspectOutput(planned.name.name, &output).ok() &&
+        output.path == place.path) {
+      return planned.name.name;
+    }
+  }
+  return "";
+}
+
 }  // namespace
+
+Status appendRunLog(Env* env, const FileName& log, const RunLogEntry& entry,
+                    const std::vector<EarlierFile>& earlier,
+                    const std::vector<PlannedFile>& outputs) {
+  if (log.cut) return Status::failure(std::string(kNameTooLongReason));
+  std::string clash = fileOfTheRun(env, log.name, earlier, outputs);
+  if (!clash.empty()) return Status::failure("is the same file as " + clash);
+  std::string prefix = env->localTimeStamp() + " plovix[";
+  appendDecimal(&prefix, env->processId());
+  prefix.append("]: ");
+  return env->appendToFile(log.name, runLogText(entry, prefix));
+}
 
 std::string_view outcomeWord(const StagedOutput& output) {
   if (output.method == CommitMethod::kStream) return "written";

@@ -8,7 +8,11 @@
 
 #include "output/area_numbers.h"
 #include "output/output_line.h"
+#include "os/env.h"
 #include "run/output_commit.h"
+#include "run/output_opening.h"
+#include "run/run_files.h"
+#include "run/run_plan.h"
 
 namespace plovix {
 
@@ -36,6 +40,13 @@ std::string_view outcomeWord(const StagedOutput& output);
 // ("STAMP plovix[PID]: ") and ending in LF: one summary line, then one line
 // per told error or reason.
 std::string runLogText(const RunLogEntry& entry, std::string_view prefix);
+
+// Appends the lines of `entry`, each beginning with the time and the
+// process id, to the log `log`, unless it is one of the run's files (one of
+// `earlier`, or an output of `outputs`), which appending would damage.
+Status appendRunLog(Env* env, const FileName& log, const RunLogEntry& entry,
+                    const std::vector<EarlierFile>& earlier,
+                    const std::vector<PlannedFile>& outputs);
 
 // `text` from the run's files fit for a UTF-8 log line: well-formed UTF-8
 // kept, other bytes from 0x80 read as code page 437, control bytes as "?".
