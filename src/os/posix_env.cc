@@ -242,7 +242,9 @@ Status PosixEnv::copyInto(StagedFile* from, const OutputPlace& to, bool* began) 
 void PosixEnv::holdSignals() { holdEndingSignals(); }
 
 Status PosixEnv::appendToFile(const std::string& name, std::string_view bytes) {
-  int fd = ::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+  // Without O_NONBLOCK a FIFO no process reads would hold the run forever.
+  int fd = ::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
+                  0666);
   if (fd < 0) return errnoStatus(errno);
   // One write: appends of other processes land before or after it whole.
   ssize_t written = ::write(fd, bytes.data(), bytes.size());
