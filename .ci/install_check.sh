@@ -39,6 +39,9 @@ check "installed examples/ttick.cfg" non_empty_file "$examples/ttick.cfg"
 check "installed examples/husky.cfg" non_empty_file "$examples/husky.cfg"
 check "installed examples/husky/config" non_empty_file "$examples/husky/config"
 check "installed examples/husky/fileareas" non_empty_file "$examples/husky/fileareas"
+for unit in plovix.service plovix.timer plovix.path; do
+  check "installed lib/systemd/system/$unit" non_empty_file "$prefix/lib/systemd/system/$unit"
+done
 check "installed manual page is the one in man/, compressed" \
   bash -c "gzip -dc '$manpage' | cmp -s - '$root/man/plovix.1'"
 check "installed copyright file" non_empty_file "$prefix/share/doc/plovix/copyright"

@@ -61,9 +61,14 @@ for path in usr/bin/plovix usr/share/man/man1/plovix.1.gz usr/share/doc/plovix/c
             usr/share/doc/plovix/changelog.gz \
             usr/share/doc/plovix/examples/plovix.cfg usr/share/doc/plovix/examples/ttick.cfg \
             usr/share/doc/plovix/examples/husky.cfg usr/share/doc/plovix/examples/husky/config \
-            usr/share/doc/plovix/examples/husky/fileareas; do
+            usr/share/doc/plovix/examples/husky/fileareas \
+            usr/lib/systemd/system/plovix.service usr/lib/systemd/system/plovix.timer \
+            usr/lib/systemd/system/plovix.path; do
   check "listed: /$path" listed "$path"
 done
+# Installing starts nothing: no maintainer script could enable or start a unit.
+check "no maintainer scripts" bash -c \
+  "! dpkg-deb --ctrl-tarfile '$deb' | tar -t | grep -qE 'preinst|postinst|prerm|postrm'"
 check "no uncompressed manual page" bash -c "! grep -qE ' \./usr/share/man/man1/plovix\.1\$' '$work/listing'"
 
 tree="$work/tree"

@@ -33,6 +33,15 @@ install(FILES ${PROJECT_SOURCE_DIR}/examples/husky/config
               ${PROJECT_SOURCE_DIR}/examples/husky/fileareas
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples/husky)
 
+# The systemd units: a oneshot service on /etc/plovix/plovix.cfg, a nightly
+# timer and a path unit. They are installed only; the package has no
+# maintainer scripts, so installing it enables and starts nothing. The
+# units name /usr/bin/plovix, where the package puts the program.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/systemd/plovix.service
+              ${PROJECT_SOURCE_DIR}/packaging/systemd/plovix.timer
+              ${PROJECT_SOURCE_DIR}/packaging/systemd/plovix.path
+        DESTINATION lib/systemd/system)
+
 # Manual pages and the changelog are installed compressed, as man-db and
 # Debian expect them. gzip -n leaves out the name and time stamp, so equal
 # sources give equal packages.

@@ -31,9 +31,12 @@ bool hasControlByte(const std::string& text) {
 }  // namespace
 
 AreaFindings::AreaFindings(SettingsFile* settings, const AreaReader* reader,
-                           const NgSettings* ng, Rendering rendering, Findings* findings)
+                           const NgSettings* ng, const RunPlan& plan, Rendering rendering,
+                           Findings* findings)
     : reader_(reader),
       ng_(ng),
+      controlFile_(plan.writes(StatusFile::kControlFile)),
+      meccaList_(plan.writes(StatusFile::kMeccaList)),
       rendering_(rendering),
       findings_(findings),
       skipRules_(settings->tagRules("SKIP", PatternKind::kRest)),
@@ -84,6 +87,22 @@ void AreaFindings::convertedArea(const AreaDefinition& area) {
                                 lineText(reader_->descriptionLine()) +
                                 " is taken as its description");
   }
+  if (controlFile_) checkControlFile(area);
+  auto [first, isNew] = tagLines_.emplace(folded(area.tag), reader_->areaLine());
+  if (!isNew) {
+    add(Severity::kNote,
+        "tag " + tag + " is given again; the first is on " + lineText(first->second));
+  }
+  if (meccaList_ && (hasControlByte(area.tag) || hasControlByte(area.description))) {
+    add(Severity::kWarning, "tag or description of " + tag +
+                                " holds control bytes (shown as ^X); the MECCA list "
+                                "shows blanks there");
+  }
+  if (ng_ != nullptr) checkRevival(area);
+}
+
+void AreaFindings::checkControlFile(const AreaDefinition& area) {
+  std::string tag = quoted(area.tag, rendering_);
   if (area.tag.size() >= kDescTagWidth) {
     add(Severity::kNote, "tag " + tag +
                              " has 15 characters or more; it runs into the description in the "
@@ -95,17 +114,6 @@ void AreaFindings::convertedArea(const AreaDefinition& area) {
                              " holds \"%\" or \";\"; the classic control-file compiler "
                              "takes it as the start of a comment and drops the rest");
   }
-  auto [first, isNew] = tagLines_.emplace(folded(area.tag), reader_->areaLine());
-  if (!isNew) {
-    add(Severity::kNote,
-        "tag " + tag + " is given again; the first is on " + lineText(first->second));
-  }
-  if (hasControlByte(area.tag) || hasControlByte(area.description)) {
-    add(Severity::kWarning, "tag or description of " + tag +
-                                " holds control bytes (shown as ^X); the MECCA list "
-                                "shows blanks there");
-  }
-  if (ng_ != nullptr) checkRevival(area);
 }
 
 void AreaFindings::checkControlFileLines(const AreaDefinition& area) {

@@ -10,6 +10,7 @@
 #include "check/findings.h"
 #include "output/ng_area_name.h"
 #include "run/conversion.h"
+#include "run/run_plan.h"
 
 namespace plovix {
 
@@ -19,8 +20,9 @@ class AreaFindings : public AreaVisitor {
  public:
   // Notes into `findings`; `reader` tells the lines of the area just read;
   // `ng` is set when the revival's file would be written.
+  // Findings about an output that `plan` turns off are not noted.
   AreaFindings(SettingsFile* settings, const AreaReader* reader, const NgSettings* ng,
-               Rendering rendering, Findings* findings);
+               const RunPlan& plan, Rendering rendering, Findings* findings);
 
   void convertedArea(const AreaDefinition& area) override;
   void skippedArea(const AreaDefinition& area) override;
@@ -58,12 +60,16 @@ class AreaFindings : public AreaVisitor {
     findings_->add(severity, 1 + reader_->areaFile(), reader_->areaLine(), std::move(message),
                    reader_->areaOrder());
   }
+  // What only the control file would show badly.
+  void checkControlFile(const AreaDefinition& area);
   void checkControlFileLines(const AreaDefinition& area);
   void checkRevival(const AreaDefinition& area);
   void countLevel(const std::string& level);
 
   const AreaReader* reader_;
   const NgSettings* ng_;
+  bool controlFile_;  // the control file is written
+  bool meccaList_;    // the MECCA list is written
   Rendering rendering_;
   Findings* findings_;
   const std::vector<TagRule>& skipRules_;

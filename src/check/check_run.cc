@@ -50,6 +50,7 @@ int DryRun::execute(const std::string& settingsName) {
     wouldFail_ = true;
   }
   if (areas) showSummary(*areas);
+  if (areas && run_->numbers != nullptr) showNumbers();
   out_->writeLine("");
   if (findings_.none()) {
     out_->writeLine("Findings: none.");
@@ -128,13 +129,17 @@ void DryRun::checkOutputs() {
 }
 
 bool DryRun::openOutputFile(const PlannedFile& planned) {
-  bool toml = planned.entry->which == StatusFile::kTomlFile;
-  if (toml) writesToml_ = true;
   const FileName& name = planned.name;
   outputs_.push_back(std::make_unique<CheckedFile>());
   CheckedFile& checked = *outputs_.back();
   checked.entry = planned.entry;
   checked.file.name = name.name;
+  if (planned.off) {
+    checked.off = true;
+    return true;
+  }
+  bool toml = planned.entry->which == StatusFile::kTomlFile;
+  if (toml) writesToml_ = true;
   if (name.cut) {
     checked.opened = Status::failure(std::string(kNameTooLongReason));
     return false;
@@ -147,7 +152,20 @@ bool DryRun::openOutputFile(const PlannedFile& planned) {
   if (!checked.opened.ok()) return false;
   earlier_.push_back(earlierFileOf(checked.file));
   if (toml) return checkAreasFile(name.name, checked.file.place);
+  if (planned.entry->which == StatusFile::kNumberFile) {
+    return checkNumberFile(name.name, checked.file.place);
+  }
   return true;
+}
+
+bool DryRun::checkNumberFile(const std::string& name, const OutputPlace& place) {
+  writesNumbers_ = true;
+  oldNumbers_ = readOldNumberFile(env_, name, keptIdentity(place));
+  if (oldNumbers_.numbers) return true;
+  numbersState_ = oldNumbers_.line != 0
+                      ? "cannot be used: " + lineText(oldNumbers_.line) + ": " + oldNumbers_.reason
+                      : "cannot be read: " + oldNumbers_.reason;
+  return false;
 }
 
 bool DryRun::checkAreasFile(const std::string& name, const OutputPlace& place) {
@@ -186,8 +204,9 @@ std::unique_ptr<AreaFindings> DryRun::goThroughAreas() {
   run_ = std::make_unique<RunSettings>();
   readRunSettings(settings_.get(), run_.get());
   run_->ng.division = ngAreasDivisionKey(oldAreas_, run_->ng.division);
+  run_->numbers = oldNumbers_.numbers.get();
   auto areas = std::make_unique<AreaFindings>(settings_.get(), input_.areas(),
-                                              writesToml_ ? &run_->ng : nullptr, rendering_,
+                                              writesToml_ ? &run_->ng : nullptr, plan_, rendering_,
                                               &findings_);
   std::vector<std::unique_ptr<OutputLine>> lines;
   std::vector<std::unique_ptr<AreaSink>> writers;

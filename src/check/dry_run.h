@@ -16,6 +16,7 @@
 #include "os/process.h"
 #include "output/output_line.h"
 #include "run/ng_areas_file.h"
+#include "run/number_file.h"
 #include "run/output_commit.h"
 #include "run/output_opening.h"
 #include "run/run_files.h"
@@ -45,6 +46,11 @@ class DryRun {
   // Reads the areas file as a run would for its merge; false when a run
   // would stop there.
   bool checkAreasFile(const std::string& name, const OutputPlace& place);
+  // Reads the number file as a run would before numbering; false when a run
+  // would stop there.
+  bool checkNumberFile(const std::string& name, const OutputPlace& place);
+  // Tells which tags get new numbers and which numbers are left free.
+  void showNumbers();
   // The areas file's line, once the areas it gets are counted.
   void showAreasFile(size_t written);
   void noteHuskyProblems(const FidoconfigReader& husky);
@@ -57,6 +63,7 @@ class DryRun {
     StagedOutput file;
     Status opened;
     bool terminal = false;
+    bool off = false;  // named "none": neither opened nor written
   };
 
   Env* env_;
@@ -79,6 +86,9 @@ class DryRun {
   bool tomlExists_ = false;
   OldAreasFile oldAreas_;
   std::string areasState_;  // why a run could not merge into the areas file
+  OldNumberFile oldNumbers_;
+  bool writesNumbers_ = false;
+  std::string numbersState_;  // why a run could not use the number file
   Findings findings_;
 };
 

@@ -32,7 +32,9 @@ void DryRun::showOutput(size_t index) {
   std::string_view label = checked.entry->label;
   bool toml = checked.entry->which == StatusFile::kTomlFile;
   const StagedOutput& file = checked.file;
-  if (checked.terminal) {
+  if (checked.off) {
+    showFile(label, file.name, "off: not written");
+  } else if (checked.terminal) {
     showFile(label, file.name,
              env_->hasControllingTerminal()
                  ? "the terminal"
@@ -42,6 +44,8 @@ void DryRun::showOutput(size_t index) {
   } else if (file.method == CommitMethod::kStream && file.place.fifo) {
     showFile(label, file.name,
              "a FIFO; whether a process reads it can only be found by writing");
+  } else if (checked.entry->which == StatusFile::kNumberFile && !oldNumbers_.numbers) {
+    showFile(label, file.name, numbersState_);
   } else if (toml && !oldAreas_.merge) {
     showFile(label, file.name, areasState_);
   } else if (toml) {
@@ -118,6 +122,40 @@ void DryRun::showSummary(const AreaFindings& areas) {
     appendDecimal(line, static_cast<int64_t>(level.second));
     out_->endLine();
   }
+}
+
+// The numbers of the number file as this run would hand them out: each
+// tag that gets a number for the first time, and each tag whose numbers
+// stay free because the run does not convert it (or not as often).
+void DryRun::showNumbers() {
+  const AreaNumbers& numbers = *run_->numbers;
+  out_->writeLine("");
+  out_->writeLine("Numbers:");
+  const std::vector<NewNumber>& given = numbers.newNumbers();
+  if (numbers.startedEmpty() && !given.empty()) {
+    out_->writeLine("  the number file holds no number yet: " + counted(given.size(), "area") +
+                    " numbered from firstnr on, as without it");
+  } else {
+    for (const NewNumber& number : given) {
+      std::string* line = out_->startLine();
+      line->append("  new number ");
+      appendDecimal(line, number.number);
+      line->append(": ").append(shownText(number.tag, rendering_));
+      out_->endLine();
+    }
+  }
+  std::vector<NumberedTag> free = numbers.freeNumbers();
+  for (const NumberedTag& tag : free) {
+    std::string* line = out_->startLine();
+    line->append(tag.numbers.size() == 1 ? "  left free: number " : "  left free: numbers ");
+    for (size_t i = 0; i < tag.numbers.size(); ++i) {
+      if (i > 0) line->append(", ");
+      appendDecimal(line, tag.numbers[i]);
+    }
+    line->append(" of ").append(shownText(tag.tag, rendering_));
+    out_->endLine();
+  }
+  if (given.empty() && free.empty()) out_->writeLine("  every area keeps its number; none free");
 }
 
 }  // namespace plovix

@@ -32,6 +32,7 @@ constexpr KnownKey kOtherKeys[] = {
     {"uploadpath", false, false},  {"lineend", false, false},    {"ngname", false, false},
     {"ngdescwidth", false, false}, {"language", false, false},   {"SKIP", false, true},
     {"Priv", false, true},         {"ngpath", false, true},      {"ngtypes", false, true},
+    {"logfile", true, false},
 };
 
 // Every key a lookup knows: the file keys of the plan, then the others.
@@ -107,8 +108,10 @@ const KnownKey* nearestKey(std::string_view word) {
 // Reads the settings file's lines as the lookups see them.
 class SettingsLines {
  public:
-  SettingsLines(std::string_view text, Rendering rendering, Findings* findings)
-      : lines_(linesOf(text)), rendering_(rendering), findings_(findings) {}
+  // With `meccaList` false the findings about the MECCA list alone (its
+  // colours, the guard of its rows) are not noted.
+  SettingsLines(std::string_view text, bool meccaList, Rendering rendering, Findings* findings)
+      : lines_(linesOf(text)), meccaList_(meccaList), rendering_(rendering), findings_(findings) {}
 
   void check();
 
@@ -126,7 +129,11 @@ class SettingsLines {
   void checkValue(size_t line, const KnownKey& key, std::string_view value);
   void checkFileName(size_t line, std::string_view value);
 
+  // The findings of `key`'s value that concern an output the run writes.
+  std::vector<std::string> valueFindings(std::string_view key, std::string_view value) const;
+
   std::vector<std::string> lines_;
+  bool meccaList_;
   Rendering rendering_;
   Findings* findings_;
   std::map<std::string, size_t> firstLine_;  // value keys seen, by folded name
@@ -229,8 +236,8 @@ bool SettingsLines::checkRuleLine(size_t index, const KnownKey& key, std::string
     return next != 0;
   }
   if (key.name == "Priv") {
-    if (!levelHasClassKey(value)) add(number, levelMessage(value, rendering_));
-    for (std::string& message : valueMistakes("Priv", value, rendering_)) add(number, message);
+    if (meccaList_ && !levelHasClassKey(value)) add(number, levelMessage(value, rendering_));
+    for (std::string& message : valueFindings("Priv", value)) add(number, message);
   }
   if (key.name == "ngtypes") {
     for (std::string& message : valueMistakes("ngtypes", value, rendering_)) add(number, message);
@@ -249,10 +256,18 @@ void SettingsLines::checkValue(size_t line, const KnownKey& key, std::string_vie
                   " starts with \"=\"; write the key, blanks and the value, without \"=\"");
   }
   if (key.fileName) checkFileName(line, value);
-  if (key.name == "defaultpriv" && !levelHasClassKey(value)) {
+  if (meccaList_ && key.name == "defaultpriv" && !levelHasClassKey(value)) {
     add(line, levelMessage(value, rendering_));
   }
-  for (std::string& message : valueMistakes(key.name, value, rendering_)) add(line, message);
+  for (std::string& message : valueFindings(key.name, value)) add(line, message);
+}
+
+std::vector<std::string> SettingsLines::valueFindings(std::string_view key,
+                                                      std::string_view value) const {
+  bool colour = key == "bordercol" || key == "textcol" || key == "nrcol" || key == "tagcol" ||
+                key == "desccol";
+  if (colour && !meccaList_) return {};
+  return valueMistakes(key, value, rendering_);
 }
 
 void SettingsLines::checkFileName(size_t line, std::string_view value) {
@@ -273,7 +288,10 @@ void SettingsLines::checkFileName(size_t line, std::string_view value) {
 void findSettingsMistakes(std::string_view text, Rendering rendering, Findings* findings) {
   // The lookups drop a byte-order mark an editor put in front.
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  SettingsLines lines(text, rendering, findings);
+  // The settings' own outputs tell which findings concern a file the run writes.
+  SettingsFile settings{std::string(text)};
+  bool meccaList = makeRunPlan(&settings).writes(StatusFile::kMeccaList);
+  SettingsLines lines(text, meccaList, rendering, findings);
   lines.check();
 }
 

@@ -178,6 +178,7 @@ std::string_view statusLabel(StatusFile file, Language language) {
       {"TTick-Eingabe:", "TTick input:"},  {"Husky-Eingabe:", "Husky input:"},
       {"CTL-Ausgabe:", "CTL output:"},     {"MECCA-Ausgabe:", "MECCA output:"},
       {"ASCII-Ausgabe:", "ASCII output:"}, {"TOML-Ausgabe:", "TOML output:"},
+      {"Nr-Ausgabe:", "No. output:"},
   };
   return kLabels[static_cast<size_t>(file)][language == Language::kEnglish ? 1 : 0];
 }
@@ -196,6 +197,13 @@ void showStatusLine(OutputLine* out, StatusFile file, std::string_view name, Lan
   line.push_back(' ');
   line.push_back(box::kDoubleVertical);
   out->writeLine(line);
+}
+
+void showStatusLineOff(OutputLine* out, StatusFile file, std::string_view name,
+                       Language language) {
+  std::string shown(name);
+  shown.append(language == Language::kEnglish ? " (not written)" : " (wird nicht geschrieben)");
+  showStatusLine(out, file, shown, language);
 }
 
 void showStatusBottom(OutputLine* out) {

@@ -10,7 +10,15 @@
 namespace plovix {
 
 // The files the status block reports, in the order they are opened.
-enum class StatusFile { kInput, kHuskyInput, kControlFile, kMeccaList, kAsciiList, kTomlFile };
+enum class StatusFile {
+  kInput,
+  kHuskyInput,
+  kControlFile,
+  kMeccaList,
+  kAsciiList,
+  kTomlFile,
+  kNumberFile,
+};
 
 // Every text the program shows on the console; each line goes out as soon as
 // it is complete. Those with a language are German unless told otherwise, as
@@ -47,6 +55,9 @@ void showStatusTop(OutputLine* out);
 // The status line of `file`, opened under `name`.
 void showStatusLine(OutputLine* out, StatusFile file, std::string_view name,
                     Language language = Language::kGerman);
+// The status line of `file`, turned off by the name `name`: not written.
+void showStatusLineOff(OutputLine* out, StatusFile file, std::string_view name,
+                       Language language = Language::kGerman);
 // The status block's bottom rule and one empty line.
 void showStatusBottom(OutputLine* out);
 // The line after an error message that says why: "plovix: NAME: REASON".

@@ -11,6 +11,7 @@
 #include "cli/help.h"
 #include "os/posix_env.h"
 #include "os/process.h"
+#include "run/list_files.h"
 #include "run/run.h"
 
 namespace plovix {
@@ -33,16 +34,15 @@ int dryRun(const Arguments& args, Env* env, OutputLine* console,
   return checkWithSettings(settingsName, env, standardOutput);
 }
 
-// The list of the files a run reads and writes: at most one settings file
-// name, as for the dry run.
-int listFiles(const Arguments& args, OutputLine* console) {
+// The files of a run, for a systemd drop-in: at most one settings file name.
+int listFiles(const Arguments& args, Env* env, OutputLine* console, OutputLine* standardOutput) {
   if (args.names.size() > 1) {
     console->writeLine("plovix: --list-files takes at most one settings file name");
     console::showOptionUsage(console);
     return kCheckWrongArguments;
   }
-  console->writeLine("plovix: --list-files is not part of this build");
-  return kCheckWrongArguments;
+  std::string settingsName(args.names.empty() ? kDefaultSettings : args.names[0]);
+  return listRunFiles(settingsName, env, standardOutput, console);
 }
 
 }  // namespace
@@ -79,7 +79,7 @@ int runProgramWith(int argc, const char* const* argv, Env* env, OutputLine* cons
     case ArgumentsMode::kCheck:
       return dryRun(args, env, console, standardOutput);
     case ArgumentsMode::kListFiles:
-      return listFiles(args, console);
+      return listFiles(args, env, console, standardOutput);
     case ArgumentsMode::kRun:
       break;
   }

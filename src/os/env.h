@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "os/file_identity.h"
@@ -148,6 +149,14 @@ class Env {
   // Holds back the signals that would end the process until it ends, so
   // that no commit stops half way.
   virtual void holdSignals() = 0;
+
+  // Appends `bytes` to the file `name` (created when missing) in one write,
+  // so that the lines of runs at the same time do not mix.
+  virtual Status appendToFile(const std::string& name, std::string_view bytes) = 0;
+  // The local time now, "2026-12-17T03:00:01+01:00".
+  virtual std::string localTimeStamp() = 0;
+  // The process's id.
+  virtual int64_t processId() = 0;
 };
 
 }  // namespace plovix

@@ -241,4 +241,34 @@ Status PosixEnv::copyInto(StagedFile* from, const OutputPlace& to, bool* began) 
 
 void PosixEnv::holdSignals() { holdEndingSignals(); }
 
+Status PosixEnv::appendToFile(const std::string& name, std::string_view bytes) {
+  // Without O_NONBLOCK a FIFO no process reads would hold the run forever.
+  int fd = ::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
+                  0666);
+  if (fd < 0) return errnoStatus(errno);
+  // One write: appends of other processes land before or after it whole.
+  ssize_t written = ::write(fd, bytes.data(), bytes.size());
+  int error = errno;
+  bool closed = ::close(fd) == 0;
+  int closeError = errno;
+  if (written < 0) return errnoStatus(error);
+  if (static_cast<size_t>(written) != bytes.size()) return errnoStatus(ENOSPC);
+  if (!closed) return errnoStatus(closeError);
+  return Status();
+}
+
+std::string PosixEnv::localTimeStamp() {
+  time_t now = ::time(nullptr);
+  struct tm local;
+  if (::localtime_r(&now, &local) == nullptr) return "0000-00-00T00:00:00+00:00";
+  char text[40];
+  size_t length = ::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &local);
+  std::string stamp(text, length);
+  // ISO 8601 wants the colon in the offset that strftime leaves out.
+  if (stamp.size() >= 5) stamp.insert(stamp.size() - 2, 1, ':');
+  return stamp;
+}
+
+int64_t PosixEnv::processId() { return static_cast<int64_t>(::getpid()); }
+
 }  // namespace plovix

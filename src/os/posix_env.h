@@ -32,6 +32,10 @@ class PosixEnv : public Env {
   Status remove(const std::string& path) override;
   Status copyInto(StagedFile* from, const OutputPlace& to, bool* began) override;
   void holdSignals() override;
+
+  Status appendToFile(const std::string& name, std::string_view bytes) override;
+  std::string localTimeStamp() override;
+  int64_t processId() override;
 };
 
 }  // namespace plovix

@@ -3,6 +3,7 @@
 #include "output/ascii_list_writer.h"
 #include "output/control_file_writer.h"
 #include "output/mecca_list_writer.h"
+#include "output/number_file_writer.h"
 #include "output/toml_area_writer.h"
 
 namespace plovix {
@@ -18,6 +19,8 @@ std::unique_ptr<AreaSink> makeAreaWriter(StatusFile which, OutputLine* out, cons
       return std::make_unique<AsciiListWriter>(out, run.language);
     case StatusFile::kTomlFile:
       return std::make_unique<TomlAreaWriter>(out, &run.ng, merge);
+    case StatusFile::kNumberFile:
+      return std::make_unique<NumberFileWriter>(out, run.numbers);
     case StatusFile::kInput:
     case StatusFile::kHuskyInput:
       break;

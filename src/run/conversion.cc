@@ -49,7 +49,8 @@ void visitAreas(SettingsFile* settings, AreaReader* reader, const RunSettings& r
     const TagRule* priv = firstMatchingRule(privRules, area.tag);
     area.accessLevel.assign(priv != nullptr ? priv->value : run.defaultPriv);
     reader->readRestOfArea(&area);
-    area.number = areaNumber++;
+    area.number = run.numbers != nullptr ? run.numbers->numberFor(area.tag, run.firstNumber)
+                                         : areaNumber++;
     visitor->convertedArea(area);
   }
 }

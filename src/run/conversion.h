@@ -22,7 +22,8 @@ class AreaVisitor {
 
 // Reads every area of `reader`: the ones a SKIP line matches are passed
 // over, the others get the level of the first matching Priv line (else
-// defaultpriv) and the next number from run.firstNumber, and go to `visitor`.
+// defaultpriv) and their number (the number file's, else the next from
+// run.firstNumber), and go to `visitor`.
 void visitAreas(SettingsFile* settings, AreaReader* reader, const RunSettings& run,
                 AreaVisitor* visitor);
 

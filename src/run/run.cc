@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -13,9 +14,11 @@
 #include "run/area_writers.h"
 #include "run/conversion.h"
 #include "run/ng_areas_file.h"
+#include "run/number_file.h"
 #include "run/output_commit.h"
 #include "run/output_opening.h"
 #include "run/run_files.h"
+#include "run/run_log.h"
 #include "run/run_plan.h"
 #include "run/run_settings.h"
 #include "text/text_match.h"
@@ -41,22 +44,34 @@ class Run {
   // A quiet run drops the status block, and the terminal gets no table.
   Run(Env* env, OutputLine* console, bool quiet, FindingsCounter countFindings)
       : env_(env),
-        console_(console),
+        realConsole_(console),
+        told_(console),
+        console_(&toldLine_),
         chatter_(quiet ? &silent_ : console),
         quiet_(quiet),
         countFindings_(countFindings) {}
 
+  // The run, then its line in the log.
   int execute(const std::string& settingsName);
 
  private:
+  int convertFiles(const std::string& settingsName);
+  // Appends the run's lines to the logfile the settings name, if any; a
+  // log that cannot be written is told, and changes nothing else.
+  void writeLog(int status);
+  // How many findings the dry run would tell of the settings file.
+  size_t findingsCount();
   bool readSettings(const std::string& name);
   bool lockSettings();
   bool checkDivision();
   bool openInput();
   // Reads the old areas file of the just opened `output` for the merge.
   bool readOldAreas(const OpenOutput& output);
-  // Whether the areas file is still the one the merge read; else marks it.
-  bool areasFileUnchanged(OpenOutput* output);
+  // Reads the number file of the just opened `output` for the numbering.
+  bool readNumbers(const OpenOutput& output);
+  // Whether the file the run read before writing it anew (areas file,
+  // number file) is still the one read; else marks it.
+  bool readFileUnchanged(OpenOutput* output);
   bool openOutputFile(const PlannedFile& planned);
   void stageOutputs();
   void convert();
@@ -68,7 +83,10 @@ class Run {
   std::vector<StagedOutput*> stagedOutputs();
 
   Env* env_;
-  OutputLine* console_;
+  OutputLine* realConsole_;
+  ToldLines told_;  // the errors and reasons, kept for the log
+  OutputLine toldLine_{&told_, Rendering::kRaw, LineEnd::kLf};
+  OutputLine* console_;         // errors and reasons: to the console and the log
   OutputLine silent_{nullptr};  // takes what a quiet run does not show
   OutputLine* chatter_;         // the status block
   bool quiet_;
@@ -85,11 +103,32 @@ class Run {
   size_t outputCount_ = 0;
   bool commitStarted_ = false;      // some output may have been replaced
   OldAreasFile oldAreas_;           // the areas file as read, when it is written
+  OldNumberFile oldNumbers_;        // the number file as read, when it is written
   TomlAreaWriter* tomlWriter_ = nullptr;  // while the areas file is written
   std::vector<NgLeftOut> leftOut_;  // areas the areas file does without
+  bool converted_ = false;          // the conversion ran
+  size_t areas_ = 0;                // areas converted
+  std::optional<size_t> findings_;  // counted once, when first needed
+};
+
+// Counts the converted areas for the log.
+class AreaCounter : public AreaVisitor {
+ public:
+  explicit AreaCounter(size_t* count) : count_(count) {}
+  void convertedArea(const AreaDefinition&) override { ++*count_; }
+  void skippedArea(const AreaDefinition&) override {}
+
+ private:
+  size_t* count_;
 };
 
 int Run::execute(const std::string& settingsName) {
+  int status = convertFiles(settingsName);
+  writeLog(status);
+  return status;
+}
+
+int Run::convertFiles(const std::string& settingsName) {
   if (!readSettings(settingsName)) return 1;
   if (!lockSettings()) return 1;
   if (!checkDivision()) return 1;
@@ -112,7 +151,7 @@ bool Run::readSettings(const std::string& name) {
   SettingsCopy copy = readSettingsCopy(env_, name);
   // The banner speaks the settings' language; without settings, German.
   if (copy.result == SettingsRead::kRead) language_ = settingsLanguage(copy.settings.get());
-  if (!quiet_) console::showBanner(console_, language_);
+  console::showBanner(chatter_, language_);
   if (copy.result == SettingsRead::kCannotOpen) {
     console::showSettingsError(console_, name);
   } else if (copy.result == SettingsRead::kCannotRead) {
@@ -172,6 +211,10 @@ bool Run::openInput() {
 
 bool Run::openOutputFile(const PlannedFile& planned) {
   const FileName& name = planned.name;
+  if (planned.off) {
+    console::showStatusLineOff(chatter_, planned.entry->which, name.name, language_);
+    return true;
+  }
   OpenOutput& output = outputs_[outputCount_];
   output.which = planned.entry->which;
   output.file.name = name.name;
@@ -191,6 +234,7 @@ bool Run::openOutputFile(const PlannedFile& planned) {
     earlier_.push_back(earlierFileOf(output.file));
   }
   if (output.which == StatusFile::kTomlFile && !readOldAreas(output)) return false;
+  if (output.which == StatusFile::kNumberFile && !readNumbers(output)) return false;
   OpenFile* stream = output.file.method == CommitMethod::kStream ? output.file.file.get() : nullptr;
   Rendering rendering = stream != nullptr ? stream->rendering() : Rendering::kRaw;
   // The terminal keeps CR LF whatever the files get; areas.toml is LF alone.
@@ -215,6 +259,15 @@ bool Run::readOldAreas(const OpenOutput& output) {
   return false;
 }
 
+bool Run::readNumbers(const OpenOutput& output) {
+  oldNumbers_ = readOldNumberFile(env_, output.file.name, keptIdentity(output.file.place));
+  if (oldNumbers_.numbers) return true;
+  console::showOutputError(console_, output.file.name);
+  console::showReason(console_, oldNumberFileWhere(oldNumbers_, output.file.name),
+                      oldNumbers_.reason);
+  return false;
+}
+
 // Only now that every file is open does any output get its staged file,
 // so that a mistyped name never costs another output anything.
 void Run::stageOutputs() {
@@ -232,11 +285,13 @@ void Run::stageOutputs() {
   }
 }
 
-bool Run::areasFileUnchanged(OpenOutput* output) {
-  if (!oldAreas_.read) return true;
+bool Run::readFileUnchanged(OpenOutput* output) {
+  bool toml = output->which == StatusFile::kTomlFile;
+  if (!toml && output->which != StatusFile::kNumberFile) return true;
+  if (!(toml ? oldAreas_.read : oldNumbers_.read)) return true;
+  const FileIdentity& stamp = toml ? oldAreas_.stamp : oldNumbers_.stamp;
   OutputPlace now;
-  if (env_->inspectOutput(output->file.name, &now).ok() &&
-      now.identity.sameUnchangedFile(oldAreas_.stamp)) {
+  if (env_->inspectOutput(output->file.name, &now).ok() && now.identity.sameUnchangedFile(stamp)) {
     return true;
   }
   output->file.failure = Status::failure(std::string(kAreasFileChangedReason));
@@ -247,6 +302,7 @@ void Run::convert() {
   RunSettings run;
   readRunSettings(settings_.get(), &run);
   run.ng.division = ngAreasDivisionKey(oldAreas_, run.ng.division);
+  run.numbers = oldNumbers_.numbers.get();
   std::vector<std::unique_ptr<AreaSink>> writers;
   std::vector<AreaSink*> sinks;
   for (size_t i = 0; i < outputCount_; ++i) {
@@ -257,7 +313,9 @@ void Run::convert() {
       tomlWriter_ = static_cast<TomlAreaWriter*>(writers.back().get());
     }
   }
-  convertAreas(settings_.get(), input_.areas(), run, sinks);
+  AreaCounter counter(&areas_);
+  convertAreas(settings_.get(), input_.areas(), run, sinks, &counter);
+  converted_ = true;
   if (tomlWriter_ != nullptr) leftOut_ = tomlWriter_->leftOut();
 }
 
@@ -284,7 +342,7 @@ void Run::commitOrDiscard() {
   std::vector<StagedOutput*> staged = stagedOutputs();
   if (failed || !readyForCommit(env_, staged)) return;
   for (size_t i = 0; i < outputCount_; ++i) {
-    if (outputs_[i].which == StatusFile::kTomlFile && !areasFileUnchanged(&outputs_[i])) return;
+    if (!readFileUnchanged(&outputs_[i])) return;
   }
   commitStarted_ = true;
   commitOutputs(env_, staged);
@@ -348,10 +406,40 @@ int Run::closeAndReport() {
 
 }  // namespace
 
+size_t Run::findingsCount() {
+  if (!findings_) findings_ = countFindings_ != nullptr ? countFindings_(settings_->text()) : 0;
+  return *findings_;
+}
+
 // Told in a quiet run too: a mistyped key is what a cron run must not hide.
 void Run::showFindingsCount() {
-  size_t count = countFindings_ != nullptr ? countFindings_(settings_->text()) : 0;
+  size_t count = findingsCount();
   if (count > 0) console::showFindingsCount(console_, count, settingsName_);
+}
+
+void Run::writeLog(int status) {
+  if (!settings_) return;
+  FileName log = fileNameFromSettings(settings_.get(), kLogFileKey, "");
+  if (log.name.empty()) return;
+  RunLogEntry entry;
+  entry.settingsName = settingsName_;
+  entry.failed = status != 0;
+  entry.converted = converted_;
+  entry.areas = areas_;
+  entry.numbers = oldNumbers_.numbers.get();
+  for (const PlannedFile& planned : plan_.outputs) {
+    std::string_view state = planned.off ? "off" : "kept";
+    for (size_t i = 0; i < outputCount_; ++i) {
+      if (outputs_[i].which == planned.entry->which) state = outcomeWord(outputs_[i].file);
+    }
+    entry.outputs.push_back(planned.name.name + " " + std::string(state));
+  }
+  entry.findings = findingsCount();
+  entry.told = told_.lines();
+  Status written = appendRunLog(env_, log, entry, earlier_, plan_.outputs);
+  if (!written.ok()) {
+    console::showReason(realConsole_, log.name, "log not written: " + written.reason());
+  }
 }
 
 int convertWithSettings(const std::string& settingsName, Env* env, OutputLine* console,

@@ -1,5 +1,7 @@
 #include "run/run_plan.h"
 
+#include "text/text_match.h"
+
 namespace plovix {
 
 namespace {
@@ -18,6 +20,7 @@ RunPlan makeRunPlan(SettingsFile* settings) {
     if (entry.fallback.empty() && !given) continue;
     PlannedFile file{&entry, fileNameFromSettings(settings, entry.key, entry.fallback)};
     if (!isInput(entry)) {
+      file.off = !file.name.cut && equalsFolded(file.name.name, kOutputOffName);
       plan.outputs.push_back(file);
     } else if (plan.input.entry == nullptr || given) {
       // A named input wins over the default one.
@@ -27,6 +30,13 @@ RunPlan makeRunPlan(SettingsFile* settings) {
     }
   }
   return plan;
+}
+
+bool RunPlan::writes(StatusFile which) const {
+  for (const PlannedFile& output : outputs) {
+    if (output.entry->which == which) return !output.off;
+  }
+  return false;
 }
 
 std::string planHelpLine(const PlanEntry& entry) {

@@ -45,6 +45,8 @@ constexpr PlanEntry kPlanEntries[] = {
      "plain area list, CON is the terminal", "CON", LineEndRule::kSettings},
     {StatusFile::kTomlFile, "ngareas", "", "TOML file", "areas.toml for MaximusNG",
      "none: not written", LineEndRule::kLf},
+    {StatusFile::kNumberFile, "numberfile", "", "number file",
+     "area numbers kept from run to run", "none: from firstnr", LineEndRule::kLf},
 };
 
 // Whether `entry` is one of the inputs.
@@ -52,10 +54,14 @@ constexpr bool isInput(const PlanEntry& entry) {
   return entry.which == StatusFile::kInput || entry.which == StatusFile::kHuskyInput;
 }
 
+// The name that turns an output off, in any case.
+constexpr std::string_view kOutputOffName = "none";
+
 // One file of a run with the name the settings give it.
 struct PlannedFile {
   const PlanEntry* entry = nullptr;
   FileName name;
+  bool off = false;  // an output named kOutputOffName: neither opened nor written
 };
 
 // The files of one run.
@@ -63,6 +69,9 @@ struct RunPlan {
   PlannedFile input;  // Husky's configuration when the settings name it, else TTick's
   bool bothInputs = false;           // the settings name both: a run refuses that
   std::vector<PlannedFile> outputs;  // those the settings ask for, in order
+
+  // Whether the output `which` is asked for and not turned off.
+  bool writes(StatusFile which) const;
 };
 
 // The plan of a run with `settings`.

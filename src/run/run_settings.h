@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "output/area_numbers.h"
 #include "output/colour_settings.h"
 #include "output/language.h"
 #include "output/output_line.h"
@@ -22,6 +23,9 @@ struct RunSettings {
   NgSettings ng;              // path rules and upload path of the revival's file
   std::string uploadPath;     // the Upload line of every control-file block
   Language language = Language::kGerman;  // of the lists' headings and footer
+  // The numbers that stay, read from the number file; null without one:
+  // then the areas are counted from firstNumber.
+  AreaNumbers* numbers = nullptr;
 };
 
 // Reads defaultpriv, the five colours, firstnr, the ngpath rules,

@@ -156,6 +156,8 @@ TEST(Program, HelpAndVersionGoToStandardOutput) {
               std::string::npos)
         << c.name;
     EXPECT_NE(run.out.find("  ngareas NAME          areas.toml for MaximusNG [none: not written]\n"
+                           "  numberfile NAME       area numbers kept from run to run "
+                           "[none: from firstnr]\n"
                            "  defaultpriv LEVEL     level of areas no Priv line matches [Disgrace]\n"),
               std::string::npos)
         << c.name;

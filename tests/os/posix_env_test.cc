@@ -260,5 +260,33 @@ TEST(PosixEnv, UserAttributesGoToTheStagedFile) {
   EXPECT_EQ(std::string(value), "bbs");
 }
 
+TEST(PosixEnv, AppendsToALogOrFailsAtOnce) {
+  ScratchDirectory dir;
+  PosixEnv env;
+  ASSERT_EQ(::mkfifo(dir.pathOf("pipe").c_str(), 0600), 0);
+  dir.makeDirectory("sub");
+  dir.writeFile("run.log", "first\n");
+  struct Case {
+    std::string name;
+    std::string reason;  // empty: appended
+  };
+  const Case cases[] = {
+      {dir.pathOf("run.log"), ""},
+      {dir.pathOf("new.log"), ""},
+      {dir.pathOf("pipe"), "No such device or address"},
+      {dir.pathOf("sub"), "Is a directory"},
+      {dir.pathOf("missing/run.log"), "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    Status appended = env.appendToFile(c.name, "line\n");
+    EXPECT_EQ(appended.ok() ? "" : appended.reason(), c.reason) << c.name;
+  }
+  EXPECT_EQ(dir.readFile("run.log"), "first\nline\n");
+  EXPECT_EQ(dir.readFile("new.log"), "line\n");
+  std::string stamp = env.localTimeStamp();
+  EXPECT_EQ(stamp.size(), 25u) << stamp;
+  EXPECT_EQ(stamp.substr(10, 1) + stamp.substr(22, 1), "T:") << stamp;
+}
+
 }  // namespace
 }  // namespace plovix

@@ -272,4 +272,11 @@ std::unique_ptr<OpenFile> FakeFileSystem::open(const std::string& name, FakeFile
   return std::make_unique<FakeOpenFile>(file, name, &log);
 }
 
+Status FakeFileSystem::appendToFile(const std::string& name, std::string_view bytes) {
+  if (fails("append", name)) return Status::failure("Permission denied");
+  log.push_back("append " + name);
+  files[name].bytes.append(bytes);
+  return Status();
+}
+
 }  // namespace plovix

@@ -90,6 +90,10 @@ class FakeFileSystem : public Env {
   Status remove(const std::string& path) override;
   Status copyInto(StagedFile* from, const OutputPlace& to, bool* began) override;
   void holdSignals() override { log.push_back("hold signals"); }
+  // Appends to files[name], made when missing; "append NAME" is logged.
+  Status appendToFile(const std::string& name, std::string_view bytes) override;
+  std::string localTimeStamp() override { return "2026-12-17T03:00:01+01:00"; }
+  int64_t processId() override { return 4242; }
 
   // Whether the step `step` of `name` is set to fail.
   bool fails(const std::string& step, const std::string& name) const;

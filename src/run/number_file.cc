@@ -1,0 +1,48 @@
+#include "run/number_file.h"
+
+#include "output/decimal.h"
+#include "run/run_files.h"
+
+namespace plovix {
+
+OldNumberFile readOldNumberFile(Env* env, const std::string& name, const FileIdentity& written) {
+  OldNumberFile file;
+  std::string bytes;
+  if (written.regular) {
+    std::unique_ptr<OpenFile> source;
+    Status opened = env->openForReading(name, &source);
+    if (!opened.ok()) {
+      file.reason = opened.reason();
+      return file;
+    }
+    file.stamp = source->identity();
+    if (!file.stamp.sameRegularFile(written)) {
+      file.reason = "changed while it was opened";
+      return file;
+    }
+    WholeRead read = readWhole(source.get(), kNumberFileLimit, &bytes);
+    if (read == WholeRead::kTooLarge) file.reason = std::string(kNumberFileTooLargeReason);
+    if (read == WholeRead::kFirstReadFailed || read == WholeRead::kLaterReadFailed) {
+      file.reason = source->failureReason();
+    }
+    source->close();
+    if (read != WholeRead::kRead) return file;
+    file.read = true;
+  }
+  NumbersRefusal refusal;
+  file.numbers = AreaNumbers::parse(bytes, &refusal);
+  if (!file.numbers) {
+    file.line = refusal.line;
+    file.reason = refusal.reason;
+  }
+  return file;
+}
+
+std::string oldNumberFileWhere(const OldNumberFile& file, const std::string& name) {
+  if (file.line == 0) return name;
+  std::string where = name + ":";
+  appendDecimal(&where, static_cast<int64_t>(file.line));
+  return where;
+}
+
+}  // namespace plovix

@@ -1,0 +1,137 @@
+#include "run/run_log.h"
+
+#include "output/cp437.h"
+#include "output/decimal.h"
+#include "text/utf8_sequence.h"
+
+namespace plovix {
+
+namespace {
+
+constexpr std::string_view kToldPrefix = "plovix: ";
+
+// "1 area", "2 areas".
+std::string counted(size_t count, std::string_view noun) {
+  std::string text;
+  appendDecimal(&text, static_cast<int64_t>(count));
+  text.append(" ").append(noun);
+  if (count != 1) text.push_back('s');
+  return text;
+}
+
+// "; new: D 103, E 104" and "; gone: B 101": the tags that got their first
+// number and those whose numbers no area of this run has.
+void appendNumbers(const AreaNumbers& numbers, std::string* line) {
+  const char* separator = "; new: ";
+  for (const NewNumber& number : numbers.newNumbers()) {
+    line->append(separator).append(logText(number.tag)).push_back(' ');
+    appendDecimal(line, number.number);
+    separator = ", ";
+  }
+  separator = "; gone: ";
+  for (const NumberedTag& tag : numbers.freeNumbers()) {
+    line->append(separator).append(logText(tag.tag));
+    for (int64_t number : tag.numbers) {
+      line->push_back(' ');
+      appendDecimal(line, number);
+    }
+    separator = ", ";
+  }
+}
+
+// The file of the run that `log` is, if any; empty when it is none of them.
+std::string fileOfTheRun(Env* env, const std::string& log, const std::vector<EarlierFile>& earlier,
+                         const std::vector<PlannedFile>& outputs) {
+  OutputPlace place;
+  if (!env->inspectOutput(log, &place).ok() || place.kind == OutputPlace::Kind::kStream) {
+    return "";
+  }
+  for (const EarlierFile& file : earlier) {
+    if (place.identity.sameRegularFile(file.identity)) return file.name;
+  }
+  for (const PlannedFile& planned : outputs) {
+    OutputPlace output;
+    if (!planned.off && env->inspectOutput(planned.name.name, &output).ok() &&
+        output.path == place.path) {
+      return planned.name.name;
+    }
+  }
+  return "";
+}
+
+}  // namespace
+
+Status appendRunLog(Env* env, const FileName& log, const RunLogEntry& entry,
+                    const std::vector<EarlierFile>& earlier,
+                    const std::vector<PlannedFile>& outputs) {
+  if (log.cut) return Status::failure(std::string(kNameTooLongReason));
+  std::string clash = fileOfTheRun(env, log.name, earlier, outputs);
+  if (!clash.empty()) return Status::failure("is the same file as " + clash);
+  std::string prefix = env->localTimeStamp() + " plovix[";
+  appendDecimal(&prefix, env->processId());
+  prefix.append("]: ");
+  return env->appendToFile(log.name, runLogText(entry, prefix));
+}
+
+std::string_view outcomeWord(const StagedOutput& output) {
+  if (output.method == CommitMethod::kStream) return "written";
+  switch (output.outcome) {
+    case CommitOutcome::kReplaced:
+      return "replaced";
+    case CommitOutcome::kPartlyWritten:
+      return "partly written";
+    case CommitOutcome::kKept:
+      break;
+  }
+  return "kept";
+}
+
+std::string runLogText(const RunLogEntry& entry, std::string_view prefix) {
+  std::string text(prefix);
+  text.append(logText(entry.settingsName)).append(entry.failed ? ": failed" : ": done");
+  if (entry.converted) {
+    text.append("; ").append(counted(entry.areas, "area"));
+    if (entry.numbers != nullptr) appendNumbers(*entry.numbers, &text);
+  }
+  const char* separator = "; ";
+  for (const std::string& output : entry.outputs) {
+    text.append(separator).append(logText(output));
+    separator = ", ";
+  }
+  text.append("; ").append(counted(entry.findings, "finding")).push_back('\n');
+  for (const std::string& told : entry.told) {
+    text.append(prefix).append(logText(told)).push_back('\n');
+  }
+  return text;
+}
+
+std::string logText(std::string_view text) {
+  std::string shown;
+  shown.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7F) {
+      shown.push_back('?');
+    } else if (c < 0x80) {
+      shown.push_back(static_cast<char>(c));
+    } else if (size_t length = utf8SequenceLength(text, i)) {
+      shown.append(text.substr(i, length));
+      i += length - 1;
+    } else {
+      appendCp437AsUtf8(text.substr(i, 1), &shown);
+    }
+  }
+  return shown;
+}
+
+bool ToldLines::write(const char* data, size_t size) {
+  std::string_view line(data, size);
+  // The line comes with its line end, LF alone as the run's channel for it ends lines.
+  if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+  console_->writeLine(line);
+  if (line.substr(0, kToldPrefix.size()) == kToldPrefix) line.remove_prefix(kToldPrefix.size());
+  lines_.emplace_back(line);
+  return true;
+}
+
+}  // namespace plovix

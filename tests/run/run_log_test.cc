@@ -1,0 +1,130 @@
+// The run's log, end to end with the built program: one UTF-8 line per run
+// with what it did, also when quiet and after a failure, and a log that
+// cannot be written changes nothing but one line on standard error.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "run/run_log.h"
+#include "support/program_run.h"
+
+namespace plovix {
+namespace {
+
+constexpr std::string_view kSettings =
+    "ttickcfg    ttick.cfg\n"
+    "fileareactl netfile.ctl\n"
+    "meccalist   none\n"
+    "asciilist   arealist.txt\n"
+    "numberfile  numbers\n";
+
+// The log with each line's time and process id as "STAMP plovix[PID]";
+// "BAD" when a line does not start with a well-formed pair.
+std::string stamped(const std::string& log) {
+  static const std::regex kStamp(
+      "^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}[+-][0-9]{2}:[0-9]{2} "
+      "plovix\\[[0-9]+\\]: ");
+  std::string result;
+  size_t start = 0;
+  while (start < log.size()) {
+    size_t end = log.find('\n', start);
+    if (end == std::string::npos) return result + "BAD (no LF)";
+    std::string line = log.substr(start, end - start);
+    std::string replaced = std::regex_replace(line, kStamp, "STAMP plovix[PID]: ",
+                                              std::regex_constants::format_first_only);
+    result += (replaced == line ? "BAD " + line : replaced) + "\n";
+    start = end + 1;
+  }
+  return result;
+}
+
+TEST(RunLog, OneLinePerRunWithAndWithoutQuiet) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string input;
+    std::string numbers;  // the number file before the run
+    int exitStatus;
+    std::string log;  // its lines, stamped
+  };
+  const std::string done = "STAMP plovix[PID]: plovix.cfg: done; ";
+  const Case cases[] = {
+      {"first run, quiet", {"-q"}, "Area A /f A\nArea B /f B\n", "", 0,
+       done + "2 areas; new: A 100, B 101; netfile.ctl replaced, none off, arealist.txt "
+              "replaced, numbers replaced; 0 findings\n"},
+      {"a tag gone, one new, not quiet", {}, "Area \x81" "C /f C\nArea B /f B\n", "A 100\nB 101\n",
+       0,
+       done + "2 areas; new: \xC3\xBC" "C 102; gone: A 100; netfile.ctl replaced, none off, "
+              "arealist.txt replaced, numbers replaced; 0 findings\n"},
+      {"a failure and its reason", {"-q"}, "Area A /f A\n", "A 1O0\n", 1,
+       "STAMP plovix[PID]: plovix.cfg: failed; netfile.ctl kept, none off, arealist.txt kept, "
+       "numbers kept; 0 findings\n"
+       "STAMP plovix[PID]: Kann Ausgabedatei numbers nicht oeffnen!\n"
+       "STAMP plovix[PID]: numbers:1: \"1O0\" is not a number\n"},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory dir;
+    dir.writeFile("plovix.cfg", std::string(kSettings) + "logfile run.log\n");
+    dir.writeFile("ttick.cfg", c.input);
+    dir.writeFile("numbers", c.numbers);
+    dir.writeFile("run.log", "an earlier line\n");
+    ProgramRun run = dir.run(c.arguments);
+    EXPECT_EQ(run.exitStatus, c.exitStatus) << c.name << run.err;
+    EXPECT_EQ(stamped(dir.readFile("run.log").value_or("")), "BAD an earlier line\n" + c.log)
+        << c.name;
+  }
+}
+
+TEST(RunLog, ALogThatCannotBeWrittenIsToldAndChangesNothingElse) {
+  struct Case {
+    const char* name;
+    std::string log;
+    std::string input;
+    int exitStatus;
+    std::string err;
+  };
+  const std::string told = "plovix: nofolder/run.log: log not written: No such file or directory\r\n";
+  const Case cases[] = {
+      {"a run that succeeds", "nofolder/run.log", "Area A /f A\n", 0, told},
+      {"a run that fails", "nofolder/run.log", "", 1,
+       "Kann Eingabedatei ttick.cfg nicht oeffnen!\r\nplovix: ttick.cfg: No such file or "
+       "directory\r\n" + told},
+      {"an output of the run", "./netfile.ctl", "Area A /f A\n", 0,
+       "plovix: ./netfile.ctl: log not written: is the same file as netfile.ctl\r\n"},
+      {"the input", "ttick.cfg", "Area A /f A\n", 0,
+       "plovix: ttick.cfg: log not written: is the same file as ttick.cfg\r\n"},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory dir;
+    dir.writeFile("plovix.cfg", std::string(kSettings) + "logfile " + c.log + "\n");
+    if (!c.input.empty()) dir.writeFile("ttick.cfg", c.input);
+    ProgramRun run = dir.run({"-q"});
+    EXPECT_EQ(run.exitStatus, c.exitStatus) << c.name;
+    EXPECT_EQ(run.err, c.err) << c.name;
+    if (!c.input.empty()) {
+      EXPECT_EQ(dir.readFile("ttick.cfg"), c.input) << c.name;
+      EXPECT_EQ(dir.readFile("netfile.ctl").value_or("").find("plovix["), std::string::npos)
+          << c.name;
+    }
+  }
+}
+
+TEST(RunLog, TextFromTheFilesBecomesUtf8OnOneLine) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string logged;
+  };
+  const Case cases[] = {
+      {"plain ASCII", "PDFBOOKS", "PDFBOOKS"},
+      {"code page 437", "\x81" "ber \xCD", "\xC3\xBC" "ber \xE2\x95\x90"},
+      {"UTF-8 kept", "\xC3\xBC" "ber", "\xC3\xBC" "ber"},
+      {"control bytes and line ends", "a\tb\r\nc\x7F", "a?b??c?"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(logText(c.text), c.logged) << c.name;
+}
+
+}  // namespace
+}  // namespace plovix
