@@ -10,7 +10,8 @@
 namespace plovix {
 
 // Cuts one Husky configuration file into logical lines: LF ends a line,
-// every CR is dropped, and a line ending in a blank and a backslash goes on
+// every CR is dropped, a NUL ends the physical line (the rest of it up to
+// the LF is not read, as the library's strings end there), and a line ending in a blank and a backslash goes on
 // with the next one (the backslash goes, the blank stays).
 class ConfigLineReader {
  public:
@@ -42,6 +43,7 @@ class ConfigLineReader {
   std::string buffer_;
   size_t filled_ = 0;  // bytes of buffer_ read in
   bool carriageReturns_ = false;  // whether they hold a carriage return
+  bool nuls_ = false;  // whether they hold a NUL
   std::string joined_;  // a line that is not one piece of the buffer
   size_t position_ = 0;
   bool ended_ = false;

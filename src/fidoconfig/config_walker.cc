@@ -110,7 +110,11 @@ bool ConfigWalker::next(ConfigStatement* statement) {
     statement->file = top.index;
     statement->line = lineNumber;
     statement->order = linesRead_;
-    std::string_view text = line.substr(start);
+    // The library splits a statement on blanks and tabs alone: another
+    // white byte before the keyword is part of it.
+    size_t keyword = 0;
+    while (keyword < start && (line[keyword] == ' ' || line[keyword] == '\t')) ++keyword;
+    std::string_view text = line.substr(keyword);
     // Most lines have nothing to put in and are handed out as they are. A
     // statement with a command is reported once and passed over: what is
     // left of it without the command's output would only bring false
@@ -119,7 +123,9 @@ bool ConfigWalker::next(ConfigStatement* statement) {
       if (expandChecked(text, lineNumber, true, &expanded_)) continue;
       text = expanded_;
     }
-    statement->text = trimmedConfigText(text);
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    statement->text = text;
     if (statement->text.empty()) continue;
     return true;
   }
@@ -217,8 +223,10 @@ bool ConfigWalker::conditional(std::string_view line, size_t start, size_t lineN
 
 bool ConfigWalker::condition(std::string_view expression, size_t lineNumber) {
   bool wellFormed = true;
-  bool state = evaluateCondition(expression, &wellFormed);
+  Status pattern;
+  bool state = evaluateCondition(expression, &wellFormed, &pattern);
   if (!wellFormed) problem(lineNumber, "if expression without ==, !=, =~ or !~", true);
+  if (!pattern.ok()) problem(lineNumber, pattern.reason(), true);
   return state;
 }
 

@@ -1,7 +1,9 @@
 #include "fidoconfig/fidoconfig_reader.h"
 
 #include <algorithm>
+#include <unordered_map>
 
+#include "fidoconfig/husky_keywords.h"
 #include "output/decimal.h"
 #include "text/text_match.h"
 
@@ -42,8 +44,7 @@ std::unique_ptr<ConfigWalker> FidoconfigReader::openWalker(std::string* reason) 
 bool FidoconfigReader::check(std::string* reason) {
   std::unique_ptr<ConfigWalker> walker = openWalker(reason);
   if (!walker) return false;
-  defaults_ = FileAreaDefaults();
-  hasEchoDescription_ = false;
+  state_ = HuskyState();
   ConfigStatement statement{0, 0, 0, {}};
   // Only a hash of each name is kept: names given twice are looked at
   // closely only where two hashes are equal.
@@ -91,26 +92,24 @@ void FidoconfigReader::findNamesGivenAgain(const std::vector<uint64_t>& twice,
   std::string reason;
   std::unique_ptr<ConfigWalker> again = openWalker(&reason);
   if (!again) return;
-  defaults_ = FileAreaDefaults();
-  hasEchoDescription_ = false;
+  state_ = HuskyState();
   struct Seen {
-    std::string name;
     int file;
     size_t line;
   };
-  std::vector<Seen> seen;
+  // Only names whose hash came twice are kept, by their folded text.
+  std::unordered_map<std::string, Seen> seen;
   ConfigStatement statement{0, 0, 0, {}};
+  std::string folded;
   while (again->next(&statement)) {
     if (take(again.get(), statement, false) != Kind::kArea) continue;
     if (!std::binary_search(twice.begin(), twice.end(), foldedHash(area_.name))) continue;
-    auto first = std::find_if(seen.begin(), seen.end(),
-                              [&](const Seen& s) { return equalsFolded(s.name, area_.name); });
-    if (first == seen.end()) {
-      seen.push_back(Seen{area_.name, statement.file, statement.line});
-      continue;
-    }
-    std::string where = found->fileNames()[static_cast<size_t>(first->file)] + ":";
-    appendDecimal(&where, static_cast<int64_t>(first->line));
+    folded.clear();
+    for (char c : area_.name) folded.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c);
+    auto first = seen.emplace(folded, Seen{statement.file, statement.line});
+    if (first.second) continue;
+    std::string where = found->fileNames()[static_cast<size_t>(first.first->second.file)] + ":";
+    appendDecimal(&where, static_cast<int64_t>(first.first->second.line));
     found->addProblem(statement, "FileArea " + area_.name + " is given again; the library "
                       "refuses a name it has (in any case) on " + where, true);
   }
@@ -123,30 +122,63 @@ FidoconfigReader::Kind FidoconfigReader::take(ConfigWalker* walker,
                                               bool withDescription) {
   std::string_view rest;
   std::string_view keyword = keywordOf(statement.text, &rest);
-  std::string reason;
   if (equalsFolded(keyword, "FileArea")) {
-    if (readFileArea(rest, defaults_, hasEchoDescription_ ? &echoDescription_ : nullptr,
-                     withDescription, &area_, &reason)) {
-      return Kind::kArea;
+    if (!state_.node.hasAddress()) {
+      walker->addProblem(statement, "FileArea before any Address: the library stops here, as an "
+                         "area needs the node's main address", true);
+      return Kind::kBadArea;
     }
-    walker->addProblem(statement, "malformed FileArea: " + reason, true);
+    FileAreaStart start;
+    start.defaults = &state_.defaultsFor(fileAreaWord(rest));
+    start.fileDefaults = &state_.fileDefaults;
+    if (state_.echoDefaults.hasDescription) start.echoDescription = &state_.echoDefaults.description;
+    Status read = readFileArea(rest, start, &state_.node, withDescription, &area_);
+    if (read.ok()) return Kind::kArea;
+    walker->addProblem(statement, "malformed FileArea: " + read.reason(), true);
     return Kind::kBadArea;
   }
-  if (equalsFolded(keyword, "FileAreaDefaults")) {
-    if (readFileAreaDefaults(rest, &defaults_, &reason)) return Kind::kOther;
-    walker->addProblem(statement, "malformed FileAreaDefaults: " + reason, true);
-    return Kind::kRefused;
-  }
-  if (equalsFolded(keyword, "EchoAreaDefaults")) {
-    hasEchoDescription_ = readEchoAreaDescription(rest, &echoDescription_);
-  }
+  takeOther(walker, statement, keyword, rest);
   return Kind::kOther;
+}
+
+void FidoconfigReader::takeOther(ConfigWalker* walker, const ConfigStatement& statement,
+                                 std::string_view keyword, std::string_view rest) {
+  Status read;
+  Status ignored;
+  if (equalsFolded(keyword, "FileAreaDefaults")) {
+    state_.fileDefaults = AreaSettings();
+    read = readAreaDefaults(rest, AreaKind::kFile, &state_.node, &state_.fileDefaults);
+  } else if (equalsFolded(keyword, "EchoAreaDefaults")) {
+    state_.echoDefaults = AreaSettings();
+    read = readAreaDefaults(rest, AreaKind::kEcho, &state_.node, &state_.echoDefaults);
+  } else if (equalsFolded(keyword, "AreaGroup")) {
+    read = state_.areaGroup(rest);
+  } else if (equalsFolded(keyword, "AreaGroupDefaults")) {
+    read = state_.areaGroupDefaults(rest, &ignored);
+  } else if (equalsFolded(keyword, "Address")) {
+    read = state_.node.addAddress(rest);
+  } else if (equalsFolded(keyword, "Link")) {
+    read = state_.node.addLink(rest);
+  } else if (equalsFolded(keyword, "LinkDefaults")) {
+    read = state_.node.linkDefaults(rest);
+  } else if (equalsFolded(keyword, "Aka")) {
+    read = state_.node.setAka(rest);
+  } else if (!isHuskyKeyword(keyword)) {
+    walker->addProblem(statement, std::string(keyword) + " is no keyword the library knows: it "
+                       "refuses the configuration", true);
+  }
+  if (!read.ok()) {
+    walker->addProblem(statement, "malformed " + std::string(keyword) + ": " + read.reason(), true);
+  }
+  if (!ignored.ok()) {
+    walker->addProblem(statement, "the library ignores the rest of this line: " + ignored.reason(),
+                       false);
+  }
 }
 
 bool FidoconfigReader::start(std::string* reason) {
   walker_ = openWalker(reason);
-  defaults_ = FileAreaDefaults();
-  hasEchoDescription_ = false;
+  state_ = HuskyState();
   return walker_ != nullptr;
 }
 

@@ -36,13 +36,19 @@ struct ReaderCase {
 
 const char kMain[] = "/etc/fido/config";
 
-std::map<std::string, std::string> config(std::string text) { return {{kMain, std::move(text)}}; }
+// Every configuration names the node's address first, as the library wants
+// one before any area.
+std::map<std::string, std::string> config(std::string text) {
+  return {{kMain, "Address 2:5020/1\n" + std::move(text)}};
+}
 
 const ReaderCase kLineCases[] = {
     {"one area", config("FileArea NODEDIFF /ftp/nodediff -d \"Nodediffs\" -p 60\n"),
      {"NODEDIFF|/ftp/nodediff|Nodediffs"}, 0, {}},
     {"keyword in any case, blanks and tabs before it",
-     config("filearea A /a\n  \tFILEAREA B /b/\nFileAreas C /c\n"), {"A|/a|", "B|/b|"}, 0, {}},
+     config("filearea A /a\n  \tFILEAREA B /b/\nFileAreas C /c\n"), {"A|/a|", "B|/b|"}, 0,
+     {"R /etc/fido/config:4: FileAreas is no keyword the library knows: it refuses the "
+      "configuration"}},
     {"CR dropped anywhere, last line without LF",
      config("FileArea A /a -d \"x\r\"\r\nFile\rArea B /b"), {"A|/a|x", "B|/b|"}, 0, {}},
     {"continuation keeps the blank, drops the backslash",
@@ -55,7 +61,7 @@ const ReaderCase kLineCases[] = {
             "FileArea C /c -d \"a # b\" -hide\nFileArea D /d\t# tab before\n"),
      {"A|/a|x#y", "B|/b|C#", "C|/c|", "D|/d|"}, 0, {}},
     {"commentChar changes from the next line, in includes too; [#] follows it",
-     {{kMain, "commentChar ;\nFileArea A /a -d \"has # hash\" ; cut\ninclude /etc/fido/more\n"},
+     {{kMain, "Address 2:5020/1\ncommentChar ;\nFileArea A /a -d \"has # hash\" ; cut\ninclude /etc/fido/more\n"},
       {"/etc/fido/more", "FileArea B /b -d [;]x ; cut\ncommentChar x\nFileArea C /c ; y\n"}},
      {"A|/a|has # hash", "B|/b|;x", "C|/c|"}, 0, {}},
     {"unclosed quote loses its last character; last -d wins; -D too",
@@ -69,7 +75,8 @@ const ReaderCase kLineCases[] = {
      config("FileArea A /a -d \"" + std::string(120, 'd') + "\"\n"),
      {"A|/a|" + std::string(97, 'd')}, 0, {}},
     {"options and links passed over",
-     config("FileArea A /a 2:5080/80 -r -mn -lw 100 -g official -p 0x10 -dupecheck move "
+     config("Link a\nAka 2:5080/80\nLink b\nAka 2:5020/1.5 hub\n"
+            "FileArea A /a 2:5080/80 -r -mn -lw 100 -g official -p 0x10 -dupecheck move "
             "-h -nohide -$ -0 -diz -crc 2:5020/1.5 -def -d \"x\"\n"),
      {"A|/a|x"}, 0, {}},
 };
@@ -83,7 +90,7 @@ const ReaderCase kDirectiveCases[] = {
      config("set V=\"a b\\\"c\" rest\nFileArea A /a -d \"[V]\"\nset V=\n"
             "FileArea B /b[V] -d \"[V]\"\n"),
      {"A|/a|a b\\\"c", "B|/b|"}, 0,
-     {"F /etc/fido/config:4: [V] is set nowhere and stands for nothing"}},
+     {"F /etc/fido/config:5: [V] is set nowhere and stands for nothing"}},
     {"[ without ] stays; [`] is a backtick, not a command",
      config("FileArea G /g/[ -d \"open [ bracket\"\nFileArea T /t -d [`]x[`]\n"),
      {"G|/g/[|open [ bracket", "T|/t|`x`"}, 0, {}},
@@ -104,18 +111,18 @@ const ReaderCase kDirectiveCases[] = {
     {"set, include and commentChar only in taken branches",
      config("if 1==2\nset X=/no\ninclude /missing\ncommentChar ;\nendif\n"
             "FileArea A /a[X] -d ;\n"),
-     {"A|/a|;"}, 0, {"F /etc/fido/config:6: [X] is set nowhere and stands for nothing"}},
+     {"A|/a|;"}, 0, {"F /etc/fido/config:7: [X] is set nowhere and stands for nothing"}},
     {"include in place, nested, with [configdir]",
-     {{kMain, "FileArea A /a\ninclude [configdir]areas\nFileArea D /d\n"},
+     {{kMain, "Address 2:5020/1\nFileArea A /a\ninclude [configdir]areas\nFileArea D /d\n"},
       {"/etc/fido/areas", "FileArea B /b\ninclude [configdir]more\n"},
       {"/etc/fido/more", "FileArea C /c"}},
      {"A|/a|", "B|/b|", "C|/c|", "D|/d|"}, 0, {}},
     {"an if open at the end is taken as it stands",
      config("if 1==1\nFileArea A /a\n"), {"A|/a|"}, 0,
-     {"F /etc/fido/config:1: if without endif"}},
+     {"F /etc/fido/config:2: if without endif"}},
     {"relative include read from the working folder",
-     {{kMain, "include areas\n"}, {"areas", "FileArea A /a\n"}}, {"A|/a|"}, 0,
-     {"F /etc/fido/config:1: include areas is read from the working folder of whoever runs the "
+     {{kMain, "Address 2:5020/1\ninclude areas\n"}, {"areas", "FileArea A /a\n"}}, {"A|/a|"}, 0,
+     {"F /etc/fido/config:2: include areas is read from the working folder of whoever runs the "
       "program; write [configdir]areas for the folder of this configuration"}},
 };
 
@@ -125,7 +132,7 @@ const ReaderCase kDefaultsCases[] = {
             "FileArea S /s\n"),
      {"S|/s|"}, 3, {}},
     {"FileAreaDefaults apply to the lines after them until replaced or off",
-     config("FileAreaDefaults -pass -g local\nFileArea A\nFileArea B /b\nFileArea C -h\n"
+     config("FileAreaDefaults -pass -g local\nFileArea A passthrough\nFileArea B /b\nFileArea C -h\n"
             "FileAreaDefaults\nFileArea D /d\nFileAreaDefaults passthrough -d \"x\"\n"
             "FileArea E /e -d own\nFileAreaDefaults OFF\nFileArea F /f\n"),
      {"D|/d|", "F|/f|"}, 4, {}},
@@ -135,51 +142,51 @@ const ReaderCase kDefaultsCases[] = {
      {"A|/a|echo desc", "B|/b|own", "C|/c|"}, 0, {}},
     {"FileAreaDefaults -r carries: a second -r is refused",
      config("FileAreaDefaults -r\nFileArea A /a -r\n"), {}, 0,
-     {"R /etc/fido/config:2: malformed FileArea: options -r and -w cannot be mixed or repeated"}},
+     {"R /etc/fido/config:3: malformed FileArea: options -r and -w cannot be mixed or repeated"}},
 };
 
 const ReaderCase kRefusedCases[] = {
     {"unknown option", config("FileArea A /a -bogus\n"), {}, 0,
-     {"R /etc/fido/config:1: malformed FileArea: unknown option -bogus"}},
+     {"R /etc/fido/config:2: malformed FileArea: unknown area option -bogus"}},
     {"echo area option", config("FileArea A /a -tinysb\n"), {}, 0,
-     {"R /etc/fido/config:1: malformed FileArea: unknown option -tinysb"}},
+     {"R /etc/fido/config:2: malformed FileArea: option -tinysb is allowed for echo areas only"}},
     {"stray word", config("FileArea A /a word\n"), {}, 0,
-     {"R /etc/fido/config:1: malformed FileArea: stray word word"}},
+     {"R /etc/fido/config:2: malformed FileArea: stray word word"}},
     {"path without slash", config("FileArea A C:\\files\n"), {}, 0,
-     {"R /etc/fido/config:1: malformed FileArea: FileArea path C:\\files has no /"}},
+     {"R /etc/fido/config:2: malformed FileArea: FileArea path C:\\files has no /"}},
     {"no path", config("FileArea A\n"), {}, 0,
-     {"R /etc/fido/config:1: malformed FileArea: FileArea has no path"}},
+     {"R /etc/fido/config:2: malformed FileArea: FileArea has no path"}},
     {"-d at the end of the line", config("FileArea A /a -d\n"), {}, 0,
-     {"R /etc/fido/config:1: malformed FileArea: option -d has no description after it"}},
+     {"R /etc/fido/config:2: malformed FileArea: option -d has no description after it"}},
     {"wrong numbers", config("FileArea A /a -p x\nFileArea B /b -lr -1\n"), {}, 0,
-     {"R /etc/fido/config:1: malformed FileArea: option -p has a wrong value",
-      "R /etc/fido/config:2: malformed FileArea: option -lr has a wrong value"}},
+     {"R /etc/fido/config:2: malformed FileArea: option -p has a wrong value x",
+      "R /etc/fido/config:3: malformed FileArea: option -lr has a wrong value -1"}},
     {"duplicate name in any case, across files",
-     {{kMain, "FileArea ABC /a\ninclude /etc/fido/more\n"}, {"/etc/fido/more", "FileArea abc /b\n"}},
+     {{kMain, "Address 2:5020/1\nFileArea ABC /a\ninclude /etc/fido/more\n"}, {"/etc/fido/more", "FileArea abc /b\n"}},
      {"ABC|/a|", "abc|/b|"}, 0,
      {"R /etc/fido/more:1: FileArea abc is given again; the library refuses a name it has (in "
-      "any case) on /etc/fido/config:1"}},
+      "any case) on /etc/fido/config:2"}},
     {"else, elseif and endif without if", config("else\nelseif a==a\nendif\n"), {}, 0,
-     {"R /etc/fido/config:1: else without if", "R /etc/fido/config:2: elseif without if",
-      "R /etc/fido/config:3: endif without if"}},
+     {"R /etc/fido/config:2: else without if", "R /etc/fido/config:3: elseif without if",
+      "R /etc/fido/config:4: endif without if"}},
     {"missing include", config("include /etc/fido/missing\n"), {}, 0,
-     {"R /etc/fido/config:1: cannot read include /etc/fido/missing: No such file or directory"}},
+     {"R /etc/fido/config:2: cannot read include /etc/fido/missing: No such file or directory"}},
     {"include read twice, and an include cycle",
-     {{kMain, "include /etc/fido/a\ninclude /etc/fido/a\n"}, {"/etc/fido/a", "include /etc/fido/config\n"}},
+     {{kMain, "Address 2:5020/1\ninclude /etc/fido/a\ninclude /etc/fido/a\n"}, {"/etc/fido/a", "include /etc/fido/config\n"}},
      {}, 0,
      {"R /etc/fido/a:1: include /etc/fido/config is read already, as /etc/fido/config",
-      "R /etc/fido/config:2: include /etc/fido/a is read already, as /etc/fido/a"}},
+      "R /etc/fido/config:3: include /etc/fido/a is read already, as /etc/fido/a"}},
     {"commands are not run, in any taken line; untaken lines are not looked at",
      config("FileArea A /a -d `hostname`\nset X=`id -u`\nif 1==2\nFileArea B /b -d `x`\n"
             "endif\nFileArea C /c -d \"[`]x[`]\" # `comment`\n"),
      {"C|/c|`x`"}, 0,
-     {"R /etc/fido/config:1: commands in the configuration are not run",
-      "R /etc/fido/config:2: commands in the configuration are not run"}},
+     {"R /etc/fido/config:2: commands in the configuration are not run",
+      "R /etc/fido/config:3: commands in the configuration are not run"}},
     {"bad if expression", config("if [module]\nendif\n"), {}, 0,
-     {"R /etc/fido/config:1: if expression without ==, !=, =~ or !~"}},
+     {"R /etc/fido/config:2: if expression without ==, !=, =~ or !~"}},
     {"line longer than 64 KiB", config("FileArea A /a -d " + std::string(70000, 'x') + "\n"
                                        "FileArea B /b\n"),
-     {"B|/b|"}, 0, {"R /etc/fido/config:1: line longer than 64 KiB"}},
+     {"B|/b|"}, 0, {"R /etc/fido/config:2: line longer than 64 KiB"}},
 };
 
 std::string problemText(const FidoconfigReader& reader, const ConfigProblem& problem) {
@@ -239,7 +246,7 @@ TEST(FidoconfigReader, RefusedLines) {
 
 TEST(FidoconfigReader, FilesOpenedAreNamedWithTheirIdentities) {
   FakeFileSystem files;
-  files.files[kMain].bytes = "include /etc/fido/a\n";
+  files.files[kMain].bytes = "Address 2:5020/1\ninclude /etc/fido/a\n";
   files.files[kMain].inode = 7;
   files.files["/etc/fido/a"].bytes = "FileArea A /a\n";
   files.files["/etc/fido/a"].inode = 9;
@@ -267,14 +274,14 @@ TEST(FidoconfigReader, FilesThatCannotBeRead) {
       {"read of the configuration fails", true, 5, true, "",
        "/etc/fido/config:1: a read failed: Input/output error"},
       {"include not a regular file", true, kNever, false, "",
-       "/etc/fido/config:1: include /dev/fifo is not a regular file"},
+       "/etc/fido/config:2: include /dev/fifo is not a regular file"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     FakeFileSystem files;
     if (std::string(c.name) != "configuration missing") {
       FakeFile& main = files.files[kMain];
-      main.bytes = "include /dev/fifo\nFileArea A /a\n";
+      main.bytes = "Address 2:5020/1\ninclude /dev/fifo\nFileArea A /a\n";
       main.regular = c.mainRegular;
       main.failReadsFrom = c.mainFailsFrom;
     }
@@ -304,15 +311,15 @@ TEST(FidoconfigReader, ChangesBetweenThePassesFailTheRun) {
     bool readError;
   };
   const Case kCases[] = {
-      {"unchanged", "FileArea A /a\nFileArea B /b\n", kNever, false},
-      {"an area more", "FileArea A /a\nFileArea B /b\nFileArea C /c\n", kNever, false},
-      {"now refused", "FileArea A /a\nFileArea B /b -bogus\n", kNever, true},
-      {"read fails", "FileArea A /a\nFileArea B /b\n", 3, true},
+      {"unchanged", "Address 2:5020/1\nFileArea A /a\nFileArea B /b\n", kNever, false},
+      {"an area more", "Address 2:5020/1\nFileArea A /a\nFileArea B /b\nFileArea C /c\n", kNever, false},
+      {"now refused", "Address 2:5020/1\nFileArea A /a\nFileArea B /b -bogus\n", kNever, true},
+      {"read fails", "Address 2:5020/1\nFileArea A /a\nFileArea B /b\n", 3, true},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     FakeFileSystem files;
-    files.files[kMain].bytes = "FileArea A /a\nFileArea B /b\n";
+    files.files[kMain].bytes = "Address 2:5020/1\nFileArea A /a\nFileArea B /b\n";
     FidoconfigReader reader(&files, kMain, testEnvironment);
     std::string reason;
     ASSERT_TRUE(reader.check(&reason));

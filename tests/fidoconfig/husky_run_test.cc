@@ -72,7 +72,7 @@ TEST(HuskyRun, RefusedConfigurationsWriteNothing) {
     if (reasonLine.empty()) {
       dir.writeFile("fileareas", "FileArea A /a -bogus\n");
       includeText = "FileArea A /a -bogus\n";
-      reasonLine = "plovix: ./fileareas:1: malformed FileArea: unknown option -bogus";
+      reasonLine = "plovix: ./fileareas:1: malformed FileArea: unknown area option -bogus";
     }
     if (!c.config.empty()) dir.writeFile("config", c.config);
     if (!c.settings.empty()) dir.writeFile("plovix.cfg", c.settings);
@@ -112,7 +112,7 @@ TEST(HuskyRun, DryRunCountsAreasAndListsEveryRefusedLine) {
       "config:3: commands in the configuration are not run\n",
       "config:4: if without endif\n",
       "config:5: [UNSET_IN_TESTS] is set nowhere and stands for nothing\n",
-      "fileareas:1: malformed FileArea: unknown option -bogus\n",
+      "fileareas:1: malformed FileArea: unknown area option -bogus\n",
       "fileareas:2: else without if\nfileareas:3: else without if\n",
       "  2 FileArea lines found, 1 converted, 0 left out by SKIP, 0 passthrough\n",
       "Result: a run would fail.\n",
