@@ -52,6 +52,18 @@ struct ConfigWalker::OpenConfig {
   int index;
 };
 
+Status openConfigFile(Env* opener, const std::string& name, std::unique_ptr<OpenFile>* file) {
+  Status opened = opener->openWithoutWaiting(name, file);
+  if (!opened.ok() || (*file)->identity().regular) return opened;
+  // Only a device with nothing in it is read, as an empty file: one more
+  // read tells, without waiting, that nothing comes.
+  unsigned char byte;
+  if ((*file)->read(&byte, 1) == 0) return Status();
+  (*file)->close();
+  file->reset();
+  return Status::failure("is not a regular file");
+}
+
 std::string configDirOf(const std::string& name) {
   size_t slash = name.rfind('/');
   return slash == std::string::npos ? std::string("./") : name.substr(0, slash + 1);
@@ -247,17 +259,12 @@ void ConfigWalker::include(const std::string& name, bool fromConfigDir, size_t l
     return;
   }
   std::unique_ptr<OpenFile> file;
-  Status opened = opener_->openForReading(name, &file);
+  Status opened = openConfigFile(opener_, name, &file);
   if (!opened.ok()) {
     problem(lineNumber, "cannot read include " + name + ": " + opened.reason(), true);
     return;
   }
   FileIdentity identity = file->identity();
-  if (!identity.regular) {
-    file->close();
-    problem(lineNumber, "include " + name + " is not a regular file", true);
-    return;
-  }
   for (size_t i = 0; i < identities_.size(); ++i) {
     if (identity.sameRegularFile(identities_[i])) {
       file->close();

@@ -107,6 +107,10 @@ class ConfigWalker {
   std::string expanded_;
 };
 
+// Opens the configuration file `name` without waiting: a regular file, or a
+// device that reads as empty (/dev/null); anything else fails at once.
+Status openConfigFile(Env* opener, const std::string& name, std::unique_ptr<OpenFile>* file);
+
 // The folder of `name` with its trailing slash, "./" for a bare name.
 std::string configDirOf(const std::string& name);
 

@@ -27,15 +27,11 @@ FidoconfigReader::FidoconfigReader(Env* opener, std::string name,
 
 std::unique_ptr<ConfigWalker> FidoconfigReader::openWalker(std::string* reason) {
   std::unique_ptr<OpenFile> file;
-  Status opened = opener_->openForReading(name_, &file);
+  // The file is read twice, so it must be one that reads the same again: a
+  // regular file, or one that is always empty.
+  Status opened = openConfigFile(opener_, name_, &file);
   if (!opened.ok()) {
     *reason = opened.reason();
-    return nullptr;
-  }
-  // The file is read twice, so it must be one that reads the same again.
-  if (!file->identity().regular) {
-    file->close();
-    *reason = "not a regular file";
     return nullptr;
   }
   return std::make_unique<ConfigWalker>(opener_, name_, std::move(file), environment_);

@@ -270,11 +270,11 @@ TEST(FidoconfigReader, FilesThatCannotBeRead) {
   };
   const Case kCases[] = {
       {"configuration missing", true, kNever, true, "No such file or directory", ""},
-      {"configuration not a regular file", false, kNever, true, "not a regular file", ""},
+      {"configuration not a regular file", false, kNever, true, "is not a regular file", ""},
       {"read of the configuration fails", true, 5, true, "",
        "/etc/fido/config:1: a read failed: Input/output error"},
       {"include not a regular file", true, kNever, false, "",
-       "/etc/fido/config:2: include /dev/fifo is not a regular file"},
+       "/etc/fido/config:2: cannot read include /dev/fifo: is not a regular file"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -286,6 +286,7 @@ TEST(FidoconfigReader, FilesThatCannotBeRead) {
       main.failReadsFrom = c.mainFailsFrom;
     }
     files.files["/dev/fifo"].regular = c.includeRegular;
+    files.files["/dev/fifo"].bytes = "FileArea F /f\n";
     FidoconfigReader reader(&files, kMain, testEnvironment);
     std::string reason;
     bool read = reader.check(&reason);
