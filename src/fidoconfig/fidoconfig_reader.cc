@@ -61,6 +61,7 @@ bool FidoconfigReader::check(std::string* reason) {
   }
   hashes = std::vector<uint64_t>();
   if (!twice.empty()) findNamesGivenAgain(twice, walker.get());
+  walker->finishProblems();
   problems_ = walker->problems();
   std::stable_sort(problems_.begin(), problems_.end(),
                    [](const ConfigProblem& a, const ConfigProblem& b) { return a.order < b.order; });
@@ -106,7 +107,7 @@ void FidoconfigReader::findNamesGivenAgain(const std::vector<uint64_t>& twice,
     if (first.second) continue;
     std::string where = found->fileNames()[static_cast<size_t>(first.first->second.file)] + ":";
     appendDecimal(&where, static_cast<int64_t>(first.first->second.line));
-    found->addProblem(statement, "FileArea " + area_.name + " is given again; the library "
+    found->addProblem(statement, "a name given twice", "FileArea " + area_.name + " is given again; the library "
                       "refuses a name it has (in any case) on " + where, true);
   }
 }
@@ -120,7 +121,7 @@ FidoconfigReader::Kind FidoconfigReader::take(ConfigWalker* walker,
   std::string_view keyword = keywordOf(statement.text, &rest);
   if (equalsFolded(keyword, "FileArea")) {
     if (!state_.node.hasAddress()) {
-      walker->addProblem(statement, "FileArea before any Address: the library stops here, as an "
+      walker->addProblem(statement, "an area before an address", "FileArea before any Address: the library stops here, as an "
                          "area needs the node's main address", true);
       return Kind::kBadArea;
     }
@@ -130,7 +131,7 @@ FidoconfigReader::Kind FidoconfigReader::take(ConfigWalker* walker,
     if (state_.echoDefaults.hasDescription) start.echoDescription = &state_.echoDefaults.description;
     Status read = readFileArea(rest, start, &state_.node, withDescription, &area_);
     if (read.ok()) return Kind::kArea;
-    walker->addProblem(statement, "malformed FileArea: " + read.reason(), true);
+    walker->addProblem(statement, "a malformed FileArea", "malformed FileArea: " + read.reason(), true);
     return Kind::kBadArea;
   }
   takeOther(walker, statement, keyword, rest);
@@ -160,14 +161,14 @@ void FidoconfigReader::takeOther(ConfigWalker* walker, const ConfigStatement& st
   } else if (equalsFolded(keyword, "Aka")) {
     read = state_.node.setAka(rest);
   } else if (!isHuskyKeyword(keyword)) {
-    walker->addProblem(statement, std::string(keyword) + " is no keyword the library knows: it "
+    walker->addProblem(statement, "an unknown keyword", std::string(keyword) + " is no keyword the library knows: it "
                        "refuses the configuration", true);
   }
   if (!read.ok()) {
-    walker->addProblem(statement, "malformed " + std::string(keyword) + ": " + read.reason(), true);
+    walker->addProblem(statement, "a malformed statement", "malformed " + std::string(keyword) + ": " + read.reason(), true);
   }
   if (!ignored.ok()) {
-    walker->addProblem(statement, "the library ignores the rest of this line: " + ignored.reason(),
+    walker->addProblem(statement, "an ignored option", "the library ignores the rest of this line: " + ignored.reason(),
                        false);
   }
 }
