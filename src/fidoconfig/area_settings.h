@@ -13,8 +13,10 @@ class HuskyNode;
 
 // Which kind of area a set of options is read for: the library allows
 // some options only for echo areas, others only for file areas.
-// EchoAreaDefaults and AreaGroupDefaults are read as echo areas.
-enum class AreaKind { kEcho, kFile };
+// EchoAreaDefaults and AreaGroupDefaults are read as echo areas, and so is
+// a FileArea whose name a group with defaults matches; one matched by a
+// group without defaults is neither.
+enum class AreaKind { kEcho, kFile, kNeither };
 
 // What a set of area options (an area's own, or defaults) gives, as far as
 // it decides which file areas store files and which lines the library

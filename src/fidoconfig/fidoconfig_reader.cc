@@ -125,9 +125,11 @@ FidoconfigReader::Kind FidoconfigReader::take(ConfigWalker* walker,
                          "area needs the node's main address", true);
       return Kind::kBadArea;
     }
+    HuskyState::Start from = state_.startFor(fileAreaWord(rest));
     FileAreaStart start;
-    start.defaults = &state_.defaultsFor(fileAreaWord(rest));
-    start.fileDefaults = &state_.fileDefaults;
+    start.defaults = from.defaults;
+    start.kind = from.kind;
+    start.linksFrom = from.linksFrom;
     if (state_.echoDefaults.hasDescription) start.echoDescription = &state_.echoDefaults.description;
     Status read = readFileArea(rest, start, &state_.node, withDescription, &area_);
     if (read.ok()) return Kind::kArea;
@@ -192,9 +194,11 @@ bool FidoconfigReader::nextAreaTag(AreaDefinition* area) {
 
 void FidoconfigReader::readRestOfArea(AreaDefinition* area) {
   area->downloadPath.swap(area_.path);
-  // The library's path always ends in a slash; the control file wants the
-  // folder without it.
-  if (!area->downloadPath.empty()) area->downloadPath.pop_back();
+  // The library's path of a file area ends in a slash; the control file
+  // wants the folder without it.
+  if (!area->downloadPath.empty() && area->downloadPath.back() == '/') {
+    area->downloadPath.pop_back();
+  }
   area->description.swap(area_.description);
   if (area->description.size() > AreaDefinition::kDescriptionRoom) {
     area->description.resize(AreaDefinition::kDescriptionRoom);

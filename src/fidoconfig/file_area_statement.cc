@@ -33,13 +33,12 @@ Status noLinks(std::string_view word) {
 }
 
 // Reads the options, links and masks of a FileArea line from `word` on.
-Status readAreaWords(std::string_view word, bool have, AreaWords* words, HuskyNode* node,
-                     bool withDescription, AreaSettings* settings) {
+Status readAreaWords(std::string_view word, bool have, AreaKind kind, AreaWords* words,
+                     HuskyNode* node, bool withDescription, AreaSettings* settings) {
   Subscriptions links(settings);
   while (have) {
     if (word[0] == '-') {
-      Status read = readAreaOption(word.substr(1), AreaKind::kFile, *node, withDescription, words,
-                                   settings);
+      Status read = readAreaOption(word.substr(1), kind, *node, withDescription, words, settings);
       if (!read.ok()) return read;
       have = words->next(&word);
       continue;
@@ -89,12 +88,15 @@ Status readFileArea(std::string_view rest, const FileAreaStart& start, HuskyNode
   // The library subscribes the area to as many of the FileAreaDefaults'
   // links as its defaults have; past those it would read what memory holds.
   size_t count = start.defaults->downlinks.size();
-  if (count > start.fileDefaults->downlinks.size()) {
-    return Status::failure("the group's defaults have more links than the FileAreaDefaults: the "
-                           "library takes the area's links from memory past them");
+  settings.downlinks.clear();
+  if (count > 0) {
+    if (start.linksFrom == nullptr || count > start.linksFrom->downlinks.size()) {
+      return Status::failure("the group's defaults have more links than the EchoAreaDefaults: "
+                             "the library takes the area's links from memory past them");
+    }
+    settings.downlinks.assign(start.linksFrom->downlinks.begin(),
+                              start.linksFrom->downlinks.begin() + static_cast<long>(count));
   }
-  settings.downlinks.assign(start.fileDefaults->downlinks.begin(),
-                            start.fileDefaults->downlinks.begin() + static_cast<long>(count));
   std::string_view word;
   bool have = words.next(&word);
   if (!have) {
@@ -113,14 +115,14 @@ Status readFileArea(std::string_view rest, const FileAreaStart& start, HuskyNode
     if (stop < word.size() && word[stop] == '/') {
       if (withDescription) {
         area->path.assign(word);
-        if (word.back() != '/') area->path.push_back('/');
+        if (start.kind == AreaKind::kFile && word.back() != '/') area->path.push_back('/');
       }
       have = words.next(&word);
     } else if (!settings.passthrough) {
       return Status::failure("FileArea path " + std::string(word) + " has no /");
     }
   }
-  Status read = readAreaWords(word, have, &words, node, withDescription, &settings);
+  Status read = readAreaWords(word, have, start.kind, &words, node, withDescription, &settings);
   if (!read.ok()) return read;
   area->passthrough = settings.passthrough;
   area->description.clear();

@@ -13,7 +13,9 @@ namespace plovix {
 // One FileArea line as the library reads it.
 struct FileAreaStatement {
   std::string name;
-  std::string path;  // as written, with a slash added unless it ends in one
+  // As written; for an area read as a file area a slash is added unless it
+  // ends in one.
+  std::string path;
   bool passthrough = false;
   std::string description;
 };
@@ -23,9 +25,11 @@ struct FileAreaStart {
   // The FileAreaDefaults, or the AreaGroupDefaults of the group whose
   // pattern matches the area's name.
   const AreaSettings* defaults = nullptr;
-  // The FileAreaDefaults' links: the library subscribes the area to as
-  // many of them as `defaults` has links.
-  const AreaSettings* fileDefaults = nullptr;
+  // The kind the area's options are read as.
+  AreaKind kind = AreaKind::kFile;
+  // The defaults whose links the library subscribes the area to, as many
+  // of them as `defaults` has links; null when it has none.
+  const AreaSettings* linksFrom = nullptr;
   // The -d of the EchoAreaDefaults in force, or null; an area without its
   // own -d takes it.
   const std::string* echoDescription = nullptr;

@@ -35,7 +35,7 @@ Status HuskyState::areaGroup(std::string_view rest) {
   }
   if (!splitGroup(rest, &name, &patterns)) return Status::failure("AreaGroup has no patterns");
   auto found = byName_.emplace(foldedName(name), groups_.size());
-  if (found.second) groups_.push_back(Group{std::string(name), {}, AreaSettings()});
+  if (found.second) groups_.push_back(Group{std::string(name), {}, AreaSettings(), false});
   Group& group = groups_[found.first->second];
   // Patterns are separated by blanks, tabs or commas.
   size_t i = 0;
@@ -70,17 +70,22 @@ Status HuskyState::areaGroupDefaults(std::string_view rest, Status* ignored) {
   // the rest of the line and goes on.
   Group& group = groups_[found->second];
   group.defaults = echoDefaults;
+  group.hasDefaults = true;
   *ignored = readAreaDefaults(params, AreaKind::kEcho, &node, &group.defaults);
   return Status();
 }
 
-const AreaSettings& HuskyState::defaultsFor(std::string_view name) const {
+HuskyState::Start HuskyState::startFor(std::string_view name) const {
   for (const Group& group : groups_) {
     for (const std::string& pattern : group.patterns) {
-      if (huskyWildcardMatches(name, pattern)) return group.defaults;
+      if (!huskyWildcardMatches(name, pattern)) continue;
+      // The library copies the group's area whole, its kind with it: the
+      // EchoAreaDefaults' for a group with defaults, none without.
+      if (group.hasDefaults) return Start{&group.defaults, AreaKind::kEcho, &echoDefaults};
+      return Start{&group.defaults, AreaKind::kNeither, nullptr};
     }
   }
-  return fileDefaults;
+  return Start{&fileDefaults, AreaKind::kFile, &fileDefaults};
 }
 
 }  // namespace plovix

@@ -25,15 +25,24 @@ struct HuskyState {
   // refuses the line; `ignored` tells an option the library only complains
   // about, ignoring the rest of the line.
   Status areaGroupDefaults(std::string_view rest, Status* ignored);
-  // The defaults of the first group whose pattern matches `name` (the
-  // FileArea's first word), else the FileAreaDefaults.
-  const AreaSettings& defaultsFor(std::string_view name) const;
+  // What a FileArea starts from.
+  struct Start {
+    const AreaSettings* defaults;
+    AreaKind kind;  // the kind its options are read as
+    // Whose links the library subscribes the area to (as many as
+    // `defaults` has); null when it has none.
+    const AreaSettings* linksFrom;
+  };
+  // The start of the FileArea whose first word is `name`: the defaults of
+  // the first group whose pattern matches it, else the FileAreaDefaults.
+  Start startFor(std::string_view name) const;
 
  private:
   struct Group {
     std::string name;
     std::vector<std::string> patterns;
     AreaSettings defaults;
+    bool hasDefaults = false;
   };
   // Splits `rest` into a group's name and what follows it, as the library
   // does; false when there is nothing after the name.
