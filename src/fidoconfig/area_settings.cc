@@ -205,15 +205,15 @@ bool isLinkOption(std::string_view word) {
 
 Status readAreaOption(std::string_view option, AreaKind kind, const HuskyNode& node,
                       bool withDescription, AreaWords* words, AreaSettings* settings) {
-  std::string only = kind == AreaKind::kEcho ? "file" : "echo";
-  auto notHere = [&] {
+  auto notHere = [&](Allowed allowed) {
+    std::string only = allowed == Allowed::kEcho ? "echo" : "file";
     return Status::failure("option " + dashed(option) + " is allowed for " + only + " areas only");
   };
   for (const OptionRule& rule : kRules) {
     if (!equalsFolded(option, rule.name)) continue;
     if ((rule.allowed == Allowed::kEcho && kind != AreaKind::kEcho) ||
         (rule.allowed == Allowed::kFile && kind != AreaKind::kFile)) {
-      return notHere();
+      return notHere(rule.allowed);
     }
     return readArgument(rule, option, node, withDescription, words, settings);
   }
@@ -225,9 +225,9 @@ Status readAreaOption(std::string_view option, AreaKind kind, const HuskyNode& n
   for (std::string_view prefix : kPrefixEcho) {
     echo = echo || (option.size() >= prefix.size() && equalsFolded(option.substr(0, prefix.size()), prefix));
   }
-  if (echo) return kind == AreaKind::kEcho ? Status() : notHere();
+  if (echo) return kind == AreaKind::kEcho ? Status() : notHere(Allowed::kEcho);
   if (listed(option, std::begin(kPlainFile), std::end(kPlainFile))) {
-    return kind == AreaKind::kFile ? Status() : notHere();
+    return kind == AreaKind::kFile ? Status() : notHere(Allowed::kFile);
   }
   bool readOnly = equalsFolded(option, "r");
   if (readOnly || equalsFolded(option, "w")) {

@@ -105,7 +105,11 @@ ConfigLineReader::Result ConfigLineReader::next(std::string_view* line) {
     return failed_ ? Result::kReadFailed : Result::kEnd;
   }
   firstLine_ = lineNumber_;
-  while (joins && nextPhysical(&joined_, &tooLong, &joins)) {
+  while (joins) {
+    if (!nextPhysical(&joined_, &tooLong, &joins)) {
+      endsInJoin_ = !failed_;
+      break;
+    }
   }
   *line = joined_;
   if (failed_) return Result::kReadFailed;

@@ -31,6 +31,8 @@ class ConfigLineReader {
   Result next(std::string_view* line);
   // The physical line on which the line last read begins.
   size_t firstLine() const { return firstLine_; }
+  // Whether the line last read asked to go on after the file's last line.
+  bool endsInJoin() const { return endsInJoin_; }
 
  private:
   // Appends the next physical line, at most up to the room, and tells
@@ -48,6 +50,7 @@ class ConfigLineReader {
   size_t position_ = 0;
   bool ended_ = false;
   bool failed_ = false;
+  bool endsInJoin_ = false;
   size_t lineNumber_ = 0;
   size_t firstLine_ = 0;
 };

@@ -112,6 +112,10 @@ bool ConfigWalker::next(ConfigStatement* statement) {
       stack_.pop_back();
       continue;
     }
+    if (top.lines.endsInJoin() && result == ConfigLineReader::Result::kLine) {
+      problem(lineNumber, "a crash of the library", "the file ends in a continuation (a blank "
+              "and a backslash): the library crashes on it", true);
+    }
     if (result == ConfigLineReader::Result::kTooLong) {
       problem(lineNumber, "a line too long", "line longer than 64 KiB", true);
       continue;

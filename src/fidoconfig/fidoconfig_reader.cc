@@ -1,6 +1,7 @@
 #include "fidoconfig/fidoconfig_reader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 
 #include "fidoconfig/husky_keywords.h"
@@ -45,7 +46,9 @@ bool FidoconfigReader::check(std::string* reason) {
   // Only a hash of each name is kept: names given twice are looked at
   // closely only where two hashes are equal.
   std::vector<uint64_t> hashes;
+  size_t statements = 0;
   while (walker->next(&statement)) {
+    ++statements;
     Kind kind = take(walker.get(), statement, false);
     if (kind == Kind::kArea || kind == Kind::kBadArea) ++fileAreaLines_;
     if (kind != Kind::kArea) continue;
@@ -61,6 +64,10 @@ bool FidoconfigReader::check(std::string* reason) {
   }
   hashes = std::vector<uint64_t>();
   if (!twice.empty()) findNamesGivenAgain(twice, walker.get());
+  if (statements == 0 && !walker->refused()) {
+    walker->addProblem(ConfigStatement{0, 1, SIZE_MAX, {}}, "a crash of the library",
+                       "the configuration holds no statement: the library crashes on it", true);
+  }
   walker->finishProblems();
   problems_ = walker->problems();
   std::stable_sort(problems_.begin(), problems_.end(),

@@ -96,13 +96,18 @@ std::string FtnAddress::text() const {
   return out;
 }
 
-bool parseFtnAddress(std::string_view text, FtnAddress* address) {
-  *address = FtnAddress();
+bool parseFtnAddressOver(std::string_view text, FtnAddress* address) {
+  FtnAddress before = *address;
   unsigned found = 0;
   // Zone, net and node must all be given.
   if (parse(text, address, &found) && (found & 7u) == 7u) return true;
-  *address = FtnAddress();
+  *address = before;
   return false;
+}
+
+bool parseFtnAddress(std::string_view text, FtnAddress* address) {
+  *address = FtnAddress();
+  return parseFtnAddressOver(text, address);
 }
 
 }  // namespace plovix

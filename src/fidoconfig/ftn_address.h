@@ -26,6 +26,10 @@ struct FtnAddress {
 // start another part ignored. False, with `address` all zero, when zone,
 // net and node are not all there and in range.
 bool parseFtnAddress(std::string_view text, FtnAddress* address);
+// The same over the address already in `address`: a part `text` does not
+// give (the point) is kept, as the library's Aka keeps it; on failure
+// `address` is left as it was.
+bool parseFtnAddressOver(std::string_view text, FtnAddress* address);
 
 }  // namespace plovix
 

@@ -65,9 +65,10 @@ Status HuskyNode::setAka(std::string_view rest) {
   if (!describingDefaults_ && links_.empty()) {
     return Status::failure("Aka before any Link: there is no link to give it to");
   }
-  FtnAddress address;
+  // The new Aka is read over the old one: a point it does not give stays.
+  FtnAddress address = describingDefaults_ ? defaultsAka_ : links_.back();
   size_t start = rest.find_first_not_of(" \t");
-  if (start == std::string_view::npos || !parseFtnAddress(rest.substr(start), &address)) {
+  if (start == std::string_view::npos || !parseFtnAddressOver(rest.substr(start), &address)) {
     return Status::failure("Aka " + std::string(firstWord(rest)) + " is not a valid address");
   }
   if (describingDefaults_) {

@@ -184,9 +184,67 @@ const ReaderCase kRefusedCases[] = {
       "R /etc/fido/config:3: commands in the configuration are not run"}},
     {"bad if expression", config("if [module]\nendif\n"), {}, 0,
      {"R /etc/fido/config:2: if expression without ==, !=, =~ or !~"}},
+    {"where the library crashes: a continuation at the end of a file, no statement at all",
+     {{kMain, "Address 2:5020/1\ninclude /etc/fido/a\nFileArea A /a \\"},
+      {"/etc/fido/a", "# only a comment \\"}}, {"A|/a|"}, 0,
+     {"R /etc/fido/a:1: the file ends in a continuation (a blank and a backslash): the library "
+      "crashes on it",
+      "R /etc/fido/config:3: the file ends in a continuation (a blank and a backslash): the "
+      "library crashes on it"}},
+    {"no statement", {{kMain, "# nothing\nif 1==2\nFileArea A /a\nendif\n"}}, {}, 0,
+     {"R /etc/fido/config:1: the configuration holds no statement: the library crashes on it"}},
     {"line longer than 64 KiB", config("FileArea A /a -d " + std::string(70000, 'x') + "\n"
                                        "FileArea B /b\n"),
      {"B|/b|"}, 0, {"R /etc/fido/config:2: line longer than 64 KiB"}},
+};
+
+// The statements around file areas that decide whether htick starts and
+// which areas store files; each verdict was checked with the library.
+const ReaderCase kGrammarCases[] = {
+    {"a NUL ends the line's text", config(std::string("FileArea A /f/a") + '\0' + "junk -d \"x\"\n"),
+     {"A|/f/a|"}, 0, {}},
+    {"only blanks and tabs before a keyword; directive words alone are unknown",
+     config("\vFileArea V /v\nset\nset\tv=x\ncommentChar #\n"), {}, 0,
+     {"R /etc/fido/config:2: \vFileArea is no keyword the library knows: it refuses the "
+      "configuration",
+      "R /etc/fido/config:3: set is no keyword the library knows: it refuses the configuration",
+      "R /etc/fido/config:4: set is no keyword the library knows: it refuses the configuration",
+      "R /etc/fido/config:5: commentChar is no keyword the library knows: it refuses the "
+      "configuration"}},
+    {"links must be defined; a mask adding no link takes every dashed word",
+     config("Link hub\nAka 2:5020/2\nFileArea A /a 3:*/* -pass -h\nFileArea B /b 2:5020/* -r "
+            "-pass\nFileArea C /c 2:5020/77\nFileArea D /d 3:*/* -d x\n"),
+     {"A|/a|"}, 1,
+     {"R /etc/fido/config:6: malformed FileArea: no links like \"2:5020/77\": no Link has that "
+      "Aka, and the library refuses an area naming it",
+      "R /etc/fido/config:7: malformed FileArea: stray word x"}},
+    {"a second Aka of a link keeps the point the first one gave",
+     config("Link hub\nAka 2:5020/2.5\nAka 2:5020/3\nFileArea A /a 2:5020/3.5\n"
+            "FileArea B /b 2:5020/3\n"),
+     {"A|/a|"}, 0,
+     {"R /etc/fido/config:6: malformed FileArea: no links like \"2:5020/3\": no Link has that "
+      "Aka, and the library refuses an area naming it"}},
+    {"defaults take no link options after a mask; -a only the node's addresses",
+     config("Link hub\nAka 2:5020/2\nFileAreaDefaults 2:5020/* -def\nFileArea A /a -a 2:5020/9\n"
+            "FileArea B /b -a 2:5020/1\n"),
+     {"B|/b|"}, 0,
+     {"R /etc/fido/config:4: malformed FileAreaDefaults: unknown area option -def",
+      "R /etc/fido/config:5: malformed FileArea: option -a names 2:5020/9, which is no Address "
+      "of this node"}},
+    {"EchoAreaDefaults are read as an echo area's",
+     config("EchoAreaDefaults -sendorig\nEchoAreaDefaults -tinysb -d e\nFileArea A /a\n"),
+     {"A|/a|e"}, 0,
+     {"R /etc/fido/config:2: malformed EchoAreaDefaults: option -sendorig is allowed for file "
+      "areas only"}},
+    {"a group's defaults replace FileAreaDefaults for the names it matches",
+     config("FileAreaDefaults passthrough\nAreaGroup g G*,X?\nAreaGroupDefaults g -h\n"
+            "AreaGroup k K*\nFileArea G1 /g\nFileArea XY /xy/\nFileArea H /h\n"
+            "FileArea K1 /k -crc\n"),
+     {"G1|/g|", "XY|/xy|"}, 1,
+     {"R /etc/fido/config:9: malformed FileArea: option -crc is allowed for file areas only"}},
+    {"an area before any Address", {{kMain, "FileArea A /a\nAddress 2:5020/1\n"}}, {}, 0,
+     {"R /etc/fido/config:1: FileArea before any Address: the library stops here, as an area "
+      "needs the node's main address"}},
 };
 
 std::string problemText(const FidoconfigReader& reader, const ConfigProblem& problem) {
@@ -242,6 +300,10 @@ TEST(FidoconfigReader, Defaults) {
 
 TEST(FidoconfigReader, RefusedLines) {
   for (const ReaderCase& c : kRefusedCases) replay(c);
+}
+
+TEST(FidoconfigReader, AreaGrammar) {
+  for (const ReaderCase& c : kGrammarCases) replay(c);
 }
 
 TEST(FidoconfigReader, FilesOpenedAreNamedWithTheirIdentities) {
