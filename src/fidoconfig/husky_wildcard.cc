@@ -50,7 +50,8 @@ Status HuskyWildcard::compile(std::string_view pattern, bool ignoreCase, HuskyWi
       item.kind = Item::Kind::kDigit;
     } else if (c == kEscape) {
       item.kind = Item::Kind::kExactByte;
-      item.byte = pattern[i++];
+      // A lone backslash at the end was refused above: a byte follows.
+      if (i < pattern.size()) item.byte = pattern[i++];
     } else if (close == std::string_view::npos) {
       item.kind = Item::Kind::kByte;
       item.byte = c;
