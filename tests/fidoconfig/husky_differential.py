@@ -165,23 +165,25 @@ def plovix_verdict(plovix, folder, path):
     settings = os.path.join(folder, "plovix.cfg")
     control = os.path.join(folder, "out.ctl")
     with open(settings, "w") as f:
-        f.write("fidoconfig %s\nfileareactl %s\n" % (path, control))
+        # Every output goes to the scratch folder.
+        f.write("fidoconfig %s\nfileareactl %s\nmeccalist %s\nasciilist %s\n" %
+                (path, control, os.path.join(folder, "out.mec"), os.path.join(folder, "out.txt")))
     if os.path.exists(control):
         os.remove(control)
-    check = subprocess.run([plovix, "--check", settings], capture_output=True, timeout=20)
+    check = subprocess.run([plovix, "--check", settings], capture_output=True, timeout=20,
+                           cwd=folder)
     out = check.stdout.decode("latin-1")
     for marker, name in (("ends in a lone", "lone-backslash"), ("name alone under", "name-alone"),
                          ("from memory", "group-links")):
         if marker in out:
             return name
-    done = subprocess.run([plovix, settings], capture_output=True, timeout=20)
+    done = subprocess.run([plovix, settings], capture_output=True, timeout=20, cwd=folder)
     if done.returncode != 0:
         return "refused"
     areas = []
     tag = None
     with open(control, "rb") as f:
-        for row in f.read().decode("latin-1").split("\r\n" if b"\r\n" in open(control, "rb").read()
-                                                    else "\n"):
+        for row in f.read().decode("latin-1").replace("\r\n", "\n").split("\n"):
             row = row.strip(" ")
             if row.startswith("Desc "):
                 rest = row[len("Desc"):].lstrip(" ")
@@ -222,7 +224,8 @@ def main():
                 table[key] = verdict
     recorded = []
     counts = {"agree": 0, "differ": 0}
-    folder = tempfile.mkdtemp()
+    scratch = tempfile.TemporaryDirectory()
+    folder = scratch.name
     path = os.path.join(folder, "c.fido")
     for seed in [int(s) for s in args.seeds.split(",")]:
         for key, text in cases(seed, args.count):
