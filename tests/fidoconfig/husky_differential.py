@@ -238,7 +238,7 @@ def main():
             if theirs in CLASSES:
                 counts[theirs] = counts.get(theirs, 0) + 1
                 continue
-            ours = plovix_verdict(args.plovix, folder, path)
+            ours = plovix_verdict(os.path.abspath(args.plovix), folder, path)
             if ours in CLASSES:
                 counts[ours] = counts.get(ours, 0) + 1
                 continue
