@@ -147,7 +147,9 @@ Status readArgument(const OptionRule& rule, std::string_view option, const Husky
     return Status();
   }
   std::string_view value;
-  if (!words->next(&value)) return Status::failure("option " + dashed(option) + " has no value after it");
+  if (!words->next(&value)) {
+    return Status::failure("option " + dashed(option) + " has no value after it");
+  }
   bool fits = true;
   switch (rule.argument) {
     case Argument::kNumber:
@@ -170,7 +172,9 @@ Status readArgument(const OptionRule& rule, std::string_view option, const Husky
     default:
       break;
   }
-  if (!fits) return Status::failure("option " + dashed(option) + " has a wrong value " + std::string(value));
+  if (!fits) {
+    return Status::failure("option " + dashed(option) + " has a wrong value " + std::string(value));
+  }
   return Status();
 }
 
@@ -223,7 +227,8 @@ Status readAreaOption(std::string_view option, AreaKind kind, const HuskyNode& n
   }
   bool echo = listed(option, std::begin(kPlainEcho), std::end(kPlainEcho));
   for (std::string_view prefix : kPrefixEcho) {
-    echo = echo || (option.size() >= prefix.size() && equalsFolded(option.substr(0, prefix.size()), prefix));
+    echo = echo || (option.size() >= prefix.size() &&
+                    equalsFolded(option.substr(0, prefix.size()), prefix));
   }
   if (echo) return kind == AreaKind::kEcho ? Status() : notHere(Allowed::kEcho);
   if (listed(option, std::begin(kPlainFile), std::end(kPlainFile))) {

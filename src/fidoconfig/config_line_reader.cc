@@ -42,8 +42,9 @@ bool ConfigLineReader::nextPhysical(std::string* line, bool* tooLong, bool* join
     const char* data = buffer_.data() + position_;
     size_t available = filled_ - position_;
     const void* lineFeed = std::memchr(data, '\n', available);
-    size_t length = lineFeed != nullptr ? static_cast<size_t>(static_cast<const char*>(lineFeed) - data)
-                                        : available;
+    size_t length = lineFeed != nullptr
+                        ? static_cast<size_t>(static_cast<const char*>(lineFeed) - data)
+                        : available;
     size_t used = length;
     if (!cut && nuls_) {
       const void* nul = std::memchr(data, '\0', length);

@@ -11,7 +11,8 @@ namespace plovix {
 
 // Cuts one Husky configuration file into logical lines: LF ends a line,
 // every CR is dropped, a NUL ends the physical line (the rest of it up to
-// the LF is not read, as the library's strings end there), and a line ending in a blank and a backslash goes on
+// the LF is not read, as the library's strings end there), and a line
+// ending in a blank and a backslash goes on
 // with the next one (the backslash goes, the blank stays).
 class ConfigLineReader {
  public:

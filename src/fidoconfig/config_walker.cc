@@ -160,8 +160,13 @@ bool ConfigWalker::expandChecked(std::string_view line, size_t lineNumber, bool 
   Expansion found;
   variables_.expand(line, ConfigLineReader::kLineRoom, out, &found);
   if (!report) return false;
-  if (found.command) problem(lineNumber, "a command", "commands in the configuration are not run", true);
-  if (found.tooLong) problem(lineNumber, "a line too long", "line longer than 64 KiB once its variables are put in", true);
+  if (found.command) {
+    problem(lineNumber, "a command", "commands in the configuration are not run", true);
+  }
+  if (found.tooLong) {
+    problem(lineNumber, "a line too long",
+            "line longer than 64 KiB once its variables are put in", true);
+  }
   std::sort(found.unresolved.begin(), found.unresolved.end());
   found.unresolved.erase(std::unique(found.unresolved.begin(), found.unresolved.end()),
                          found.unresolved.end());
@@ -250,7 +255,9 @@ bool ConfigWalker::condition(std::string_view expression, size_t lineNumber) {
   bool wellFormed = true;
   Status pattern;
   bool state = evaluateCondition(expression, &wellFormed, &pattern);
-  if (!wellFormed) problem(lineNumber, "a bad conditional", "if expression without ==, !=, =~ or !~", true);
+  if (!wellFormed) {
+    problem(lineNumber, "a bad conditional", "if expression without ==, !=, =~ or !~", true);
+  }
   if (!pattern.ok()) problem(lineNumber, "an unreadable pattern", pattern.reason(), true);
   return state;
 }
@@ -263,7 +270,8 @@ void ConfigWalker::open(bool state, ConditionStack::Opened where) {
 
 void ConfigWalker::include(const std::string& name, bool fromConfigDir, size_t lineNumber) {
   if (isRelative(name) && !fromConfigDir) {
-    problem(lineNumber, "a relative include", "include " + name + " is read from the working folder of whoever runs "
+    problem(lineNumber, "a relative include",
+            "include " + name + " is read from the working folder of whoever runs "
                         "the program; write [configdir]" + name + " for the folder of this "
                         "configuration", false);
   }
@@ -274,14 +282,16 @@ void ConfigWalker::include(const std::string& name, bool fromConfigDir, size_t l
   std::unique_ptr<OpenFile> file;
   Status opened = openConfigFile(opener_, name, &file);
   if (!opened.ok()) {
-    problem(lineNumber, "an include not read", "cannot read include " + name + ": " + opened.reason(), true);
+    problem(lineNumber, "an include not read",
+            "cannot read include " + name + ": " + opened.reason(), true);
     return;
   }
   FileIdentity identity = file->identity();
   for (size_t i = 0; i < identities_.size(); ++i) {
     if (identity.sameRegularFile(identities_[i])) {
       file->close();
-      problem(lineNumber, "an include not read", "include " + name + " is read already, as " + fileNames_[i], true);
+      problem(lineNumber, "an include not read",
+              "include " + name + " is read already, as " + fileNames_[i], true);
       return;
     }
   }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "fidoconfig/config_text.h"
 #include "fidoconfig/husky_keywords.h"
 #include "output/decimal.h"
 #include "text/text_match.h"
@@ -109,12 +110,13 @@ void FidoconfigReader::findNamesGivenAgain(const std::vector<uint64_t>& twice,
     if (take(again.get(), statement, false) != Kind::kArea) continue;
     if (!std::binary_search(twice.begin(), twice.end(), foldedHash(area_.name))) continue;
     folded.clear();
-    for (char c : area_.name) folded.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c);
+    for (char c : area_.name) folded.push_back(foldedChar(c));
     auto first = seen.emplace(folded, Seen{statement.file, statement.line});
     if (first.second) continue;
     std::string where = found->fileNames()[static_cast<size_t>(first.first->second.file)] + ":";
     appendDecimal(&where, static_cast<int64_t>(first.first->second.line));
-    found->addProblem(statement, "a name given twice", "FileArea " + area_.name + " is given again; the library "
+    found->addProblem(statement, "a name given twice",
+                      "FileArea " + area_.name + " is given again; the library "
                       "refuses a name it has (in any case) on " + where, true);
   }
 }
@@ -128,7 +130,8 @@ FidoconfigReader::Kind FidoconfigReader::take(ConfigWalker* walker,
   std::string_view keyword = keywordOf(statement.text, &rest);
   if (equalsFolded(keyword, "FileArea")) {
     if (!state_.node.hasAddress()) {
-      walker->addProblem(statement, "an area before an address", "FileArea before any Address: the library stops here, as an "
+      walker->addProblem(statement, "an area before an address",
+                         "FileArea before any Address: the library stops here, as an "
                          "area needs the node's main address", true);
       return Kind::kBadArea;
     }
@@ -137,10 +140,13 @@ FidoconfigReader::Kind FidoconfigReader::take(ConfigWalker* walker,
     start.defaults = from.defaults;
     start.kind = from.kind;
     start.linksFrom = from.linksFrom;
-    if (state_.echoDefaults.hasDescription) start.echoDescription = &state_.echoDefaults.description;
+    if (state_.echoDefaults.hasDescription) {
+      start.echoDescription = &state_.echoDefaults.description;
+    }
     Status read = readFileArea(rest, start, &state_.node, withDescription, &area_);
     if (read.ok()) return Kind::kArea;
-    walker->addProblem(statement, "a malformed FileArea", "malformed FileArea: " + read.reason(), true);
+    walker->addProblem(statement, "a malformed FileArea", "malformed FileArea: " + read.reason(),
+                       true);
     return Kind::kBadArea;
   }
   takeOther(walker, statement, keyword, rest);
@@ -170,14 +176,17 @@ void FidoconfigReader::takeOther(ConfigWalker* walker, const ConfigStatement& st
   } else if (equalsFolded(keyword, "Aka")) {
     read = state_.node.setAka(rest);
   } else if (!isHuskyKeyword(keyword)) {
-    walker->addProblem(statement, "an unknown keyword", std::string(keyword) + " is no keyword the library knows: it "
+    walker->addProblem(statement, "an unknown keyword",
+                       std::string(keyword) + " is no keyword the library knows: it "
                        "refuses the configuration", true);
   }
   if (!read.ok()) {
-    walker->addProblem(statement, "a malformed statement", "malformed " + std::string(keyword) + ": " + read.reason(), true);
+    walker->addProblem(statement, "a malformed statement",
+                       "malformed " + std::string(keyword) + ": " + read.reason(), true);
   }
   if (!ignored.ok()) {
-    walker->addProblem(statement, "an ignored option", "the library ignores the rest of this line: " + ignored.reason(),
+    walker->addProblem(statement, "an ignored option",
+                       "the library ignores the rest of this line: " + ignored.reason(),
                        false);
   }
 }

@@ -17,7 +17,9 @@ bool HuskyState::splitGroup(std::string_view rest, std::string_view* name,
   if (end == std::string_view::npos) return false;
   *name = rest.substr(0, end);
   *after = rest.substr(end);
-  while (!after->empty() && (after->front() == ' ' || after->front() == '\t')) after->remove_prefix(1);
+  while (!after->empty() && (after->front() == ' ' || after->front() == '\t')) {
+    after->remove_prefix(1);
+  }
   return !after->empty();
 }
 
