@@ -1,35 +1,11 @@
 #include "fidoconfig/condition_stack.h"
 
 #include "fidoconfig/config_text.h"
+#include "fidoconfig/husky_wildcard.h"
 
 namespace plovix {
 
-bool wildcardMatches(std::string_view text, std::string_view pattern) {
-  size_t t = 0;
-  size_t p = 0;
-  size_t starP = std::string_view::npos;
-  size_t starT = 0;
-  while (t < text.size()) {
-    if (p < pattern.size() && pattern[p] == '*') {
-      starP = p++;
-      starT = t;
-    } else if (p < pattern.size() &&
-               (pattern[p] == '?' || (pattern[p] == '#' && text[t] >= '0' && text[t] <= '9') ||
-                (pattern[p] != '#' && foldedChar(pattern[p]) == foldedChar(text[t])))) {
-      ++p;
-      ++t;
-    } else if (starP != std::string_view::npos) {
-      p = starP + 1;
-      t = ++starT;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
-  return p == pattern.size();
-}
-
-bool evaluateCondition(std::string_view expression, bool* wellFormed) {
+bool evaluateCondition(std::string_view expression, bool* wellFormed, Status* pattern) {
   std::string_view text = trimmedConfigText(expression);
   bool result = true;
   if (startsWithFolded(text, "not ")) {
@@ -61,7 +37,13 @@ bool evaluateCondition(std::string_view expression, bool* wellFormed) {
   std::string_view right = trimmedConfigText(text.substr(op + 2));
   // As in the library, a wildcard match turns the result round, so =~
   // comes out inverted; htick sees it that way.
-  bool turned = wildcard ? wildcardMatches(left, right) : !equalsFolded(left, right);
+  bool turned = !equalsFolded(left, right);
+  if (wildcard) {
+    HuskyWildcard compiled;
+    *pattern = HuskyWildcard::compile(right, true, &compiled);
+    if (!pattern->ok()) return false;
+    turned = compiled.matches(left);
+  }
   return turned ? !result : result;
 }
 

@@ -5,16 +5,16 @@
 #include <string_view>
 #include <vector>
 
+#include "os/status.h"
+
 namespace plovix {
 
 // The value of an if expression as Husky's library computes it: A==B, A!=B,
-// A=~B or A!~B (wildcards * ? #), sides trimmed, letters in any case, the
+// A=~B or A!~B (HuskyWildcard), sides trimmed, letters in any case, the
 // whole perhaps after "not ". The wildcard forms come out inverted, as in
-// the library. `wellFormed` is false when there is no comparison.
-bool evaluateCondition(std::string_view expression, bool* wellFormed);
-
-// Husky's wildcard match: * any run, ? any byte, # a digit; case ignored.
-bool wildcardMatches(std::string_view text, std::string_view pattern);
+// the library. `wellFormed` is false when there is no comparison; `pattern`
+// fails for a wildcard that cannot be read (the value is then false).
+bool evaluateCondition(std::string_view expression, bool* wellFormed, Status* pattern);
 
 // The conditionals open at a point of the configuration, over all files.
 class ConditionStack {

@@ -25,49 +25,46 @@ bool ConfigLineReader::fill() {
   // Files written on Unix have no carriage return at all: then no line
   // needs looking at for one.
   carriageReturns_ = std::memchr(buffer_.data(), '\r', filled_) != nullptr;
+  nuls_ = std::memchr(buffer_.data(), '\0', filled_) != nullptr;
   return true;
 }
 
 bool ConfigLineReader::nextPhysical(std::string* line, bool* tooLong, bool* joins) {
   if (position_ >= filled_ && !fill()) return false;
   ++lineNumber_;
-  // The last two bytes of this physical line, carriage returns not counted.
+  // The last two bytes of this physical line before any NUL, carriage
+  // returns not counted.
   char last = 0;
   char beforeLast = 0;
   size_t taken = 0;
+  bool cut = false;  // a NUL was met: the rest of the line is not read
   for (;;) {
     const char* data = buffer_.data() + position_;
     size_t available = filled_ - position_;
     const void* lineFeed = std::memchr(data, '\n', available);
-    size_t length = lineFeed != nullptr ? static_cast<size_t>(static_cast<const char*>(lineFeed) - data)
-                                        : available;
-    // Walks back over this piece for the last two bytes that are no
-    // carriage return; earlier pieces count where this one has fewer.
-    char tail[2] = {0, 0};
-    size_t found = 0;
-    for (size_t i = length; i-- > 0 && found < 2;) {
-      if (data[i] != '\r') tail[found++] = data[i];
+    size_t length = lineFeed != nullptr
+                        ? static_cast<size_t>(static_cast<const char*>(lineFeed) - data)
+                        : available;
+    size_t used = length;
+    if (!cut && nuls_) {
+      const void* nul = std::memchr(data, '\0', length);
+      if (nul != nullptr) {
+        used = static_cast<size_t>(static_cast<const char*>(nul) - data);
+        cut = true;
+      }
+    } else if (cut) {
+      used = 0;
     }
-    if (found == 2) {
-      last = tail[0];
-      beforeLast = tail[1];
-    } else if (found == 1) {
+    for (size_t i = 0; i < used; ++i) {
+      char c = data[i];
+      if (c == '\r') continue;
       beforeLast = last;
-      last = tail[0];
-    }
-    taken += found;
-    size_t room = kLineRoom - std::min(kLineRoom, line->size());
-    if (!carriageReturns_ || std::memchr(data, '\r', length) == nullptr) {
-      line->append(data, std::min(length, room));
-      if (length > room) *tooLong = true;
-    } else {
-      for (size_t i = 0; i < length; ++i) {
-        if (data[i] == '\r') continue;
-        if (line->size() < kLineRoom) {
-          line->push_back(data[i]);
-        } else {
-          *tooLong = true;
-        }
+      last = c;
+      ++taken;
+      if (line->size() < kLineRoom) {
+        line->push_back(c);
+      } else {
+        *tooLong = true;
       }
     }
     if (lineFeed != nullptr) {
@@ -93,7 +90,8 @@ ConfigLineReader::Result ConfigLineReader::next(std::string_view* line) {
     if (lineFeed != nullptr) {
       size_t length = static_cast<size_t>(static_cast<const char*>(lineFeed) - data);
       bool joins = length >= 2 && data[length - 1] == '\\' && data[length - 2] == ' ';
-      if (!joins && (!carriageReturns_ || std::memchr(data, '\r', length) == nullptr)) {
+      if (!joins && (!carriageReturns_ || std::memchr(data, '\r', length) == nullptr) &&
+          (!nuls_ || std::memchr(data, '\0', length) == nullptr)) {
         *line = std::string_view(data, length);
         position_ += length + 1;
         firstLine_ = ++lineNumber_;
@@ -108,7 +106,11 @@ ConfigLineReader::Result ConfigLineReader::next(std::string_view* line) {
     return failed_ ? Result::kReadFailed : Result::kEnd;
   }
   firstLine_ = lineNumber_;
-  while (joins && nextPhysical(&joined_, &tooLong, &joins)) {
+  while (joins) {
+    if (!nextPhysical(&joined_, &tooLong, &joins)) {
+      endsInJoin_ = !failed_;
+      break;
+    }
   }
   *line = joined_;
   if (failed_) return Result::kReadFailed;

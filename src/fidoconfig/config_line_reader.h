@@ -10,7 +10,9 @@
 namespace plovix {
 
 // Cuts one Husky configuration file into logical lines: LF ends a line,
-// every CR is dropped, and a line ending in a blank and a backslash goes on
+// every CR is dropped, a NUL ends the physical line (the rest of it up to
+// the LF is not read, as the library's strings end there), and a line
+// ending in a blank and a backslash goes on
 // with the next one (the backslash goes, the blank stays).
 class ConfigLineReader {
  public:
@@ -30,6 +32,8 @@ class ConfigLineReader {
   Result next(std::string_view* line);
   // The physical line on which the line last read begins.
   size_t firstLine() const { return firstLine_; }
+  // Whether the line last read asked to go on after the file's last line.
+  bool endsInJoin() const { return endsInJoin_; }
 
  private:
   // Appends the next physical line, at most up to the room, and tells
@@ -42,10 +46,12 @@ class ConfigLineReader {
   std::string buffer_;
   size_t filled_ = 0;  // bytes of buffer_ read in
   bool carriageReturns_ = false;  // whether they hold a carriage return
+  bool nuls_ = false;  // whether they hold a NUL
   std::string joined_;  // a line that is not one piece of the buffer
   size_t position_ = 0;
   bool ended_ = false;
   bool failed_ = false;
+  bool endsInJoin_ = false;
   size_t lineNumber_ = 0;
   size_t firstLine_ = 0;
 };

@@ -23,31 +23,58 @@ ConfigVariables::ConfigVariables(EnvironmentLookup environment, std::string conf
   for (std::string_view escape : {"[", "`", "\"", "'", "#"}) set(escape, escape);
 }
 
+std::string ConfigVariables::key(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  }
+  return folded;
+}
+
 bool ConfigVariables::set(std::string_view name, std::string_view value) {
-  for (auto it = variables_.begin(); it != variables_.end(); ++it) {
-    if (equalsFolded(it->first, name)) {
-      bytes_ -= it->first.size() + it->second.size();
-      variables_.erase(it);
-      break;
-    }
+  std::string folded = key(name);
+  auto found = variables_.find(folded);
+  if (found != variables_.end()) {
+    bytes_ -= name.size() + found->second.size();
+    variables_.erase(found);
   }
   if (value.empty()) return true;
   if (bytes_ + name.size() + value.size() > kRoom) return false;
   bytes_ += name.size() + value.size();
-  variables_.emplace_back(std::string(name), std::string(value));
+  variables_.emplace(std::move(folded), std::string(value));
   return true;
 }
 
 bool ConfigVariables::find(std::string_view name, std::string* value) const {
-  for (const auto& variable : variables_) {
-    if (equalsFolded(variable.first, name)) {
-      value->assign(variable.second);
-      return true;
-    }
+  lookup_.assign(name);
+  for (char& c : lookup_) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  }
+  auto found = variables_.find(lookup_);
+  if (found != variables_.end()) {
+    value->assign(found->second);
+    return true;
   }
   // A name with a NUL byte cannot be in the environment.
-  if (name.find('\0') != std::string_view::npos) return false;
-  return environment_ != nullptr && environment_(std::string(name), value);
+  if (name.find('\0') != std::string_view::npos || environment_ == nullptr) return false;
+  // The environment does not change while the configuration is read: each
+  // name is looked up there once.
+  lookup_.assign(name);
+  auto known = environmentSeen_.find(lookup_);
+  if (known == environmentSeen_.end()) {
+    std::string text;
+    bool set = environment_(lookup_, &text);
+    if (environmentBytes_ + name.size() + text.size() > kRoom) {
+      if (!set) return false;
+      *value = std::move(text);
+      return true;
+    }
+    environmentBytes_ += name.size() + text.size();
+    known = environmentSeen_.emplace(lookup_, std::make_pair(set, std::move(text))).first;
+  }
+  if (!known->second.first) return false;
+  value->assign(known->second.second);
+  return true;
 }
 
 void ConfigVariables::expand(std::string_view line, size_t room, std::string* out,

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -44,8 +45,15 @@ class ConfigVariables {
   static constexpr size_t kRoom = 1024 * 1024;
 
  private:
+  // `name` with A to Z taken as a to z: set names compare so.
+  static std::string key(std::string_view name);
+
   EnvironmentLookup environment_;
-  std::vector<std::pair<std::string, std::string>> variables_;
+  std::unordered_map<std::string, std::string> variables_;  // by key()
+  // Names looked up in the environment: whether it has them, and the value.
+  mutable std::unordered_map<std::string, std::pair<bool, std::string>> environmentSeen_;
+  mutable size_t environmentBytes_ = 0;
+  mutable std::string lookup_;  // a name being looked up, reused
   size_t bytes_ = 0;
 };
 

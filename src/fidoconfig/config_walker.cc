@@ -42,6 +42,8 @@ bool findFolded(std::string_view text, std::string_view part) {
 
 bool isRelative(const std::string& path) { return path.empty() || path[0] != '/'; }
 
+constexpr std::string_view kUnsetVariable = "an unset variable";
+
 }  // namespace
 
 struct ConfigWalker::OpenConfig {
@@ -51,6 +53,18 @@ struct ConfigWalker::OpenConfig {
   ConfigLineReader lines;
   int index;
 };
+
+Status openConfigFile(Env* opener, const std::string& name, std::unique_ptr<OpenFile>* file) {
+  Status opened = opener->openWithoutWaiting(name, file);
+  if (!opened.ok() || (*file)->identity().regular) return opened;
+  // Only a device with nothing in it is read, as an empty file: one more
+  // read tells, without waiting, that nothing comes.
+  unsigned char byte;
+  if ((*file)->read(&byte, 1) == 0) return Status();
+  (*file)->close();
+  file->reset();
+  return Status::failure("is not a regular file");
+}
 
 std::string configDirOf(const std::string& name) {
   size_t slash = name.rfind('/');
@@ -69,14 +83,15 @@ ConfigWalker::~ConfigWalker() {
   for (auto& open : stack_) open->file->close();
 }
 
-void ConfigWalker::problem(size_t line, std::string message, bool refused) {
+void ConfigWalker::problem(size_t line, std::string_view kind, std::string message, bool refused) {
   int file = stack_.empty() ? 0 : stack_.back()->index;
-  problems_.push_back(ConfigProblem{file, line, std::move(message), refused, linesRead_});
+  problems_.add(kind, ConfigProblem{file, line, std::move(message), refused, linesRead_});
   refused_ = refused_ || refused;
 }
 
-void ConfigWalker::addProblem(const ConfigStatement& at, std::string message, bool refused) {
-  problems_.push_back(ConfigProblem{at.file, at.line, std::move(message), refused, at.order});
+void ConfigWalker::addProblem(const ConfigStatement& at, std::string_view kind,
+                              std::string message, bool refused) {
+  problems_.add(kind, ConfigProblem{at.file, at.line, std::move(message), refused, at.order});
   refused_ = refused_ || refused;
 }
 
@@ -91,14 +106,18 @@ bool ConfigWalker::next(ConfigStatement* statement) {
         result == ConfigLineReader::Result::kReadFailed) {
       if (result == ConfigLineReader::Result::kReadFailed) {
         readError_ = true;
-        problem(lineNumber, "a read failed: " + top.file->failureReason(), true);
+        problem(lineNumber, "a failed read", "a read failed: " + top.file->failureReason(), true);
       }
       top.file->close();
       stack_.pop_back();
       continue;
     }
+    if (top.lines.endsInJoin() && result == ConfigLineReader::Result::kLine) {
+      problem(lineNumber, "a crash of the library", "the file ends in a continuation (a blank "
+              "and a backslash): the library crashes on it", true);
+    }
     if (result == ConfigLineReader::Result::kTooLong) {
-      problem(lineNumber, "line longer than 64 KiB", true);
+      problem(lineNumber, "a line too long", "line longer than 64 KiB", true);
       continue;
     }
     size_t start = 0;
@@ -110,7 +129,11 @@ bool ConfigWalker::next(ConfigStatement* statement) {
     statement->file = top.index;
     statement->line = lineNumber;
     statement->order = linesRead_;
-    std::string_view text = line.substr(start);
+    // The library splits a statement on blanks and tabs alone: another
+    // white byte before the keyword is part of it.
+    size_t keyword = 0;
+    while (keyword < start && (line[keyword] == ' ' || line[keyword] == '\t')) ++keyword;
+    std::string_view text = line.substr(keyword);
     // Most lines have nothing to put in and are handed out as they are. A
     // statement with a command is reported once and passed over: what is
     // left of it without the command's output would only bring false
@@ -119,12 +142,15 @@ bool ConfigWalker::next(ConfigStatement* statement) {
       if (expandChecked(text, lineNumber, true, &expanded_)) continue;
       text = expanded_;
     }
-    statement->text = trimmedConfigText(text);
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    statement->text = text;
     if (statement->text.empty()) continue;
     return true;
   }
   for (const ConditionStack::Opened& open : conditions_.closeAll()) {
-    problems_.push_back(ConfigProblem{open.file, open.line, "if without endif", false, linesRead_});
+    problems_.add("an open conditional",
+                  ConfigProblem{open.file, open.line, "if without endif", false, linesRead_});
   }
   return false;
 }
@@ -134,13 +160,23 @@ bool ConfigWalker::expandChecked(std::string_view line, size_t lineNumber, bool 
   Expansion found;
   variables_.expand(line, ConfigLineReader::kLineRoom, out, &found);
   if (!report) return false;
-  if (found.command) problem(lineNumber, "commands in the configuration are not run", true);
-  if (found.tooLong) problem(lineNumber, "line longer than 64 KiB once its variables are put in", true);
+  if (found.command) {
+    problem(lineNumber, "a command", "commands in the configuration are not run", true);
+  }
+  if (found.tooLong) {
+    problem(lineNumber, "a line too long",
+            "line longer than 64 KiB once its variables are put in", true);
+  }
   std::sort(found.unresolved.begin(), found.unresolved.end());
   found.unresolved.erase(std::unique(found.unresolved.begin(), found.unresolved.end()),
                          found.unresolved.end());
   for (const std::string& name : found.unresolved) {
-    problem(lineNumber, "[" + name + "] is set nowhere and stands for nothing", false);
+    // Past the problems kept, only the count is wanted, not the message.
+    std::string message;
+    if (problems_.keeps(kUnsetVariable, false)) {
+      message = "[" + name + "] is set nowhere and stands for nothing";
+    }
+    problem(lineNumber, kUnsetVariable, std::move(message), false);
   }
   return found.command;
 }
@@ -187,13 +223,13 @@ bool ConfigWalker::conditional(std::string_view line, size_t start, size_t lineN
     std::string_view name = trimmedConfigText(from(expanded_, start + 6));
     std::string value;
     if (name.empty()) {
-      problem(lineNumber, "ifdef without a name", true);
+      problem(lineNumber, "a bad conditional", "ifdef without a name", true);
     } else {
       open(variables_.find(name, &value) != negated, here);
     }
   } else if (startsWithFolded(text, "elseif ") || startsWithFolded(text, "elif ")) {
     if (!conditions_.canContinue()) {
-      problem(lineNumber, "elseif without if", true);
+      problem(lineNumber, "a bad conditional", "elseif without if", true);
       return true;
     }
     expandChecked(line, lineNumber, conditions_.outerTaken(), &expanded_);
@@ -203,12 +239,12 @@ bool ConfigWalker::conditional(std::string_view line, size_t start, size_t lineN
     conditions_.elseIf(state);
   } else if (startsWithFolded(text, "else")) {
     if (!conditions_.canContinue()) {
-      problem(lineNumber, "else without if", true);
+      problem(lineNumber, "a bad conditional", "else without if", true);
     } else {
       conditions_.elseBranch();
     }
   } else if (startsWithFolded(text, "endif")) {
-    if (!conditions_.close()) problem(lineNumber, "endif without if", true);
+    if (!conditions_.close()) problem(lineNumber, "a bad conditional", "endif without if", true);
   } else {
     return false;
   }
@@ -217,43 +253,45 @@ bool ConfigWalker::conditional(std::string_view line, size_t start, size_t lineN
 
 bool ConfigWalker::condition(std::string_view expression, size_t lineNumber) {
   bool wellFormed = true;
-  bool state = evaluateCondition(expression, &wellFormed);
-  if (!wellFormed) problem(lineNumber, "if expression without ==, !=, =~ or !~", true);
+  Status pattern;
+  bool state = evaluateCondition(expression, &wellFormed, &pattern);
+  if (!wellFormed) {
+    problem(lineNumber, "a bad conditional", "if expression without ==, !=, =~ or !~", true);
+  }
+  if (!pattern.ok()) problem(lineNumber, "an unreadable pattern", pattern.reason(), true);
   return state;
 }
 
 void ConfigWalker::open(bool state, ConditionStack::Opened where) {
   if (!conditions_.open(state, where)) {
-    problem(where.line, "conditionals nested deeper than 4096", true);
+    problem(where.line, "nesting too deep", "conditionals nested deeper than 4096", true);
   }
 }
 
 void ConfigWalker::include(const std::string& name, bool fromConfigDir, size_t lineNumber) {
   if (isRelative(name) && !fromConfigDir) {
-    problem(lineNumber, "include " + name + " is read from the working folder of whoever runs "
+    problem(lineNumber, "a relative include",
+            "include " + name + " is read from the working folder of whoever runs "
                         "the program; write [configdir]" + name + " for the folder of this "
                         "configuration", false);
   }
   if (stack_.size() >= kIncludeDepth) {
-    problem(lineNumber, "includes nested deeper than 64", true);
+    problem(lineNumber, "nesting too deep", "includes nested deeper than 64", true);
     return;
   }
   std::unique_ptr<OpenFile> file;
-  Status opened = opener_->openForReading(name, &file);
+  Status opened = openConfigFile(opener_, name, &file);
   if (!opened.ok()) {
-    problem(lineNumber, "cannot read include " + name + ": " + opened.reason(), true);
+    problem(lineNumber, "an include not read",
+            "cannot read include " + name + ": " + opened.reason(), true);
     return;
   }
   FileIdentity identity = file->identity();
-  if (!identity.regular) {
-    file->close();
-    problem(lineNumber, "include " + name + " is not a regular file", true);
-    return;
-  }
   for (size_t i = 0; i < identities_.size(); ++i) {
     if (identity.sameRegularFile(identities_[i])) {
       file->close();
-      problem(lineNumber, "include " + name + " is read already, as " + fileNames_[i], true);
+      problem(lineNumber, "an include not read",
+              "include " + name + " is read already, as " + fileNames_[i], true);
       return;
     }
   }
@@ -266,7 +304,7 @@ void ConfigWalker::include(const std::string& name, bool fromConfigDir, size_t l
 void ConfigWalker::setVariable(const std::string& text, size_t lineNumber) {
   size_t equals = text.find('=', 4);
   if (equals == std::string::npos) {
-    problem(lineNumber, "set without =", true);
+    problem(lineNumber, "a bad set", "set without =", true);
     return;
   }
   std::string_view name = trimmedConfigText(std::string_view(text).substr(4, equals - 4));
@@ -283,7 +321,7 @@ void ConfigWalker::setVariable(const std::string& text, size_t lineNumber) {
     }
   }
   if (!variables_.set(name, value)) {
-    problem(lineNumber, "variables hold more than 1 MiB", true);
+    problem(lineNumber, "a bad set", "variables hold more than 1 MiB", true);
   }
 }
 

@@ -10,18 +10,10 @@
 #include "fidoconfig/condition_stack.h"
 #include "fidoconfig/config_line_reader.h"
 #include "fidoconfig/config_variables.h"
+#include "fidoconfig/problem_log.h"
 #include "os/env.h"
 
 namespace plovix {
-
-// A line of the configuration the library would not take as it is.
-struct ConfigProblem {
-  int file;      // index into ConfigWalker::fileNames()
-  size_t line;
-  std::string message;
-  bool refused;  // htick would not start: a run fails
-  size_t order = 0;  // the count of lines read before it: problems sort by it
-};
 
 // One statement of a taken branch, its variables put in.
 struct ConfigStatement {
@@ -54,10 +46,13 @@ class ConfigWalker {
   // The next statement; false at the end of the configuration.
   bool next(ConfigStatement* statement);
 
-  // Notes a problem on the line of the statement last returned.
-  void addProblem(const ConfigStatement& at, std::string message, bool refused);
-  // The problems met so far, in the order they were met.
-  const std::vector<ConfigProblem>& problems() const { return problems_; }
+  // Notes a problem of the kind `kind` on the line of the statement `at`.
+  void addProblem(const ConfigStatement& at, std::string_view kind, std::string message,
+                  bool refused);
+  // The problems kept so far (ProblemLog), in the order they were met.
+  const std::vector<ConfigProblem>& problems() const { return problems_.problems(); }
+  // Counts, once all is read, the problems of each kind that were not kept.
+  void finishProblems() { problems_.finish(); }
   // Whether a refused line has been met.
   bool refused() const { return refused_; }
   // A read of some file failed.
@@ -70,8 +65,8 @@ class ConfigWalker {
  private:
   struct OpenConfig;
 
-  // Notes a problem on line `line` of the file being read.
-  void problem(size_t line, std::string message, bool refused);
+  // Notes a problem of the kind `kind` on line `line` of the file being read.
+  void problem(size_t line, std::string_view kind, std::string message, bool refused);
   // Handles the line when it is a directive or in a branch not taken;
   // false when it is a statement. `start` is where its first word begins.
   bool directive(std::string_view line, size_t start, size_t lineNumber);
@@ -100,12 +95,16 @@ class ConfigWalker {
   std::vector<FileIdentity> identities_;
   ConditionStack conditions_;
   char commentChar_ = '#';
-  std::vector<ConfigProblem> problems_;
+  ProblemLog problems_;
   bool refused_ = false;
   bool readError_ = false;
   size_t linesRead_ = 0;
   std::string expanded_;
 };
+
+// Opens the configuration file `name` without waiting: a regular file, or a
+// device that reads as empty (/dev/null); anything else fails at once.
+Status openConfigFile(Env* opener, const std::string& name, std::unique_ptr<OpenFile>* file);
 
 // The folder of `name` with its trailing slash, "./" for a bare name.
 std::string configDirOf(const std::string& name);

@@ -1,7 +1,11 @@
 #include "fidoconfig/fidoconfig_reader.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
 
+#include "fidoconfig/config_text.h"
+#include "fidoconfig/husky_keywords.h"
 #include "output/decimal.h"
 #include "text/text_match.h"
 
@@ -25,15 +29,11 @@ FidoconfigReader::FidoconfigReader(Env* opener, std::string name,
 
 std::unique_ptr<ConfigWalker> FidoconfigReader::openWalker(std::string* reason) {
   std::unique_ptr<OpenFile> file;
-  Status opened = opener_->openForReading(name_, &file);
+  // The file is read twice, so it must be one that reads the same again: a
+  // regular file, or one that is always empty.
+  Status opened = openConfigFile(opener_, name_, &file);
   if (!opened.ok()) {
     *reason = opened.reason();
-    return nullptr;
-  }
-  // The file is read twice, so it must be one that reads the same again.
-  if (!file->identity().regular) {
-    file->close();
-    *reason = "not a regular file";
     return nullptr;
   }
   return std::make_unique<ConfigWalker>(opener_, name_, std::move(file), environment_);
@@ -42,13 +42,14 @@ std::unique_ptr<ConfigWalker> FidoconfigReader::openWalker(std::string* reason) 
 bool FidoconfigReader::check(std::string* reason) {
   std::unique_ptr<ConfigWalker> walker = openWalker(reason);
   if (!walker) return false;
-  defaults_ = FileAreaDefaults();
-  hasEchoDescription_ = false;
+  state_ = HuskyState();
   ConfigStatement statement{0, 0, 0, {}};
   // Only a hash of each name is kept: names given twice are looked at
   // closely only where two hashes are equal.
   std::vector<uint64_t> hashes;
+  size_t statements = 0;
   while (walker->next(&statement)) {
+    ++statements;
     Kind kind = take(walker.get(), statement, false);
     if (kind == Kind::kArea || kind == Kind::kBadArea) ++fileAreaLines_;
     if (kind != Kind::kArea) continue;
@@ -64,6 +65,11 @@ bool FidoconfigReader::check(std::string* reason) {
   }
   hashes = std::vector<uint64_t>();
   if (!twice.empty()) findNamesGivenAgain(twice, walker.get());
+  if (statements == 0 && !walker->refused()) {
+    walker->addProblem(ConfigStatement{0, 1, SIZE_MAX, {}}, "a crash of the library",
+                       "the configuration holds no statement: the library crashes on it", true);
+  }
+  walker->finishProblems();
   problems_ = walker->problems();
   std::stable_sort(problems_.begin(), problems_.end(),
                    [](const ConfigProblem& a, const ConfigProblem& b) { return a.order < b.order; });
@@ -91,27 +97,26 @@ void FidoconfigReader::findNamesGivenAgain(const std::vector<uint64_t>& twice,
   std::string reason;
   std::unique_ptr<ConfigWalker> again = openWalker(&reason);
   if (!again) return;
-  defaults_ = FileAreaDefaults();
-  hasEchoDescription_ = false;
+  state_ = HuskyState();
   struct Seen {
-    std::string name;
     int file;
     size_t line;
   };
-  std::vector<Seen> seen;
+  // Only names whose hash came twice are kept, by their folded text.
+  std::unordered_map<std::string, Seen> seen;
   ConfigStatement statement{0, 0, 0, {}};
+  std::string folded;
   while (again->next(&statement)) {
     if (take(again.get(), statement, false) != Kind::kArea) continue;
     if (!std::binary_search(twice.begin(), twice.end(), foldedHash(area_.name))) continue;
-    auto first = std::find_if(seen.begin(), seen.end(),
-                              [&](const Seen& s) { return equalsFolded(s.name, area_.name); });
-    if (first == seen.end()) {
-      seen.push_back(Seen{area_.name, statement.file, statement.line});
-      continue;
-    }
-    std::string where = found->fileNames()[static_cast<size_t>(first->file)] + ":";
-    appendDecimal(&where, static_cast<int64_t>(first->line));
-    found->addProblem(statement, "FileArea " + area_.name + " is given again; the library "
+    folded.clear();
+    for (char c : area_.name) folded.push_back(foldedChar(c));
+    auto first = seen.emplace(folded, Seen{statement.file, statement.line});
+    if (first.second) continue;
+    std::string where = found->fileNames()[static_cast<size_t>(first.first->second.file)] + ":";
+    appendDecimal(&where, static_cast<int64_t>(first.first->second.line));
+    found->addProblem(statement, "a name given twice",
+                      "FileArea " + area_.name + " is given again; the library "
                       "refuses a name it has (in any case) on " + where, true);
   }
 }
@@ -123,30 +128,72 @@ FidoconfigReader::Kind FidoconfigReader::take(ConfigWalker* walker,
                                               bool withDescription) {
   std::string_view rest;
   std::string_view keyword = keywordOf(statement.text, &rest);
-  std::string reason;
   if (equalsFolded(keyword, "FileArea")) {
-    if (readFileArea(rest, defaults_, hasEchoDescription_ ? &echoDescription_ : nullptr,
-                     withDescription, &area_, &reason)) {
-      return Kind::kArea;
+    if (!state_.node.hasAddress()) {
+      walker->addProblem(statement, "an area before an address",
+                         "FileArea before any Address: the library stops here, as an "
+                         "area needs the node's main address", true);
+      return Kind::kBadArea;
     }
-    walker->addProblem(statement, "malformed FileArea: " + reason, true);
+    HuskyState::Start from = state_.startFor(fileAreaWord(rest));
+    FileAreaStart start;
+    start.defaults = from.defaults;
+    start.kind = from.kind;
+    start.linksFrom = from.linksFrom;
+    if (state_.echoDefaults.hasDescription) {
+      start.echoDescription = &state_.echoDefaults.description;
+    }
+    Status read = readFileArea(rest, start, &state_.node, withDescription, &area_);
+    if (read.ok()) return Kind::kArea;
+    walker->addProblem(statement, "a malformed FileArea", "malformed FileArea: " + read.reason(),
+                       true);
     return Kind::kBadArea;
   }
-  if (equalsFolded(keyword, "FileAreaDefaults")) {
-    if (readFileAreaDefaults(rest, &defaults_, &reason)) return Kind::kOther;
-    walker->addProblem(statement, "malformed FileAreaDefaults: " + reason, true);
-    return Kind::kRefused;
-  }
-  if (equalsFolded(keyword, "EchoAreaDefaults")) {
-    hasEchoDescription_ = readEchoAreaDescription(rest, &echoDescription_);
-  }
+  takeOther(walker, statement, keyword, rest);
   return Kind::kOther;
+}
+
+void FidoconfigReader::takeOther(ConfigWalker* walker, const ConfigStatement& statement,
+                                 std::string_view keyword, std::string_view rest) {
+  Status read;
+  Status ignored;
+  if (equalsFolded(keyword, "FileAreaDefaults")) {
+    state_.fileDefaults = AreaSettings();
+    read = readAreaDefaults(rest, AreaKind::kFile, &state_.node, &state_.fileDefaults);
+  } else if (equalsFolded(keyword, "EchoAreaDefaults")) {
+    state_.echoDefaults = AreaSettings();
+    read = readAreaDefaults(rest, AreaKind::kEcho, &state_.node, &state_.echoDefaults);
+  } else if (equalsFolded(keyword, "AreaGroup")) {
+    read = state_.areaGroup(rest);
+  } else if (equalsFolded(keyword, "AreaGroupDefaults")) {
+    read = state_.areaGroupDefaults(rest, &ignored);
+  } else if (equalsFolded(keyword, "Address")) {
+    read = state_.node.addAddress(rest);
+  } else if (equalsFolded(keyword, "Link")) {
+    read = state_.node.addLink(rest);
+  } else if (equalsFolded(keyword, "LinkDefaults")) {
+    read = state_.node.linkDefaults(rest);
+  } else if (equalsFolded(keyword, "Aka")) {
+    read = state_.node.setAka(rest);
+  } else if (!isHuskyKeyword(keyword)) {
+    walker->addProblem(statement, "an unknown keyword",
+                       std::string(keyword) + " is no keyword the library knows: it "
+                       "refuses the configuration", true);
+  }
+  if (!read.ok()) {
+    walker->addProblem(statement, "a malformed statement",
+                       "malformed " + std::string(keyword) + ": " + read.reason(), true);
+  }
+  if (!ignored.ok()) {
+    walker->addProblem(statement, "an ignored option",
+                       "the library ignores the rest of this line: " + ignored.reason(),
+                       false);
+  }
 }
 
 bool FidoconfigReader::start(std::string* reason) {
   walker_ = openWalker(reason);
-  defaults_ = FileAreaDefaults();
-  hasEchoDescription_ = false;
+  state_ = HuskyState();
   return walker_ != nullptr;
 }
 
@@ -163,9 +210,11 @@ bool FidoconfigReader::nextAreaTag(AreaDefinition* area) {
 
 void FidoconfigReader::readRestOfArea(AreaDefinition* area) {
   area->downloadPath.swap(area_.path);
-  // The library's path always ends in a slash; the control file wants the
-  // folder without it.
-  if (!area->downloadPath.empty()) area->downloadPath.pop_back();
+  // The library's path of a file area ends in a slash; the control file
+  // wants the folder without it.
+  if (!area->downloadPath.empty() && area->downloadPath.back() == '/') {
+    area->downloadPath.pop_back();
+  }
   area->description.swap(area_.description);
   if (area->description.size() > AreaDefinition::kDescriptionRoom) {
     area->description.resize(AreaDefinition::kDescriptionRoom);

@@ -11,6 +11,7 @@
 
 #include "fidoconfig/config_walker.h"
 #include "fidoconfig/file_area_statement.h"
+#include "fidoconfig/husky_state.h"
 #include "os/env.h"
 #include "ttick/area_reader.h"
 
@@ -74,6 +75,9 @@ class FidoconfigReader : public AreaReader {
   // Reads the configuration again and notes in `found` every area whose
   // name (among those with a hash in `twice`) came before.
   void findNamesGivenAgain(const std::vector<uint64_t>& twice, ConfigWalker* found);
+  // Reads a statement that is not about file areas themselves.
+  void takeOther(ConfigWalker* walker, const ConfigStatement& statement, std::string_view keyword,
+                 std::string_view rest);
 
   Env* opener_;
   std::string name_;
@@ -87,9 +91,7 @@ class FidoconfigReader : public AreaReader {
 
   std::unique_ptr<ConfigWalker> walker_;
   ConfigStatement statement_{0, 0, 0, {}};
-  FileAreaDefaults defaults_;
-  bool hasEchoDescription_ = false;
-  std::string echoDescription_;
+  HuskyState state_;
   FileAreaStatement area_;
 };
 

@@ -4,44 +4,52 @@
 #include <string>
 #include <string_view>
 
-namespace plovix {
+#include "fidoconfig/area_settings.h"
+#include "fidoconfig/husky_node.h"
+#include "os/status.h"
 
-// What a FileAreaDefaults line gives the FileArea lines after it, as far as
-// it matters which areas store files and which lines the library refuses.
-struct FileAreaDefaults {
-  // How links subscribe by default; only one -r or -w may be given.
-  enum class Subscribing { kReadWrite, kReadOnly, kWriteOnly };
-  bool passthrough = false;
-  Subscribing subscribing = Subscribing::kReadWrite;
-};
+namespace plovix {
 
 // One FileArea line as the library reads it.
 struct FileAreaStatement {
   std::string name;
-  std::string path;  // as written, with a slash added unless it ends in one
+  // As written; for an area read as a file area a slash is added unless it
+  // ends in one.
+  std::string path;
   bool passthrough = false;
-  bool hasDescription = false;
   std::string description;
 };
 
-// Reads the words after the keyword FileArea. `defaults` are those in force;
-// `echoDescription` is the -d of the EchoAreaDefaults in force (null if
-// none), which an area without its own -d takes; the description and the
-// path are only put together `withDescription`. False, with the reason, when
-// the library would refuse the line.
-bool readFileArea(std::string_view rest, const FileAreaDefaults& defaults,
-                  const std::string* echoDescription, bool withDescription,
-                  FileAreaStatement* area, std::string* reason);
+// What a FileArea line starts from: the defaults in force for it.
+struct FileAreaStart {
+  // The FileAreaDefaults, or the AreaGroupDefaults of the group whose
+  // pattern matches the area's name.
+  const AreaSettings* defaults = nullptr;
+  // The kind the area's options are read as.
+  AreaKind kind = AreaKind::kFile;
+  // The defaults whose links the library subscribes the area to, as many
+  // of them as `defaults` has links; null when it has none.
+  const AreaSettings* linksFrom = nullptr;
+  // The -d of the EchoAreaDefaults in force, or null; an area without its
+  // own -d takes it.
+  const std::string* echoDescription = nullptr;
+};
 
-// Reads the words after the keyword FileAreaDefaults into `defaults`,
-// which it replaces. False, with the reason, when the library would refuse
-// the line.
-bool readFileAreaDefaults(std::string_view rest, FileAreaDefaults* defaults,
-                          std::string* reason);
+// Reads the words after the keyword FileArea. The description and the
+// path are only put together `withDescription`. Fails, with the reason,
+// where the library would refuse the line.
+Status readFileArea(std::string_view rest, const FileAreaStart& start, HuskyNode* node,
+                    bool withDescription, FileAreaStatement* area);
 
-// Reads the -d description of an EchoAreaDefaults line; false when it has
-// none.
-bool readEchoAreaDescription(std::string_view rest, std::string* description);
+// The name of the area a FileArea line defines, as the library looks up
+// its group with it: the first word, quotes kept.
+std::string_view fileAreaWord(std::string_view rest);
+
+// Reads the words after FileAreaDefaults, EchoAreaDefaults (`kind` file or
+// echo) or the name of AreaGroupDefaults (echo) on top of `settings`.
+// Fails, with the reason, where the library would refuse the line.
+Status readAreaDefaults(std::string_view rest, AreaKind kind, HuskyNode* node,
+                        AreaSettings* settings);
 
 }  // namespace plovix
 

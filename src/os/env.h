@@ -104,6 +104,12 @@ class Env {
 
   // Opens `name` for reading.
   virtual Status openForReading(const std::string& name, std::unique_ptr<OpenFile>* file) = 0;
+  // Opens `name` for reading without ever waiting on it: a regular file, or
+  // a character device that reads as empty at once (/dev/null); anything
+  // else (a folder, a FIFO, a socket, another device) fails at once.
+  virtual Status openWithoutWaiting(const std::string& name, std::unique_ptr<OpenFile>* file) {
+    return openForReading(name, file);
+  }
   // Opens the process's controlling terminal; null when it has none.
   virtual std::unique_ptr<OpenFile> openControllingTerminal() = 0;
   // Whether the process has a controlling terminal, found without opening

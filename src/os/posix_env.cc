@@ -33,6 +33,36 @@ Status PosixEnv::openForReading(const std::string& name, std::unique_ptr<OpenFil
   return Status();
 }
 
+Status PosixEnv::openWithoutWaiting(const std::string& name, std::unique_ptr<OpenFile>* file) {
+  // O_NONBLOCK: opening a FIFO without a writer, or a device, would
+  // otherwise wait; what was opened is looked at before any read.
+  int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return errnoStatus(errno);
+  auto opened = std::make_unique<PosixOpenFile>(fd, true);
+  struct stat info;
+  if (::fstat(fd, &info) != 0) return errnoStatus(errno);
+  if (S_ISREG(info.st_mode)) {
+    *file = std::move(opened);
+    return Status();
+  }
+  if (S_ISDIR(info.st_mode)) return Status::failure("is a directory");
+  if (S_ISFIFO(info.st_mode)) return Status::failure("is a FIFO, which is not read");
+  if (S_ISSOCK(info.st_mode)) return Status::failure("is a socket, which is not read");
+  if (S_ISCHR(info.st_mode)) {
+    unsigned char byte;
+    ssize_t count;
+    do {
+      count = ::read(fd, &byte, 1);
+    } while (count < 0 && errno == EINTR);
+    // Only a device with nothing in it at all reads as a file.
+    if (count == 0) {
+      *file = std::move(opened);
+      return Status();
+    }
+  }
+  return Status::failure("is a device, which is not read");
+}
+
 std::unique_ptr<OpenFile> PosixEnv::openControllingTerminal() {
   int fd = ::open("/dev/tty", O_WRONLY | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return nullptr;

@@ -14,6 +14,7 @@ namespace plovix {
 class PosixEnv : public Env {
  public:
   Status openForReading(const std::string& name, std::unique_ptr<OpenFile>* file) override;
+  Status openWithoutWaiting(const std::string& name, std::unique_ptr<OpenFile>* file) override;
   std::unique_ptr<OpenFile> openControllingTerminal() override;
   bool hasControllingTerminal() override;
   LockOutcome lockExclusive(OpenFile* file, int seconds) override;

@@ -36,13 +36,19 @@ struct ReaderCase {
 
 const char kMain[] = "/etc/fido/config";
 
-std::map<std::string, std::string> config(std::string text) { return {{kMain, std::move(text)}}; }
+// Every configuration names the node's address first, as the library wants
+// one before any area.
+std::map<std::string, std::string> config(std::string text) {
+  return {{kMain, "Address 2:5020/1\n" + std::move(text)}};
+}
 
 const ReaderCase kLineCases[] = {
     {"one area", config("FileArea NODEDIFF /ftp/nodediff -d \"Nodediffs\" -p 60\n"),
      {"NODEDIFF|/ftp/nodediff|Nodediffs"}, 0, {}},
     {"keyword in any case, blanks and tabs before it",
-     config("filearea A /a\n  \tFILEAREA B /b/\nFileAreas C /c\n"), {"A|/a|", "B|/b|"}, 0, {}},
+     config("filearea A /a\n  \tFILEAREA B /b/\nFileAreas C /c\n"), {"A|/a|", "B|/b|"}, 0,
+     {"R /etc/fido/config:4: FileAreas is no keyword the library knows: it refuses the "
+      "configuration"}},
     {"CR dropped anywhere, last line without LF",
      config("FileArea A /a -d \"x\r\"\r\nFile\rArea B /b"), {"A|/a|x", "B|/b|"}, 0, {}},
     {"continuation keeps the blank, drops the backslash",
@@ -55,7 +61,7 @@ const ReaderCase kLineCases[] = {
             "FileArea C /c -d \"a # b\" -hide\nFileArea D /d\t# tab before\n"),
      {"A|/a|x#y", "B|/b|C#", "C|/c|", "D|/d|"}, 0, {}},
     {"commentChar changes from the next line, in includes too; [#] follows it",
-     {{kMain, "commentChar ;\nFileArea A /a -d \"has # hash\" ; cut\ninclude /etc/fido/more\n"},
+     {{kMain, "Address 2:5020/1\ncommentChar ;\nFileArea A /a -d \"has # hash\" ; cut\ninclude /etc/fido/more\n"},
       {"/etc/fido/more", "FileArea B /b -d [;]x ; cut\ncommentChar x\nFileArea C /c ; y\n"}},
      {"A|/a|has # hash", "B|/b|;x", "C|/c|"}, 0, {}},
     {"unclosed quote loses its last character; last -d wins; -D too",
@@ -69,7 +75,8 @@ const ReaderCase kLineCases[] = {
      config("FileArea A /a -d \"" + std::string(120, 'd') + "\"\n"),
      {"A|/a|" + std::string(97, 'd')}, 0, {}},
     {"options and links passed over",
-     config("FileArea A /a 2:5080/80 -r -mn -lw 100 -g official -p 0x10 -dupecheck move "
+     config("Link a\nAka 2:5080/80\nLink b\nAka 2:5020/1.5 hub\n"
+            "FileArea A /a 2:5080/80 -r -mn -lw 100 -g official -p 0x10 -dupecheck move "
             "-h -nohide -$ -0 -diz -crc 2:5020/1.5 -def -d \"x\"\n"),
      {"A|/a|x"}, 0, {}},
 };
@@ -83,7 +90,7 @@ const ReaderCase kDirectiveCases[] = {
      config("set V=\"a b\\\"c\" rest\nFileArea A /a -d \"[V]\"\nset V=\n"
             "FileArea B /b[V] -d \"[V]\"\n"),
      {"A|/a|a b\\\"c", "B|/b|"}, 0,
-     {"F /etc/fido/config:4: [V] is set nowhere and stands for nothing"}},
+     {"F /etc/fido/config:5: [V] is set nowhere and stands for nothing"}},
     {"[ without ] stays; [`] is a backtick, not a command",
      config("FileArea G /g/[ -d \"open [ bracket\"\nFileArea T /t -d [`]x[`]\n"),
      {"G|/g/[|open [ bracket", "T|/t|`x`"}, 0, {}},
@@ -104,18 +111,18 @@ const ReaderCase kDirectiveCases[] = {
     {"set, include and commentChar only in taken branches",
      config("if 1==2\nset X=/no\ninclude /missing\ncommentChar ;\nendif\n"
             "FileArea A /a[X] -d ;\n"),
-     {"A|/a|;"}, 0, {"F /etc/fido/config:6: [X] is set nowhere and stands for nothing"}},
+     {"A|/a|;"}, 0, {"F /etc/fido/config:7: [X] is set nowhere and stands for nothing"}},
     {"include in place, nested, with [configdir]",
-     {{kMain, "FileArea A /a\ninclude [configdir]areas\nFileArea D /d\n"},
+     {{kMain, "Address 2:5020/1\nFileArea A /a\ninclude [configdir]areas\nFileArea D /d\n"},
       {"/etc/fido/areas", "FileArea B /b\ninclude [configdir]more\n"},
       {"/etc/fido/more", "FileArea C /c"}},
      {"A|/a|", "B|/b|", "C|/c|", "D|/d|"}, 0, {}},
     {"an if open at the end is taken as it stands",
      config("if 1==1\nFileArea A /a\n"), {"A|/a|"}, 0,
-     {"F /etc/fido/config:1: if without endif"}},
+     {"F /etc/fido/config:2: if without endif"}},
     {"relative include read from the working folder",
-     {{kMain, "include areas\n"}, {"areas", "FileArea A /a\n"}}, {"A|/a|"}, 0,
-     {"F /etc/fido/config:1: include areas is read from the working folder of whoever runs the "
+     {{kMain, "Address 2:5020/1\ninclude areas\n"}, {"areas", "FileArea A /a\n"}}, {"A|/a|"}, 0,
+     {"F /etc/fido/config:2: include areas is read from the working folder of whoever runs the "
       "program; write [configdir]areas for the folder of this configuration"}},
 };
 
@@ -125,7 +132,7 @@ const ReaderCase kDefaultsCases[] = {
             "FileArea S /s\n"),
      {"S|/s|"}, 3, {}},
     {"FileAreaDefaults apply to the lines after them until replaced or off",
-     config("FileAreaDefaults -pass -g local\nFileArea A\nFileArea B /b\nFileArea C -h\n"
+     config("FileAreaDefaults -pass -g local\nFileArea A passthrough\nFileArea B /b\nFileArea C -h\n"
             "FileAreaDefaults\nFileArea D /d\nFileAreaDefaults passthrough -d \"x\"\n"
             "FileArea E /e -d own\nFileAreaDefaults OFF\nFileArea F /f\n"),
      {"D|/d|", "F|/f|"}, 4, {}},
@@ -135,51 +142,109 @@ const ReaderCase kDefaultsCases[] = {
      {"A|/a|echo desc", "B|/b|own", "C|/c|"}, 0, {}},
     {"FileAreaDefaults -r carries: a second -r is refused",
      config("FileAreaDefaults -r\nFileArea A /a -r\n"), {}, 0,
-     {"R /etc/fido/config:2: malformed FileArea: options -r and -w cannot be mixed or repeated"}},
+     {"R /etc/fido/config:3: malformed FileArea: options -r and -w cannot be mixed or repeated"}},
 };
 
 const ReaderCase kRefusedCases[] = {
     {"unknown option", config("FileArea A /a -bogus\n"), {}, 0,
-     {"R /etc/fido/config:1: malformed FileArea: unknown option -bogus"}},
+     {"R /etc/fido/config:2: malformed FileArea: unknown area option -bogus"}},
     {"echo area option", config("FileArea A /a -tinysb\n"), {}, 0,
-     {"R /etc/fido/config:1: malformed FileArea: unknown option -tinysb"}},
+     {"R /etc/fido/config:2: malformed FileArea: option -tinysb is allowed for echo areas only"}},
     {"stray word", config("FileArea A /a word\n"), {}, 0,
-     {"R /etc/fido/config:1: malformed FileArea: stray word word"}},
+     {"R /etc/fido/config:2: malformed FileArea: stray word word"}},
     {"path without slash", config("FileArea A C:\\files\n"), {}, 0,
-     {"R /etc/fido/config:1: malformed FileArea: FileArea path C:\\files has no /"}},
+     {"R /etc/fido/config:2: malformed FileArea: FileArea path C:\\files has no /"}},
     {"no path", config("FileArea A\n"), {}, 0,
-     {"R /etc/fido/config:1: malformed FileArea: FileArea has no path"}},
+     {"R /etc/fido/config:2: malformed FileArea: FileArea has no path"}},
     {"-d at the end of the line", config("FileArea A /a -d\n"), {}, 0,
-     {"R /etc/fido/config:1: malformed FileArea: option -d has no description after it"}},
+     {"R /etc/fido/config:2: malformed FileArea: option -d has no description after it"}},
     {"wrong numbers", config("FileArea A /a -p x\nFileArea B /b -lr -1\n"), {}, 0,
-     {"R /etc/fido/config:1: malformed FileArea: option -p has a wrong value",
-      "R /etc/fido/config:2: malformed FileArea: option -lr has a wrong value"}},
+     {"R /etc/fido/config:2: malformed FileArea: option -p has a wrong value x",
+      "R /etc/fido/config:3: malformed FileArea: option -lr has a wrong value -1"}},
     {"duplicate name in any case, across files",
-     {{kMain, "FileArea ABC /a\ninclude /etc/fido/more\n"}, {"/etc/fido/more", "FileArea abc /b\n"}},
+     {{kMain, "Address 2:5020/1\nFileArea ABC /a\ninclude /etc/fido/more\n"}, {"/etc/fido/more", "FileArea abc /b\n"}},
      {"ABC|/a|", "abc|/b|"}, 0,
      {"R /etc/fido/more:1: FileArea abc is given again; the library refuses a name it has (in "
-      "any case) on /etc/fido/config:1"}},
+      "any case) on /etc/fido/config:2"}},
     {"else, elseif and endif without if", config("else\nelseif a==a\nendif\n"), {}, 0,
-     {"R /etc/fido/config:1: else without if", "R /etc/fido/config:2: elseif without if",
-      "R /etc/fido/config:3: endif without if"}},
+     {"R /etc/fido/config:2: else without if", "R /etc/fido/config:3: elseif without if",
+      "R /etc/fido/config:4: endif without if"}},
     {"missing include", config("include /etc/fido/missing\n"), {}, 0,
-     {"R /etc/fido/config:1: cannot read include /etc/fido/missing: No such file or directory"}},
+     {"R /etc/fido/config:2: cannot read include /etc/fido/missing: No such file or directory"}},
     {"include read twice, and an include cycle",
-     {{kMain, "include /etc/fido/a\ninclude /etc/fido/a\n"}, {"/etc/fido/a", "include /etc/fido/config\n"}},
+     {{kMain, "Address 2:5020/1\ninclude /etc/fido/a\ninclude /etc/fido/a\n"}, {"/etc/fido/a", "include /etc/fido/config\n"}},
      {}, 0,
      {"R /etc/fido/a:1: include /etc/fido/config is read already, as /etc/fido/config",
-      "R /etc/fido/config:2: include /etc/fido/a is read already, as /etc/fido/a"}},
+      "R /etc/fido/config:3: include /etc/fido/a is read already, as /etc/fido/a"}},
     {"commands are not run, in any taken line; untaken lines are not looked at",
      config("FileArea A /a -d `hostname`\nset X=`id -u`\nif 1==2\nFileArea B /b -d `x`\n"
             "endif\nFileArea C /c -d \"[`]x[`]\" # `comment`\n"),
      {"C|/c|`x`"}, 0,
-     {"R /etc/fido/config:1: commands in the configuration are not run",
-      "R /etc/fido/config:2: commands in the configuration are not run"}},
+     {"R /etc/fido/config:2: commands in the configuration are not run",
+      "R /etc/fido/config:3: commands in the configuration are not run"}},
     {"bad if expression", config("if [module]\nendif\n"), {}, 0,
-     {"R /etc/fido/config:1: if expression without ==, !=, =~ or !~"}},
+     {"R /etc/fido/config:2: if expression without ==, !=, =~ or !~"}},
+    {"where the library crashes: a continuation at the end of a file, no statement at all",
+     {{kMain, "Address 2:5020/1\ninclude /etc/fido/a\nFileArea A /a \\"},
+      {"/etc/fido/a", "# only a comment \\"}}, {"A|/a|"}, 0,
+     {"R /etc/fido/a:1: the file ends in a continuation (a blank and a backslash): the library "
+      "crashes on it",
+      "R /etc/fido/config:3: the file ends in a continuation (a blank and a backslash): the "
+      "library crashes on it"}},
+    {"no statement", {{kMain, "# nothing\nif 1==2\nFileArea A /a\nendif\n"}}, {}, 0,
+     {"R /etc/fido/config:1: the configuration holds no statement: the library crashes on it"}},
     {"line longer than 64 KiB", config("FileArea A /a -d " + std::string(70000, 'x') + "\n"
                                        "FileArea B /b\n"),
-     {"B|/b|"}, 0, {"R /etc/fido/config:1: line longer than 64 KiB"}},
+     {"B|/b|"}, 0, {"R /etc/fido/config:2: line longer than 64 KiB"}},
+};
+
+// The statements around file areas that decide whether htick starts and
+// which areas store files; each verdict was checked with the library.
+const ReaderCase kGrammarCases[] = {
+    {"a NUL ends the line's text", config(std::string("FileArea A /f/a") + '\0' + "junk -d \"x\"\n"),
+     {"A|/f/a|"}, 0, {}},
+    {"only blanks and tabs before a keyword; directive words alone are unknown",
+     config("\vFileArea V /v\nset\nset\tv=x\ncommentChar #\n"), {}, 0,
+     {"R /etc/fido/config:2: \vFileArea is no keyword the library knows: it refuses the "
+      "configuration",
+      "R /etc/fido/config:3: set is no keyword the library knows: it refuses the configuration",
+      "R /etc/fido/config:4: set is no keyword the library knows: it refuses the configuration",
+      "R /etc/fido/config:5: commentChar is no keyword the library knows: it refuses the "
+      "configuration"}},
+    {"links must be defined; a mask adding no link takes every dashed word",
+     config("Link hub\nAka 2:5020/2\nFileArea A /a 3:*/* -pass -h\nFileArea B /b 2:5020/* -r "
+            "-pass\nFileArea C /c 2:5020/77\nFileArea D /d 3:*/* -d x\n"),
+     {"A|/a|"}, 1,
+     {"R /etc/fido/config:6: malformed FileArea: no links like \"2:5020/77\": no Link has that "
+      "Aka, and the library refuses an area naming it",
+      "R /etc/fido/config:7: malformed FileArea: stray word x"}},
+    {"a second Aka of a link keeps the point the first one gave",
+     config("Link hub\nAka 2:5020/2.5\nAka 2:5020/3\nFileArea A /a 2:5020/3.5\n"
+            "FileArea B /b 2:5020/3\n"),
+     {"A|/a|"}, 0,
+     {"R /etc/fido/config:6: malformed FileArea: no links like \"2:5020/3\": no Link has that "
+      "Aka, and the library refuses an area naming it"}},
+    {"defaults take no link options after a mask; -a only the node's addresses",
+     config("Link hub\nAka 2:5020/2\nFileAreaDefaults 2:5020/* -def\nFileArea A /a -a 2:5020/9\n"
+            "FileArea B /b -a 2:5020/1\n"),
+     {"B|/b|"}, 0,
+     {"R /etc/fido/config:4: malformed FileAreaDefaults: unknown area option -def",
+      "R /etc/fido/config:5: malformed FileArea: option -a names 2:5020/9, which is no Address "
+      "of this node"}},
+    {"EchoAreaDefaults are read as an echo area's",
+     config("EchoAreaDefaults -sendorig\nEchoAreaDefaults -tinysb -d e\nFileArea A /a\n"),
+     {"A|/a|e"}, 0,
+     {"R /etc/fido/config:2: malformed EchoAreaDefaults: option -sendorig is allowed for file "
+      "areas only"}},
+    {"a group's defaults replace FileAreaDefaults for the names it matches",
+     config("FileAreaDefaults passthrough\nAreaGroup g G*,X?\nAreaGroupDefaults g -h\n"
+            "AreaGroup k K*\nFileArea G1 /g\nFileArea XY /xy/\nFileArea H /h\n"
+            "FileArea K1 /k -crc\n"),
+     {"G1|/g|", "XY|/xy|"}, 1,
+     {"R /etc/fido/config:9: malformed FileArea: option -crc is allowed for file areas only"}},
+    {"an area before any Address", {{kMain, "FileArea A /a\nAddress 2:5020/1\n"}}, {}, 0,
+     {"R /etc/fido/config:1: FileArea before any Address: the library stops here, as an area "
+      "needs the node's main address"}},
 };
 
 std::string problemText(const FidoconfigReader& reader, const ConfigProblem& problem) {
@@ -237,9 +302,13 @@ TEST(FidoconfigReader, RefusedLines) {
   for (const ReaderCase& c : kRefusedCases) replay(c);
 }
 
+TEST(FidoconfigReader, AreaGrammar) {
+  for (const ReaderCase& c : kGrammarCases) replay(c);
+}
+
 TEST(FidoconfigReader, FilesOpenedAreNamedWithTheirIdentities) {
   FakeFileSystem files;
-  files.files[kMain].bytes = "include /etc/fido/a\n";
+  files.files[kMain].bytes = "Address 2:5020/1\ninclude /etc/fido/a\n";
   files.files[kMain].inode = 7;
   files.files["/etc/fido/a"].bytes = "FileArea A /a\n";
   files.files["/etc/fido/a"].inode = 9;
@@ -263,22 +332,23 @@ TEST(FidoconfigReader, FilesThatCannotBeRead) {
   };
   const Case kCases[] = {
       {"configuration missing", true, kNever, true, "No such file or directory", ""},
-      {"configuration not a regular file", false, kNever, true, "not a regular file", ""},
+      {"configuration not a regular file", false, kNever, true, "is not a regular file", ""},
       {"read of the configuration fails", true, 5, true, "",
        "/etc/fido/config:1: a read failed: Input/output error"},
       {"include not a regular file", true, kNever, false, "",
-       "/etc/fido/config:1: include /dev/fifo is not a regular file"},
+       "/etc/fido/config:2: cannot read include /dev/fifo: is not a regular file"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     FakeFileSystem files;
     if (std::string(c.name) != "configuration missing") {
       FakeFile& main = files.files[kMain];
-      main.bytes = "include /dev/fifo\nFileArea A /a\n";
+      main.bytes = "Address 2:5020/1\ninclude /dev/fifo\nFileArea A /a\n";
       main.regular = c.mainRegular;
       main.failReadsFrom = c.mainFailsFrom;
     }
     files.files["/dev/fifo"].regular = c.includeRegular;
+    files.files["/dev/fifo"].bytes = "FileArea F /f\n";
     FidoconfigReader reader(&files, kMain, testEnvironment);
     std::string reason;
     bool read = reader.check(&reason);
@@ -304,15 +374,15 @@ TEST(FidoconfigReader, ChangesBetweenThePassesFailTheRun) {
     bool readError;
   };
   const Case kCases[] = {
-      {"unchanged", "FileArea A /a\nFileArea B /b\n", kNever, false},
-      {"an area more", "FileArea A /a\nFileArea B /b\nFileArea C /c\n", kNever, false},
-      {"now refused", "FileArea A /a\nFileArea B /b -bogus\n", kNever, true},
-      {"read fails", "FileArea A /a\nFileArea B /b\n", 3, true},
+      {"unchanged", "Address 2:5020/1\nFileArea A /a\nFileArea B /b\n", kNever, false},
+      {"an area more", "Address 2:5020/1\nFileArea A /a\nFileArea B /b\nFileArea C /c\n", kNever, false},
+      {"now refused", "Address 2:5020/1\nFileArea A /a\nFileArea B /b -bogus\n", kNever, true},
+      {"read fails", "Address 2:5020/1\nFileArea A /a\nFileArea B /b\n", 3, true},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     FakeFileSystem files;
-    files.files[kMain].bytes = "FileArea A /a\nFileArea B /b\n";
+    files.files[kMain].bytes = "Address 2:5020/1\nFileArea A /a\nFileArea B /b\n";
     FidoconfigReader reader(&files, kMain, testEnvironment);
     std::string reason;
     ASSERT_TRUE(reader.check(&reason));

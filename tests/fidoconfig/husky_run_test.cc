@@ -1,6 +1,7 @@
 // End-to-end runs of the built program on Husky configurations.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -72,7 +73,7 @@ TEST(HuskyRun, RefusedConfigurationsWriteNothing) {
     if (reasonLine.empty()) {
       dir.writeFile("fileareas", "FileArea A /a -bogus\n");
       includeText = "FileArea A /a -bogus\n";
-      reasonLine = "plovix: ./fileareas:1: malformed FileArea: unknown option -bogus";
+      reasonLine = "plovix: ./fileareas:1: malformed FileArea: unknown area option -bogus";
     }
     if (!c.config.empty()) dir.writeFile("config", c.config);
     if (!c.settings.empty()) dir.writeFile("plovix.cfg", c.settings);
@@ -111,7 +112,7 @@ TEST(HuskyRun, DryRunCountsAreasAndListsEveryRefusedLine) {
   // (the include's lines where it stands, an unclosed if at the end).
   EXPECT_NE(bad.out.find(
                 "Findings:\n"
-                "fileareas:1: error: malformed FileArea: unknown option -bogus\n"
+                "fileareas:1: error: malformed FileArea: unknown area option -bogus\n"
                 "fileareas:2: error: else without if\n"
                 "fileareas:3: error: else without if\n"
                 "config:3: error: commands in the configuration are not run\n"
@@ -145,6 +146,50 @@ TEST(HuskyRun, DryRunRefusesBothInputs) {
       << run.out;
   EXPECT_NE(run.out.find("Result: a run would fail.\n"), std::string::npos) << run.out;
   EXPECT_EQ(dir.entries(), kNodeFiles);
+}
+
+// What the configuration includes is opened without waiting: a FIFO or a
+// folder fails at once (the settings lock goes with the process), a device
+// that reads as empty is an empty file.
+TEST(HuskyRun, IncludesThatAreNoRegularFiles) {
+  struct Case {
+    const char* name;
+    const char* include;  // a name in the scratch folder, or an absolute one
+    const char* reason;   // empty: the run goes through
+  };
+  const Case kCases[] = {
+      {"/dev/null reads as empty", "/dev/null", ""},
+      {"folder", "areas.d", "cannot read include ./areas.d: is a directory"},
+      {"FIFO without a writer", "pipe", "cannot read include ./pipe: is a FIFO, which is not read"},
+      {"device with bytes", "/dev/zero", "cannot read include /dev/zero: is a device, which is "
+                                         "not read"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ScratchDirectory dir;
+    copyNode(dir);
+    dir.makeDirectory("areas.d");
+    ASSERT_EQ(::mkfifo(dir.pathOf("pipe").c_str(), 0600), 0);
+    std::string include = c.include[0] == '/' ? c.include : "./" + std::string(c.include);
+    dir.writeFile("config", "address 2:5020/1\ninclude " + include + "\nFileArea A /a\n");
+    ProgramRun run = dir.run({"plovix.cfg"});
+    if (std::string(c.reason).empty()) {
+      EXPECT_EQ(run.exitStatus, 0) << run.err;
+      continue;
+    }
+    EXPECT_EQ(run.exitStatus, 1);
+    std::string line = "plovix: config:2: " + std::string(c.reason) + "\r\n";
+    EXPECT_NE(run.err.find(line), std::string::npos) << run.err;
+    // The lock went with the run: the next one takes it and fails the same way.
+    EXPECT_EQ(dir.run({"plovix.cfg"}).exitStatus, 1);
+  }
+  ScratchDirectory dir;
+  copyNode(dir);
+  ASSERT_EQ(::mkfifo(dir.pathOf("fifo.cfg").c_str(), 0600), 0);
+  dir.writeFile("plovix.cfg", "fidoconfig fifo.cfg\n");
+  ProgramRun run = dir.run({"plovix.cfg"});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_NE(run.err.find("is a FIFO, which is not read"), std::string::npos) << run.err;
 }
 
 }  // namespace

@@ -350,7 +350,8 @@ TEST(Stress, HuskyInputPeakMemoryGrowsOnlyWithTheNames) {
     std::string name(input.name);
     dir.writeFile(name + ".areas", areas);
     dir.writeFile(name + ".more", more);
-    dir.writeFile(name + ".fido", "set FILES=/srv/files\ninclude " + dir.pathOf(name + ".areas") +
+    dir.writeFile(name + ".fido", "Address 2:5020/1\nset FILES=/srv/files\ninclude " +
+                                      dir.pathOf(name + ".areas") +
                                       "\ninclude " + dir.pathOf(name + ".more") + "\n");
     dir.writeFile(name + ".cfg", "fidoconfig " + dir.pathOf(name + ".fido") +
                                      "\nfileareactl /dev/null\nmeccalist /dev/null\n"

@@ -1,0 +1,58 @@
+#ifndef PLOVIX_FIDOCONFIG_HUSKY_STATE_H_
+#define PLOVIX_FIDOCONFIG_HUSKY_STATE_H_
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "fidoconfig/area_settings.h"
+#include "fidoconfig/husky_node.h"
+#include "os/status.h"
+
+namespace plovix {
+
+// What the statements read so far give the FileArea lines after them: the
+// node and its links, the defaults in force and the area groups.
+struct HuskyState {
+  HuskyNode node;
+  AreaSettings fileDefaults;
+  AreaSettings echoDefaults;
+
+  // Reads the words after AreaGroup: a group's name and more patterns.
+  Status areaGroup(std::string_view rest);
+  // Reads the words after AreaGroupDefaults. Fails where the library
+  // refuses the line; `ignored` tells an option the library only complains
+  // about, ignoring the rest of the line.
+  Status areaGroupDefaults(std::string_view rest, Status* ignored);
+  // What a FileArea starts from.
+  struct Start {
+    const AreaSettings* defaults;
+    AreaKind kind;  // the kind its options are read as
+    // Whose links the library subscribes the area to (as many as
+    // `defaults` has); null when it has none.
+    const AreaSettings* linksFrom;
+  };
+  // The start of the FileArea whose first word is `name`: the defaults of
+  // the first group whose pattern matches it, else the FileAreaDefaults.
+  Start startFor(std::string_view name) const;
+
+ private:
+  struct Group {
+    std::string name;
+    std::vector<std::string> patterns;
+    AreaSettings defaults;
+    bool hasDefaults = false;
+  };
+  // Splits `rest` into a group's name and what follows it, as the library
+  // does; false when there is nothing after the name.
+  static bool splitGroup(std::string_view rest, std::string_view* name, std::string_view* after);
+  static std::string foldedName(std::string_view name);
+
+  std::vector<Group> groups_;
+  std::unordered_map<std::string, size_t> byName_;  // folded name to index
+};
+
+}  // namespace plovix
+
+#endif  // PLOVIX_FIDOCONFIG_HUSKY_STATE_H_
