@@ -272,12 +272,23 @@ case_killed_run() {
   check "$who: SIGKILL: every output as it was" all_old
   check "$who: SIGKILL: no temporary file left" no_temporaries
   # A named temporary left by a stopped run on a file system without
-  # unnamed files: the next run removes it and says so.
+  # unnamed files, marked as Plovix's: --check names it, the next run
+  # removes it and says so. A sysop's files of near names stay.
+  : >"$dir/.netfile.ctl.plovix-AbC123"
+  python3 -c 'import os,sys; os.setxattr(sys.argv[1], "user.plovix.staged", b"1")' \
+    "$dir/.netfile.ctl.plovix-AbC123" 2>/dev/null
   : >"$dir/.netfile.ctl.AbC123"
+  : >"$dir/.netfile.ctl.backup"
+  (cd "$dir" && "$plovix" --check plovix.cfg >"$dir/out" 2>&1)
+  check "$who: after SIGKILL: --check names the leftover" \
+    grep -q 'netfile.ctl.plovix-AbC123: a run would remove it' "$dir/out"
   (cd "$dir" && "$plovix" -q 2>"$dir/err")
   check "$who: after SIGKILL: the next run succeeds" [ $? -eq 0 ]
-  check "$who: after SIGKILL: leftover removed" [ ! -e "$dir/.netfile.ctl.AbC123" ]
-  check "$who: after SIGKILL: and told" grep -q 'netfile.ctl.AbC123: removed' "$dir/err"
+  check "$who: after SIGKILL: leftover removed" [ ! -e "$dir/.netfile.ctl.plovix-AbC123" ]
+  check "$who: after SIGKILL: and told" grep -q 'netfile.ctl.plovix-AbC123: removed' "$dir/err"
+  check "$who: after SIGKILL: the sysop's files stay" \
+    [ -e "$dir/.netfile.ctl.AbC123" -a -e "$dir/.netfile.ctl.backup" ]
+  rm -f "$dir/.netfile.ctl.AbC123" "$dir/.netfile.ctl.backup"
 }
 
 case_bind_mounted_file() {

@@ -44,6 +44,7 @@ int DryRun::execute(const std::string& settingsName) {
   if (!tomlName_.empty()) {
     showAreasFile(areas ? areas->converted() - areas->leftOutOfAreasFile() : 0);
   }
+  showLeftovers();
   if (input_.areas() != nullptr && input_.areas()->readError()) {
     showFile(plan_.input.entry->label, inputName_, "a read failed: " + input_.readFailureReason());
     wouldFail_ = true;
@@ -118,7 +119,8 @@ void DryRun::checkOutputs() {
   for (auto& checked : outputs_) {
     if (!checked->opened.ok() || checked->file.method == CommitMethod::kStream) continue;
     // What stopped runs left stays: a run would remove it, the dry run
-    // changes nothing.
+    // only names it.
+    checked->leftovers = removeLeftovers(env_, checked->file, false);
     checked->opened = stageOutput(env_, &checked->file);
     if (!checked->opened.ok()) wouldFail_ = true;
   }

@@ -47,6 +47,8 @@ class DryRun {
   bool checkAreasFile(const std::string& name, const OutputPlace& place);
   // The areas file's line, once the areas it gets are counted.
   void showAreasFile(size_t written);
+  // Names each leftover of a stopped run that a run would remove.
+  void showLeftovers();
   void noteHuskyProblems(const FidoconfigReader& husky);
   std::unique_ptr<AreaFindings> goThroughAreas();
   void showSummary(const AreaFindings& areas);
@@ -57,6 +59,7 @@ class DryRun {
     StagedOutput file;
     Status opened;
     bool terminal = false;
+    std::vector<std::string> leftovers;  // what a run would remove beside it
   };
 
   Env* env_;

@@ -57,6 +57,15 @@ void DryRun::showOutput(size_t index) {
   }
 }
 
+void DryRun::showLeftovers() {
+  for (const auto& checked : outputs_) {
+    for (const std::string& path : checked->leftovers) {
+      showFile("leftover", path,
+               "a run would remove it: a temporary file left by a run that was stopped");
+    }
+  }
+}
+
 namespace {
 
 // "1 area", "2 areas".

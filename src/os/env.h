@@ -82,7 +82,9 @@ class StagedFile : public ByteSink {
   virtual Status giveAttributesOf(const OutputPlace& old) = 0;
   // Makes its content durable.
   virtual Status sync() = 0;
-  // Gives it a name beside the output it replaces and tells it in `path`.
+  // Gives it a name beside the output it replaces, tells it in `path`, and
+  // takes off the mark that would let a later run remove it; it stays
+  // locked until it is closed.
   virtual Status giveName(std::string* path) = 0;
   // Closes it; an unnamed one is gone with that.
   virtual Status close() = 0;
@@ -121,9 +123,10 @@ class Env {
   // Opens the stream at `place` for writing: a descriptor of the process is
   // duplicated; a FIFO no process reads fails at once.
   virtual Status openStream(const OutputPlace& place, std::unique_ptr<OpenFile>* file) = 0;
-  // Removes the temporary files an earlier, stopped run left beside the
-  // output at `place`, where no run holds them; the names removed.
-  virtual std::vector<std::string> removeLeftovers(const OutputPlace& place) = 0;
+  // The temporary files an earlier, stopped run left beside the output at
+  // `place`: this user's, of Plovix's name form and mark, held by no run;
+  // removed when `remove`. Every other file stays untouched.
+  virtual std::vector<std::string> removeLeftovers(const OutputPlace& place, bool remove) = 0;
   // Makes a file in `folder` for the new content of the output named
   // `baseName` there.
   virtual Status stage(const std::string& folder, const std::string& baseName,

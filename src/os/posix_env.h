@@ -21,7 +21,7 @@ class PosixEnv : public Env {
   Status inspectOutput(const std::string& name, OutputPlace* place) override;
   Status openExisting(const OutputPlace& place, std::unique_ptr<OpenFile>* file) override;
   Status openStream(const OutputPlace& place, std::unique_ptr<OpenFile>* file) override;
-  std::vector<std::string> removeLeftovers(const OutputPlace& place) override;
+  std::vector<std::string> removeLeftovers(const OutputPlace& place, bool remove) override;
   Status stage(const std::string& folder, const std::string& baseName,
                std::unique_ptr<StagedFile>* file) override;
   std::string temporaryFolder() override;

@@ -217,11 +217,9 @@ Status PosixEnv::inspectOutput(const std::string& name, OutputPlace* place) {
   place->links = static_cast<uint64_t>(info.st_nlink);
   place->mountRoot = isMountRoot(place->path);
   for (std::string& attribute : attributeNames(place->path)) {
-    if (carriedAttribute(attribute)) {
-      place->attributes.push_back(std::move(attribute));
-    } else {
-      place->otherAttributes = true;
-    }
+    AttributeRole role = attributeRole(attribute);
+    if (role == AttributeRole::kCarried) place->attributes.push_back(std::move(attribute));
+    if (role == AttributeRole::kOther) place->otherAttributes = true;
   }
   inspectFolder(folderOf(place->path), place);
   return Status();

@@ -81,9 +81,9 @@ CommitMethod chooseCommitMethod(const OutputPlace& place, const std::string& sta
   return CommitMethod::kCopy;
 }
 
-std::vector<std::string> removeLeftovers(Env* env, const StagedOutput& output) {
+std::vector<std::string> removeLeftovers(Env* env, const StagedOutput& output, bool remove) {
   if (output.place.kind == OutputPlace::Kind::kStream || !output.place.folderWrite.ok()) return {};
-  return env->removeLeftovers(output.place);
+  return env->removeLeftovers(output.place, remove);
 }
 
 Status stageOutput(Env* env, StagedOutput* output) {
@@ -126,8 +126,9 @@ bool readyForCommit(Env* env, const std::vector<StagedOutput*>& outputs) {
     }
     if (step.ok() && output->method == CommitMethod::kRename) {
       step = output->staged->sync();
+      // Named but still open: its lock keeps other runs off it until the
+      // rename (or its removal after a failure).
       if (step.ok()) step = output->staged->giveName(&output->temporaryPath);
-      if (step.ok()) step = output->staged->close();
     }
     if (!step.ok()) {
       output->failure = step;
@@ -143,12 +144,14 @@ bool commitOutputs(Env* env, const std::vector<StagedOutput*>& outputs) {
   for (StagedOutput* output : outputs) {
     if (!output->staged || output->method != CommitMethod::kRename) continue;
     Status renamed = renameIntoPlace(env, output);
+    if (renamed.ok()) output->outcome = CommitOutcome::kReplaced;
+    // Its lock ends only now that it stands in the output's place.
+    if (renamed.ok()) renamed = output->staged->close();
     if (!renamed.ok()) {
       output->failure = renamed;
       failed = output;
       break;
     }
-    output->outcome = CommitOutcome::kReplaced;
   }
   // New files first: one that cannot be made leaves nothing to undo, while
   // a copy over an old file cannot be taken back.

@@ -39,9 +39,9 @@ struct StagedOutput {
 CommitMethod chooseCommitMethod(const OutputPlace& place, const std::string& stagedFolder,
                                 const ProcessUser& user, std::string* why);
 
-// Removes what stopped runs left beside `output` and no run holds; the
-// paths removed.
-std::vector<std::string> removeLeftovers(Env* env, const StagedOutput& output);
+// Finds what stopped runs left beside `output` and no run holds, removed
+// when `remove` (the dry run only lists it); the paths.
+std::vector<std::string> removeLeftovers(Env* env, const StagedOutput& output, bool remove);
 
 // Makes the staged file of `output`: in its own folder where one can be
 // made, else in the system's temporary folder; then decides its commit

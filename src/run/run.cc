@@ -216,7 +216,7 @@ void Run::stageOutputs() {
   for (size_t i = 0; i < outputCount_; ++i) {
     OpenOutput& output = outputs_[i];
     if (output.file.method == CommitMethod::kStream) continue;
-    for (const std::string& path : removeLeftovers(env_, output.file)) {
+    for (const std::string& path : removeLeftovers(env_, output.file, true)) {
       console::showReason(console_, path, kLeftoverRemovedReason);
     }
     output.file.failure = stageOutput(env_, &output.file);

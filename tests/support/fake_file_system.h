@@ -77,7 +77,8 @@ class FakeFileSystem : public Env {
   Status openExisting(const OutputPlace& place, std::unique_ptr<OpenFile>* file) override;
   Status openStream(const OutputPlace& place, std::unique_ptr<OpenFile>* file) override;
   // Gives the paths in `leftovers` of the place's output name as removed.
-  std::vector<std::string> removeLeftovers(const OutputPlace& place) override {
+  std::vector<std::string> removeLeftovers(const OutputPlace& place, bool remove) override {
+    if (!remove) return leftovers[place.path];
     return std::move(leftovers[place.path]);
   }
   Status stage(const std::string& folder, const std::string& baseName,
