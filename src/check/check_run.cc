@@ -199,6 +199,8 @@ std::unique_ptr<AreaFindings> DryRun::goThroughAreas() {
     if (!written.ok()) {
       checked->opened = written;
       wouldFail_ = true;
+    } else {
+      checked->unchanged = env_->sameContent(checked->file.staged.get(), checked->file.place);
     }
   }
   return areas;

@@ -60,6 +60,7 @@ class DryRun {
     Status opened;
     bool terminal = false;
     std::vector<std::string> leftovers;  // what a run would remove beside it
+    bool unchanged = false;  // its new bytes are its old: a run leaves it as it is
   };
 
   Env* env_;
@@ -80,6 +81,7 @@ class DryRun {
   std::string tomlName_;       // set while its line waits for the count of areas
   std::string oldAreasName_;   // the areas file's name, for its findings
   bool tomlExists_ = false;
+  bool tomlUnchanged_ = false;
   OldAreasFile oldAreas_;
   std::string areasState_;  // why a run could not merge into the areas file
   Findings findings_;

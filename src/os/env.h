@@ -148,6 +148,9 @@ class Env {
   // first, then the bytes, then durable. `began` tells whether the old
   // content was touched.
   virtual Status copyInto(StagedFile* from, const OutputPlace& to, bool* began) = 0;
+  // Whether the regular file at `place`, still as it was inspected, holds
+  // exactly the bytes of `staged` (flushed): then it need not be replaced.
+  virtual bool sameContent(StagedFile* staged, const OutputPlace& place) = 0;
   // Holds back the signals that would end the process until it ends, so
   // that no commit stops half way.
   virtual void holdSignals() = 0;

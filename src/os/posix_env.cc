@@ -270,6 +270,36 @@ Status PosixEnv::copyInto(StagedFile* from, const OutputPlace& to, bool* began) 
   return errnoStatus(error);
 }
 
+bool PosixEnv::sameContent(StagedFile* staged, const OutputPlace& place) {
+  if (place.kind != OutputPlace::Kind::kRegular || staged->size() != place.identity.size) {
+    return false;
+  }
+  int fd = ::open(place.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return false;
+  PosixOpenFile old(fd, true);
+  if (!old.identity().sameUnchangedFile(place.identity)) return false;
+  int source = static_cast<PosixStagedFile*>(staged)->descriptor();
+  std::string ours(64 * 1024, '\0');
+  std::string theirs(ours.size(), '\0');
+  off_t size = static_cast<off_t>(staged->size());
+  for (off_t at = 0; at < size;) {
+    ssize_t count = ::pread(source, &ours[0], ours.size(), at);
+    if (count <= 0) return false;
+    ssize_t got = 0;
+    while (got < count) {
+      ssize_t part = ::pread(fd, &theirs[static_cast<size_t>(got)],
+                             static_cast<size_t>(count - got), at + got);
+      if (part <= 0) return false;
+      got += part;
+    }
+    if (ours.compare(0, static_cast<size_t>(count), theirs, 0, static_cast<size_t>(count)) != 0) {
+      return false;
+    }
+    at += count;
+  }
+  return true;
+}
+
 void PosixEnv::holdSignals() { holdEndingSignals(); }
 
 }  // namespace plovix

@@ -31,6 +31,7 @@ class PosixEnv : public Env {
   Status rename(const std::string& from, const std::string& to, bool replace) override;
   Status remove(const std::string& path) override;
   Status copyInto(StagedFile* from, const OutputPlace& to, bool* began) override;
+  bool sameContent(StagedFile* staged, const OutputPlace& place) override;
   void holdSignals() override;
 };
 

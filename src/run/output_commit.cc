@@ -112,10 +112,15 @@ Status stageOutput(Env* env, StagedOutput* output) {
 }
 
 bool readyForCommit(Env* env, const std::vector<StagedOutput*>& outputs) {
-  (void)env;
   for (StagedOutput* output : outputs) {
     if (!output->staged) continue;
     Status step = output->staged->flush();
+    // Replacing a file by the same bytes would only change its inode and
+    // time, and wake whatever watches it.
+    if (step.ok() && env->sameContent(output->staged.get(), output->place)) {
+      output->outcome = CommitOutcome::kUnchanged;
+      continue;
+    }
     if (step.ok() && output->method == CommitMethod::kRename) {
       // A replacement that cannot wear the old file's owner and ACL would
       // take them away: then the content is copied into the old file.
@@ -143,6 +148,7 @@ bool commitOutputs(Env* env, const std::vector<StagedOutput*>& outputs) {
   StagedOutput* failed = nullptr;
   for (StagedOutput* output : outputs) {
     if (!output->staged || output->method != CommitMethod::kRename) continue;
+    if (output->outcome == CommitOutcome::kUnchanged) continue;
     Status renamed = renameIntoPlace(env, output);
     if (renamed.ok()) output->outcome = CommitOutcome::kReplaced;
     // Its lock ends only now that it stands in the output's place.
@@ -159,6 +165,7 @@ bool commitOutputs(Env* env, const std::vector<StagedOutput*>& outputs) {
     for (StagedOutput* output : outputs) {
       if (failed != nullptr) break;
       if (!output->staged || output->method != CommitMethod::kCopy) continue;
+      if (output->outcome == CommitOutcome::kUnchanged) continue;
       if ((output->place.kind == OutputPlace::Kind::kMissing) != creating) continue;
       bool began = false;
       Status copied = env->copyInto(output->staged.get(), output->place, &began);

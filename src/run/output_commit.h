@@ -17,7 +17,12 @@ enum class CommitMethod {
 };
 
 // What the commit did to an output.
-enum class CommitOutcome { kKept, kReplaced, kPartlyWritten };
+enum class CommitOutcome {
+  kKept,          // as it was: nothing was replaced
+  kUnchanged,     // its new content is its old: left as it is, inode and time too
+  kReplaced,
+  kPartlyWritten,
+};
 
 // One output of a run, from its opening to the commit.
 struct StagedOutput {
@@ -49,8 +54,9 @@ std::vector<std::string> removeLeftovers(Env* env, const StagedOutput& output, b
 Status stageOutput(Env* env, StagedOutput* output);
 
 // Gets every staged output ready for the commit: the last bytes, the old
-// file's attributes, durable, named. False when one failed (its failure
-// set): then nothing may be replaced.
+// file's attributes, durable, named. An output whose new bytes are its old
+// ones is marked unchanged and left out of the commit. False when one
+// failed (its failure set): then nothing may be replaced.
 bool readyForCommit(Env* env, const std::vector<StagedOutput*>& outputs);
 
 // Replaces the outputs: renames first, each a swap so that the old file

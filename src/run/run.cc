@@ -334,6 +334,8 @@ int Run::closeAndReport() {
         console::showReason(console_, output.name, kReplacedReason);
       } else if (output.outcome == CommitOutcome::kKept) {
         console::showReason(console_, output.name, kKeptReason);
+      } else if (output.outcome == CommitOutcome::kUnchanged) {
+        console::showReason(console_, output.name, kUnchangedReason);
       }
     }
   }

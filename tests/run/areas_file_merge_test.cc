@@ -168,7 +168,7 @@ TEST(AreasFileMerge, LeavesOutAreasTheRevivalWouldRefuse) {
             std::string::npos)
       << check.out;
   EXPECT_NE(check.out.find("areas.toml: can be written; replaces 1 area of division \"tick\" with "
-                           "1, keeps 0 other areas and 1 division\n"),
+                           "1, keeps 0 other areas and 1 division; unchanged: a run leaves it as it is\n"),
             std::string::npos)
       << check.out;
 }
@@ -189,7 +189,9 @@ TEST(AreasFileMerge, CheckTellsWhatARunWouldDo) {
        "the table of division \"tick\"",
        ""},
       {"an earlier run", stockMerged(),
-       "replaces 5 areas of division \"tick\" with 5, keeps 4 other areas and 1 division", ""},
+       "replaces 5 areas of division \"tick\" with 5, keeps 4 other areas and 1 division; "
+       "unchanged: a run leaves it as it is",
+       ""},
       {"division given twice", tick + "[[area]]\ndivision = \"tick\"\n" + tick,
        "replaces 1 area of division \"tick\" with 5, keeps 0 other areas and 2 divisions",
        "areas.toml:7: a [[division]] table with the key \"tick\" again"},

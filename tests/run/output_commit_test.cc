@@ -141,6 +141,25 @@ const CommitCase kCases[] = {
       "plovix: filearea.mec: kept as it was", "plovix: arealist.txt: kept as it was"}},
     {"a folder that takes no new file: every output copied in",
      [](FakeFileSystem* f) { f->folderReadOnly = true; }, 0, {N, N, N}, {}},
+    {"an output that already holds its new bytes is left as it is",
+     [](FakeFileSystem* f) { f->files["filearea.mec"].bytes = golden("expected/filearea.mec"); },
+     0, {N, N, N}, {}},
+    {"a failed swap beside an unchanged output: told so",
+     [](FakeFileSystem* f) {
+       f->files["filearea.mec"].bytes = golden("expected/filearea.mec");
+       f->failing = {"exchange arealist.txt"};
+     },
+     1, {O, N, O},
+     {"Kann Ausgabedatei arealist.txt nicht schreiben!",
+      "plovix: arealist.txt: Device or resource busy", "plovix: netfile.ctl: kept as it was",
+      "plovix: filearea.mec: unchanged", "plovix: arealist.txt: kept as it was"}},
+    {"an unchanged output that would be copied is not touched",
+     [](FakeFileSystem* f) {
+       f->files["netfile.ctl"].bytes = golden("expected/netfile.ctl");
+       f->files["netfile.ctl"].links = 2;
+       f->failing = {"copy netfile.ctl", "copy midway netfile.ctl"};
+     },
+     0, {N, N, N}, {}},
 };
 
 TEST(OutputCommit, FailureAtEachStepLeavesEveryOutputOldOrTellsWhatHappened) {
@@ -188,6 +207,18 @@ TEST(OutputCommit, RenamesComeBeforeCopies) {
   ASSERT_NE(first, files.log.end());
   EXPECT_EQ(Names(first, first + 4), (Names{"hold signals", "replace filearea.mec",
                                             "replace arealist.txt", "copy netfile.ctl"}));
+}
+
+// An output whose new bytes are its old ones is neither swapped nor copied:
+// its file, inode and time stay.
+TEST(OutputCommit, UnchangedOutputIsLeftOutOfTheCommit) {
+  FakeFileSystem files = realisticFiles();
+  files.files["filearea.mec"].bytes = golden("expected/filearea.mec");
+  files.files["filearea.mec"].inode = 77;
+  EXPECT_EQ(runWith(&files).exitStatus, 0);
+  EXPECT_EQ(files.files["filearea.mec"].inode, 77u);
+  EXPECT_EQ(std::count(files.log.begin(), files.log.end(), "replace filearea.mec"), 0);
+  EXPECT_EQ(std::count(files.log.begin(), files.log.end(), "replace netfile.ctl"), 1);
 }
 
 // What a stopped run left beside an output is removed by the next run,

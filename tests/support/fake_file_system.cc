@@ -272,4 +272,10 @@ std::unique_ptr<OpenFile> FakeFileSystem::open(const std::string& name, FakeFile
   return std::make_unique<FakeOpenFile>(file, name, &log);
 }
 
+bool FakeFileSystem::sameContent(StagedFile* staged, const OutputPlace& place) {
+  auto found = files.find(place.path);
+  if (place.kind != OutputPlace::Kind::kRegular || found == files.end()) return false;
+  return static_cast<FakeStagedFile*>(staged)->bytes() == found->second.bytes;
+}
+
 }  // namespace plovix

@@ -90,6 +90,7 @@ class FakeFileSystem : public Env {
   Status rename(const std::string& from, const std::string& to, bool replace) override;
   Status remove(const std::string& path) override;
   Status copyInto(StagedFile* from, const OutputPlace& to, bool* began) override;
+  bool sameContent(StagedFile* staged, const OutputPlace& place) override;
   void holdSignals() override { log.push_back("hold signals"); }
 
   // Whether the step `step` of `name` is set to fail.
