@@ -155,7 +155,19 @@ case_sticky_folder() {
   local inode
   inode=$(stat -c %i "$dir/sticky/netfile.ctl")
   (cd "$dir" && "$plovix" -q 2>"$dir/err")
-  check "$who: another user's file in a sticky folder: exit 0" [ $? -eq 0 ]
+  local status=$?
+  # With fs.protected_regular the kernel refuses another user's file there
+  # to an open that may create it, as it refuses the shell's `>`: so does
+  # the run, and it changes nothing.
+  if [ "$owner" != "$(id -un)" ] && [ "$(cat /proc/sys/fs/protected_regular 2>/dev/null)" = 1 ]; then
+    check "$who: sticky folder, protected_regular: exit 1" [ $status -eq 1 ]
+    check "$who: sticky folder, protected_regular: the kernel's reason" \
+      grep -q 'netfile.ctl: Permission denied' "$dir/err"
+    check "$who: sticky folder, protected_regular: unchanged" [ "$(seq 200)" = "$(cat "$dir/sticky/netfile.ctl")" ]
+    check "$who: sticky folder, protected_regular: every output as it was" [ ! -e "$dir/filearea.mec" ]
+    return
+  fi
+  check "$who: another user's file in a sticky folder: exit 0" [ $status -eq 0 ]
   check "$who: sticky folder: new content" cmp -s "$dir/sticky/netfile.ctl" "$dir/expected.netfile.ctl"
   check "$who: sticky folder: owner kept" [ "$(stat -c %U "$dir/sticky/netfile.ctl")" = "$owner" ]
   [ "$owner" != "$(id -un)" ] && [ "$(id -u)" -ne 0 ] &&

@@ -67,7 +67,11 @@ LockOutcome PosixEnv::lockExclusive(OpenFile* file, int seconds) {
 }
 
 Status PosixEnv::openExisting(const OutputPlace& place, std::unique_ptr<OpenFile>* file) {
-  int fd = ::open(place.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
+  // In a sticky folder the kernel may refuse another user's file to an open
+  // that could create (fs.protected_regular), as the shell's `>` is refused:
+  // a run asks as `>` asks, and takes its answer.
+  int create = place.folderSticky ? O_CREAT : 0;
+  int fd = ::open(place.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | create, 0600);
   if (fd < 0) return errnoStatus(errno);
   auto opened = std::make_unique<PosixOpenFile>(fd, true);
   if (!opened->identity().sameRegularFile(place.identity)) {

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,87 @@ TEST(SharedFolder, UnchangedOutputsKeepTheirFileAndTime) {
   for (size_t i = 0; i < kNgOutputs.size(); ++i) {
     EXPECT_EQ(stampOf(dir.pathOf(kNgOutputs[i])) == first[i], kNgOutputs[i] != "filearea.mec")
         << kNgOutputs[i];
+  }
+}
+
+// A kernel setting under /proc/sys set for one test and put back after it.
+class KernelSetting {
+ public:
+  explicit KernelSetting(std::string path) : path_(std::move(path)) {
+    std::optional<std::string> old = readFileBytes(path_);
+    if (old) old_ = *old;
+  }
+  ~KernelSetting() {
+    if (!old_.empty()) set(old_);
+  }
+  KernelSetting(const KernelSetting&) = delete;
+  KernelSetting& operator=(const KernelSetting&) = delete;
+
+  // Whether the setting now holds `value`.
+  bool set(const std::string& value) {
+    {
+      std::ofstream out(path_);
+      out << value;
+      if (!out.flush()) return false;
+    }
+    std::optional<std::string> now = readFileBytes(path_);
+    return now && now->substr(0, value.size()) == value.substr(0, value.find('\n'));
+  }
+
+ private:
+  std::string path_;
+  std::string old_;
+};
+
+constexpr uid_t kOtherUser = 65534;
+
+// As root, with a link another user planted in a shared sticky folder: with
+// fs.protected_symlinks the kernel will not follow it for root, and neither
+// does a run (nothing written, nothing made through a dangling link); with
+// the setting off the link is followed as before.
+TEST(SharedFolder, LinkInAStickyFolderIsFollowedOnlyAsTheKernelAllows) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to plant another user's link";
+  KernelSetting protectedLinks("/proc/sys/fs/protected_symlinks");
+  if (!protectedLinks.set("1")) GTEST_SKIP() << "fs.protected_symlinks cannot be set here";
+  struct Case {
+    const char* name;
+    const char* protect;
+    bool dangling;
+    int exitStatus;
+  };
+  const Case cases[] = {
+      {"protected, to a file", "1", false, 1},
+      {"protected, dangling", "1", true, 1},
+      {"not protected, to a file", "0", false, 0},
+      {"not protected, dangling", "0", true, 0},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    dir.copyFilesFrom(testDataPath("e2e/realistic"));
+    dir.makeDirectory("pub");
+    dir.makeDirectory("secret");
+    ASSERT_EQ(::chmod(dir.pathOf("pub").c_str(), 01777), 0);
+    dir.writeFile("secret/file", "secret\n");
+    std::string target = dir.pathOf(c.dangling ? "secret/new" : "secret/file");
+    ASSERT_EQ(::symlink(target.c_str(), dir.pathOf("pub/netfile.ctl").c_str()), 0);
+    ASSERT_EQ(::lchown(dir.pathOf("pub/netfile.ctl").c_str(), kOtherUser, kOtherUser), 0);
+    std::string settings = dir.readFile("plovix.cfg").value_or("");
+    dir.writeFile("plovix.cfg", "fileareactl pub/netfile.ctl\r\n" + settings);
+    ASSERT_TRUE(protectedLinks.set(c.protect)) << c.name;
+    ProgramRun run = dir.run({"-q"});
+    EXPECT_EQ(run.exitStatus, c.exitStatus) << c.name << "\n" << run.err;
+    if (c.exitStatus == 1) {
+      EXPECT_NE(run.err.find("plovix: pub/netfile.ctl: Permission denied\r\n"), std::string::npos)
+          << c.name << "\n" << run.err;
+      EXPECT_EQ(dir.readFile("secret/file"), "secret\n") << c.name;
+      EXPECT_FALSE(dir.readFile("secret/new")) << c.name;
+      EXPECT_FALSE(dir.readFile("filearea.mec")) << c.name;
+    } else {
+      EXPECT_EQ(dir.readFile(c.dangling ? "secret/new" : "secret/file"),
+                fixtureBytes("e2e/realistic/expected/netfile.ctl"))
+          << c.name;
+    }
   }
 }
 
