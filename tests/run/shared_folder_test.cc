@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -145,6 +147,38 @@ TEST(SharedFolder, LinkInAStickyFolderIsFollowedOnlyAsTheKernelAllows) {
                 fixtureBytes("e2e/realistic/expected/netfile.ctl"))
           << c.name;
     }
+  }
+}
+
+// In a mount namespace without /proc (a chroot, a bare container) the
+// staged files are named without it and the outputs replaced as anywhere.
+TEST(SharedFolder, RunWithoutProcReplacesItsOutputs) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root for a mount namespace";
+  for (const char* hide : {"umount -l /proc", "mount -t tmpfs none /proc"}) {
+    std::string inside = std::string("unshare -m sh -c '") + hide + " && ! test -e /proc/self/fd";
+    if (std::system((inside + "' 2>/dev/null").c_str()) != 0) {
+      GTEST_SKIP() << "no mount namespace without /proc here";
+    }
+    ScratchDirectory dir;
+    dir.copyFilesFrom(testDataPath("ng"));
+    ASSERT_EQ(dir.run({"-q"}).exitStatus, 0);
+    std::string settings = dir.readFile("plovix.cfg").value_or("");
+    dir.writeFile("plovix.cfg", settings + "bordercol red on blue\n");
+    Stamp old = stampOf(dir.pathOf("filearea.mec"));
+    std::string command = inside + " && cd \"" + dir.path() + "\" && exec \"" + PLOVIX_BINARY +
+                          "\" -q' 2>" + dir.pathOf("err");
+    int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << hide << ": " << dir.readFile("err").value_or("");
+    EXPECT_FALSE(stampOf(dir.pathOf("filearea.mec")) == old) << hide;
+    ScratchDirectory fresh;
+    fresh.copyFilesFrom(testDataPath("ng"));
+    fresh.writeFile("plovix.cfg", settings + "bordercol red on blue\n");
+    ASSERT_EQ(fresh.run({"-q"}).exitStatus, 0);
+    for (const std::string& name : kNgOutputs) {
+      EXPECT_EQ(dir.readFile(name), fresh.readFile(name)) << hide << ": " << name;
+    }
+    for (const std::string& name : dir.entries()) EXPECT_NE(name[0], '.') << hide << ": " << name;
   }
 }
 
