@@ -102,6 +102,10 @@ TEST(AreasFileMerge, RefusesAFileItCannotSplit) {
       {"multi-line string", stock + "[[area]]\ndescription = \"\"\"\nline\n\"\"\"\n",
        "plovix: areas.toml:50: a multi-line string (\"\"\" or ''') spans lines; Plovix merges only "
        "files of one value a line"},
+      {"a line of 4,096 bytes",
+       stock + "[[area]]\ndescription = \"" + std::string(4080, 'x') + "\"\ndivision = \"\"\n",
+       "plovix: areas.toml:50: a line of 4,095 bytes or more; the revival reads at most 4,094 "
+       "bytes of a line and takes the rest for a line of its own"},
   };
   for (const Case& c : cases) {
     ScratchDirectory dir;
