@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -179,6 +180,60 @@ TEST(SharedFolder, RunWithoutProcReplacesItsOutputs) {
       EXPECT_EQ(dir.readFile(name), fresh.readFile(name)) << hide << ": " << name;
     }
     for (const std::string& name : dir.entries()) EXPECT_NE(name[0], '.') << hide << ": " << name;
+  }
+}
+
+// The value of the attribute `name` of `path`; nullopt when it has none.
+std::optional<std::string> attributeOf(const std::string& path, const char* name) {
+  char value[256];
+  ssize_t size = ::lgetxattr(path.c_str(), name, value, sizeof value);
+  if (size < 0) return std::nullopt;
+  return std::string(value, static_cast<size_t>(size));
+}
+
+// A security module's label is given to the staged file, so the output is
+// renamed as on any host and keeps its label; what the kernel gives new
+// content itself is neither copied nor a reason to copy; an attribute no new
+// file can be given still sends the output to a copy.
+TEST(SharedFolder, LabelledOutputsAreRenamedAndKeepTheirLabels) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to set security attributes";
+  struct Case {
+    const char* attribute;
+    std::string value;
+    bool carried;
+    bool renamed;
+  };
+  const Case cases[] = {
+      {"security.selinux", std::string("system_u:object_r:etc_t:s0", 27), true, true},
+      {"security.SMACK64", "_", true, true},
+      {"security.apparmor", "unconfined", true, true},
+      {"user.note", "the sysop's", true, true},
+      {"security.ima", std::string("\x04\x04", 2), false, true},
+      {"trusted.note", "root's", true, false},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory dir;
+    dir.copyFilesFrom(testDataPath("e2e/realistic"));
+    std::vector<Stamp> old;
+    for (const char* name : {"netfile.ctl", "filearea.mec", "arealist.txt"}) {
+      dir.writeFile(name, "old\n");
+      if (::setxattr(dir.pathOf(name).c_str(), c.attribute, c.value.data(), c.value.size(), 0) !=
+          0) {
+        GTEST_SKIP() << c.attribute << " cannot be set here";
+      }
+      old.push_back(stampOf(dir.pathOf(name)));
+    }
+    ProgramRun run = dir.run({"-q"});
+    EXPECT_EQ(run.exitStatus, 0) << c.attribute << "\n" << run.err;
+    size_t i = 0;
+    for (const char* name : {"netfile.ctl", "filearea.mec", "arealist.txt"}) {
+      std::string path = dir.pathOf(name);
+      EXPECT_EQ(dir.readFile(name), fixtureBytes(std::string("e2e/realistic/expected/") + name));
+      EXPECT_EQ(stampOf(path).inode != old[i++].inode, c.renamed) << c.attribute << " " << name;
+      EXPECT_EQ(attributeOf(path, c.attribute),
+                c.carried ? std::optional<std::string>(c.value) : std::nullopt)
+          << c.attribute << " " << name;
+    }
   }
 }
 
