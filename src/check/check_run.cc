@@ -1,5 +1,6 @@
 #include "check/check_run.h"
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -7,6 +8,7 @@
 
 #include "check/dry_run.h"
 #include "check/settings_findings.h"
+#include "output/decimal.h"
 #include "output/ng_division.h"
 #include "run/area_writers.h"
 #include "text/text_match.h"
@@ -201,9 +203,34 @@ std::unique_ptr<AreaFindings> DryRun::goThroughAreas() {
       wouldFail_ = true;
     } else {
       checked->unchanged = env_->sameContent(checked->file.staged.get(), checked->file.place);
+      if (checked->unchanged) checked->file.outcome = CommitOutcome::kUnchanged;
     }
   }
+  checkCopyRoom();
   return areas;
+}
+
+// A run reserves the room of every copy before it replaces anything; the
+// staged files stand where a run's would, so the free space is a run's.
+void DryRun::checkCopyRoom() {
+  std::vector<StagedOutput*> staged;
+  for (auto& checked : outputs_) {
+    if (checked->opened.ok() && checked->file.staged) staged.push_back(&checked->file);
+  }
+  uint64_t need = 0;
+  uint64_t free = 0;
+  StagedOutput* shortOf = copyWithoutRoom(env_, staged, &need, &free);
+  if (shortOf == nullptr) return;
+  for (auto& checked : outputs_) {
+    if (&checked->file != shortOf) continue;
+    std::string reason = "No space left on device: the copies into old files there need ";
+    appendDecimal(&reason, static_cast<int64_t>(need));
+    reason += " bytes, ";
+    appendDecimal(&reason, static_cast<int64_t>(free));
+    reason += " are free";
+    checked->opened = Status::failure(reason);
+  }
+  wouldFail_ = true;
 }
 
 int checkWithSettings(const std::string& settingsName, Env* env, OutputLine* out) {

@@ -51,6 +51,9 @@ class DryRun {
   void showLeftovers();
   void noteHuskyProblems(const FidoconfigReader& husky);
   std::unique_ptr<AreaFindings> goThroughAreas();
+  // Finds whether the copies into old files would find room, as a run
+  // reserves it.
+  void checkCopyRoom();
   void showSummary(const AreaFindings& areas);
 
   // One output as the dry run opened it.

@@ -148,6 +148,15 @@ class Env {
   // first, then the bytes, then durable. `began` tells whether the old
   // content was touched.
   virtual Status copyInto(StagedFile* from, const OutputPlace& to, bool* began) = 0;
+  // Reserves in the existing file at `to` the room the content of `from`
+  // needs, before any byte of it is written; a file system that cannot
+  // reserve is no failure.
+  virtual Status reserve(StagedFile* from, const OutputPlace& to) = 0;
+  // Gives back what reserve() took beyond the end of the file at `to`.
+  virtual void release(StagedFile* from, const OutputPlace& to) = 0;
+  // The bytes the file system of `place` still gives this process; false
+  // when it cannot tell.
+  virtual bool freeSpace(const OutputPlace& place, uint64_t* bytes) = 0;
   // Whether the regular file at `place`, still as it was inspected, holds
   // exactly the bytes of `staged` (flushed): then it need not be replaced.
   virtual bool sameContent(StagedFile* staged, const OutputPlace& place) = 0;

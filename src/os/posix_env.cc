@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -272,6 +273,55 @@ Status PosixEnv::copyInto(StagedFile* from, const OutputPlace& to, bool* began) 
   }
   if (created) ::unlink(to.path.c_str());
   return errnoStatus(error);
+}
+
+namespace {
+
+// Opens the existing output at `to` for writing, still the file inspected;
+// -1 with errno set otherwise.
+int openSameFile(const OutputPlace& to) {
+  int fd = ::open(to.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return -1;
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || !identityOfStat(info).sameRegularFile(to.identity)) {
+    ::close(fd);
+    errno = ESTALE;
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+Status PosixEnv::reserve(StagedFile* from, const OutputPlace& to) {
+  off_t size = static_cast<off_t>(from->size());
+  if (size == 0) return Status();
+  int fd = openSameFile(to);
+  if (fd < 0) return errno == ESTALE ? Status::failure("changed during the run") : errnoStatus(errno);
+  int result = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size);
+  int error = errno;
+  ::close(fd);
+  if (result != 0 && error != EOPNOTSUPP && error != ENOSYS) return errnoStatus(error);
+  return Status();
+}
+
+void PosixEnv::release(StagedFile* from, const OutputPlace& to) {
+  off_t old = static_cast<off_t>(to.identity.size);
+  off_t size = static_cast<off_t>(from->size());
+  if (size <= old) return;
+  int fd = openSameFile(to);
+  if (fd < 0) return;
+  ::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, old, size - old);
+  ::close(fd);
+}
+
+bool PosixEnv::freeSpace(const OutputPlace& place, uint64_t* bytes) {
+  struct statvfs room;
+  if (::statvfs(place.path.c_str(), &room) != 0) return false;
+  // Root may use the blocks the file system keeps back for it.
+  uint64_t blocks = ::geteuid() == 0 ? room.f_bfree : room.f_bavail;
+  *bytes = blocks * room.f_frsize;
+  return true;
 }
 
 bool PosixEnv::sameContent(StagedFile* staged, const OutputPlace& place) {

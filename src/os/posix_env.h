@@ -31,6 +31,9 @@ class PosixEnv : public Env {
   Status rename(const std::string& from, const std::string& to, bool replace) override;
   Status remove(const std::string& path) override;
   Status copyInto(StagedFile* from, const OutputPlace& to, bool* began) override;
+  Status reserve(StagedFile* from, const OutputPlace& to) override;
+  void release(StagedFile* from, const OutputPlace& to) override;
+  bool freeSpace(const OutputPlace& place, uint64_t* bytes) override;
   bool sameContent(StagedFile* staged, const OutputPlace& place) override;
   void holdSignals() override;
 };

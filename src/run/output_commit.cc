@@ -1,6 +1,8 @@
 #include "run/output_commit.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <map>
 
 namespace plovix {
 
@@ -50,6 +52,31 @@ Status renameIntoPlace(Env* env, StagedOutput* output) {
   Status renamed = env->rename(output->temporaryPath, output->place.path, true);
   output->replacedForGood = renamed.ok();
   return renamed;
+}
+
+// Whether `output` is copied into an old file at the commit.
+bool copiedOverOld(const StagedOutput& output) {
+  return output.staged && output.method == CommitMethod::kCopy &&
+         output.outcome != CommitOutcome::kUnchanged &&
+         output.place.kind == OutputPlace::Kind::kRegular;
+}
+
+// Reserves the room of every copy over an old file before anything is
+// replaced, so that a disk with room for some copies only fails here; the
+// output whose room is not there, or null.
+StagedOutput* reserveCopies(Env* env, const std::vector<StagedOutput*>& outputs) {
+  std::vector<StagedOutput*> reserved;
+  for (StagedOutput* output : outputs) {
+    if (!copiedOverOld(*output)) continue;
+    Status room = env->reserve(output->staged.get(), output->place);
+    if (!room.ok()) {
+      output->failure = room;
+      for (StagedOutput* done : reserved) env->release(done->staged.get(), done->place);
+      return output;
+    }
+    reserved.push_back(output);
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -143,10 +170,32 @@ bool readyForCommit(Env* env, const std::vector<StagedOutput*>& outputs) {
   return true;
 }
 
+StagedOutput* copyWithoutRoom(Env* env, const std::vector<StagedOutput*>& outputs, uint64_t* need,
+                              uint64_t* free) {
+  // File systems give room in blocks; a page is the common one.
+  constexpr uint64_t kBlock = 4096;
+  auto blocks = [](uint64_t bytes) { return (bytes + kBlock - 1) / kBlock * kBlock; };
+  std::map<uint64_t, uint64_t> needed;  // by device
+  for (StagedOutput* output : outputs) {
+    if (!copiedOverOld(*output)) continue;
+    uint64_t size = blocks(output->staged->size());
+    uint64_t old = blocks(output->place.identity.size);
+    if (size <= old) continue;
+    uint64_t& device = needed[output->place.identity.device];
+    device += size - old;
+    if (env->freeSpace(output->place, free) && device > *free) {
+      *need = device;
+      return output;
+    }
+  }
+  return nullptr;
+}
+
 bool commitOutputs(Env* env, const std::vector<StagedOutput*>& outputs) {
   env->holdSignals();
-  StagedOutput* failed = nullptr;
+  StagedOutput* failed = reserveCopies(env, outputs);
   for (StagedOutput* output : outputs) {
+    if (failed != nullptr) break;
     if (!output->staged || output->method != CommitMethod::kRename) continue;
     if (output->outcome == CommitOutcome::kUnchanged) continue;
     Status renamed = renameIntoPlace(env, output);
@@ -180,6 +229,12 @@ bool commitOutputs(Env* env, const std::vector<StagedOutput*>& outputs) {
   }
   if (failed != nullptr) {
     rollBack(env, outputs);
+    // The room reserved for copies that were not made goes back.
+    for (StagedOutput* output : outputs) {
+      if (copiedOverOld(*output) && output->outcome == CommitOutcome::kKept && output != failed) {
+        env->release(output->staged.get(), output->place);
+      }
+    }
     return false;
   }
   // Only now does an old file lose its last name.

@@ -59,6 +59,12 @@ Status stageOutput(Env* env, StagedOutput* output);
 // failed (its failure set): then nothing may be replaced.
 bool readyForCommit(Env* env, const std::vector<StagedOutput*>& outputs);
 
+// The first of `outputs` whose copy into its old file would find no room
+// on its file system, counting every copy there before it, or null; then
+// `need` and `free` tell the bytes. As a run finds it when it reserves.
+StagedOutput* copyWithoutRoom(Env* env, const std::vector<StagedOutput*>& outputs, uint64_t* need,
+                              uint64_t* free);
+
 // Replaces the outputs: renames first, each a swap so that the old file
 // stays reachable, then copies; when a step fails, what can be put back is
 // put back. True when every output was replaced; each output's outcome

@@ -4,6 +4,7 @@
 // areas the revival would refuse the whole file for.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -274,14 +275,19 @@ TEST(AreasFileMerge, FifoGetsTheDivisionAndTheAreas) {
   ScratchDirectory dir;
   dir.copyFilesFrom(testDataPath("ng"));
   ASSERT_EQ(::mkfifo(dir.pathOf("areas.toml").c_str(), 0600), 0);
+  // The reading end is open before the run starts (a run that finds no
+  // reader fails at once); opened for reading and writing it does not wait,
+  // and the few bytes fit the FIFO's buffer until the run has ended.
+  int fifo = ::open(dir.pathOf("areas.toml").c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(fifo, 0);
   int pid = dir.start({});
-  // Opening waits for the run to open the other end.
-  std::optional<std::string> written;
-  {
-    std::ifstream fifo(dir.pathOf("areas.toml"), std::ios::binary);
-    written = std::string(std::istreambuf_iterator<char>(fifo), std::istreambuf_iterator<char>());
-  }
   ProgramRun run = waitForExit(pid);
+  std::string written;
+  char block[4096];
+  for (ssize_t count; (count = ::read(fifo, block, sizeof block)) > 0;) {
+    written.append(block, static_cast<size_t>(count));
+  }
+  ::close(fifo);
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(written, fixture("expected/areas.toml"));
 }

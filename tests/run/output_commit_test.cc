@@ -139,6 +139,17 @@ const CommitCase kCases[] = {
      {"Kann Ausgabedatei arealist.txt nicht schreiben!",
       "plovix: arealist.txt: No space left on device", "plovix: netfile.ctl: replaced",
       "plovix: filearea.mec: kept as it was", "plovix: arealist.txt: kept as it was"}},
+    {"no room for the last copy: nothing replaced",
+     [](FakeFileSystem* f) {
+       for (const char* name : {"netfile.ctl", "filearea.mec", "arealist.txt"}) {
+         f->files[name].links = 2;
+       }
+       f->failing = {"reserve arealist.txt"};
+     },
+     1, {O, O, O},
+     {"Kann Ausgabedatei arealist.txt nicht schreiben!",
+      "plovix: arealist.txt: No space left on device", "plovix: netfile.ctl: kept as it was",
+      "plovix: filearea.mec: kept as it was", "plovix: arealist.txt: kept as it was"}},
     {"a folder that takes no new file: every output copied in",
      [](FakeFileSystem* f) { f->folderReadOnly = true; }, 0, {N, N, N}, {}},
     {"an output that already holds its new bytes is left as it is",
@@ -197,16 +208,18 @@ TEST(OutputCommit, NewOutputOfAFailedCommitIsGoneAgain) {
       << outcome.console;
 }
 
-// The renames come first, each swapped so that the old file stays, then
-// the copies; the old files lose their last name only once all went well.
+// The room of the copies is reserved before anything is replaced; then the
+// renames come, each swapped so that the old file stays, then the copies;
+// the old files lose their last name only once all went well.
 TEST(OutputCommit, RenamesComeBeforeCopies) {
   FakeFileSystem files = realisticFiles();
   files.files["netfile.ctl"].links = 2;
   EXPECT_EQ(runWith(&files).exitStatus, 0);
   auto first = std::find(files.log.begin(), files.log.end(), "hold signals");
   ASSERT_NE(first, files.log.end());
-  EXPECT_EQ(Names(first, first + 4), (Names{"hold signals", "replace filearea.mec",
-                                            "replace arealist.txt", "copy netfile.ctl"}));
+  EXPECT_EQ(Names(first, first + 5),
+            (Names{"hold signals", "reserve netfile.ctl", "replace filearea.mec",
+                   "replace arealist.txt", "copy netfile.ctl"}));
 }
 
 // An output whose new bytes are its old ones is neither swapped nor copied:

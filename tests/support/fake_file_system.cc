@@ -272,6 +272,11 @@ std::unique_ptr<OpenFile> FakeFileSystem::open(const std::string& name, FakeFile
   return std::make_unique<FakeOpenFile>(file, name, &log);
 }
 
+Status FakeFileSystem::reserve(StagedFile*, const OutputPlace& to) {
+  log.push_back("reserve " + to.path);
+  return fails("reserve", to.path) ? Status::failure("No space left on device") : Status();
+}
+
 bool FakeFileSystem::sameContent(StagedFile* staged, const OutputPlace& place) {
   auto found = files.find(place.path);
   if (place.kind != OutputPlace::Kind::kRegular || found == files.end()) return false;
