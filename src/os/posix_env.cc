@@ -311,7 +311,8 @@ void PosixEnv::release(StagedFile* from, const OutputPlace& to) {
   if (size <= old) return;
   int fd = openSameFile(to);
   if (fd < 0) return;
-  ::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, old, size - old);
+  // Through the end of the last block the reservation took, whatever its size.
+  ::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, old, size - old + 64 * 1024);
   ::close(fd);
 }
 

@@ -71,6 +71,8 @@ StagedOutput* reserveCopies(Env* env, const std::vector<StagedOutput*>& outputs)
     Status room = env->reserve(output->staged.get(), output->place);
     if (!room.ok()) {
       output->failure = room;
+      // A reservation that failed part way may hold some of its room too.
+      reserved.push_back(output);
       for (StagedOutput* done : reserved) env->release(done->staged.get(), done->place);
       return output;
     }

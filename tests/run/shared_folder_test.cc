@@ -3,11 +3,13 @@
 // what the kernel decides for it.
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -234,6 +236,77 @@ TEST(SharedFolder, LabelledOutputsAreRenamedAndKeepTheirLabels) {
                 c.carried ? std::optional<std::string>(c.value) : std::nullopt)
           << c.attribute << " " << name;
     }
+  }
+}
+
+// Unmounts what a test mounted, last first, when the test ends.
+class Mounts {
+ public:
+  ~Mounts() {
+    for (auto it = points_.rbegin(); it != points_.rend(); ++it) ::umount2(it->c_str(), MNT_DETACH);
+  }
+  bool mount(const char* source, const std::string& target, const char* type, unsigned long flags,
+             const std::string& options) {
+    if (::mount(source, target.c_str(), type, flags, options.c_str()) != 0) return false;
+    points_.push_back(target);
+    return true;
+  }
+
+ private:
+  std::vector<std::string> points_;
+};
+
+// Outputs that are each a file bind-mounted from a small tmpfs are copied
+// into; with room there for one copy but not for all three, --check says a
+// run would fail and the run replaces nothing: the room of every copy is
+// reserved before the first.
+TEST(SharedFolder, CopiesWithoutRoomForAllReplaceNothing) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount";
+  std::string settings = "fileareactl netfile.ctl\r\nmeccalist filearea.mec\r\nasciilist arealist.txt\r\n";
+  std::string input;
+  for (int i = 0; i < 300; ++i) {
+    std::string n = std::to_string(i);
+    input += "Area AREA" + n + " /srv/files/a" + n + "/ Files of area " + n + ", described\r\n";
+  }
+  const Names outputs = {"netfile.ctl", "filearea.mec", "arealist.txt"};
+  size_t largest = 0;
+  {
+    ScratchDirectory fresh;
+    fresh.writeFile("plovix.cfg", settings);
+    fresh.writeFile("ttick.cfg", input);
+    ASSERT_EQ(fresh.run({"-q"}).exitStatus, 0);
+    for (const std::string& name : outputs) {
+      largest = std::max(largest, fresh.readFile(name).value_or("").size());
+    }
+  }
+  ScratchDirectory dir;
+  dir.writeFile("plovix.cfg", settings);
+  dir.writeFile("ttick.cfg", input);
+  dir.makeDirectory("small");
+  Mounts mounts;
+  // The three old files, the largest copy and a page to spare.
+  size_t room = (3 + (largest + 4095) / 4096 + 1) * 4096;
+  if (!mounts.mount("none", dir.pathOf("small"), "tmpfs", 0, "size=" + std::to_string(room))) {
+    GTEST_SKIP() << "cannot mount a tmpfs here";
+  }
+  for (const std::string& name : outputs) {
+    dir.writeFile("small/" + name, "old\n");
+    dir.writeFile(name, "");
+    ASSERT_TRUE(mounts.mount(dir.pathOf("small/" + name).c_str(), dir.pathOf(name), nullptr,
+                             MS_BIND, ""));
+  }
+  ProgramRun check = dir.run({"--check"});
+  EXPECT_EQ(check.exitStatus, 1);
+  EXPECT_NE(check.out.find(": cannot be written: No space left on device: the copies into old "
+                           "files there need "),
+            std::string::npos)
+      << check.out;
+  ProgramRun run = dir.run({"-q"});
+  EXPECT_EQ(run.exitStatus, 1);
+  for (const std::string& name : outputs) {
+    EXPECT_EQ(dir.readFile(name), "old\n") << name;
+    EXPECT_NE(run.err.find("plovix: " + name + ": kept as it was\r\n"), std::string::npos)
+        << run.err;
   }
 }
 
