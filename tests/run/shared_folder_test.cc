@@ -310,5 +310,50 @@ TEST(SharedFolder, CopiesWithoutRoomForAllReplaceNothing) {
   }
 }
 
+// Two runs with different settings files and the same outputs: the second
+// runs whole while the first holds its staged files under their names (a
+// namespace without /proc names them at once) and waits for more input.
+// The second leaves them alone, and both end well, the first's outputs last.
+TEST(SharedFolder, SecondRunLeavesALiveRunsStagedFilesAlone) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root for a mount namespace";
+  if (std::system("unshare -m sh -c 'umount -l /proc && ! test -e /proc/self' 2>/dev/null") != 0) {
+    GTEST_SKIP() << "no mount namespace without /proc here";
+  }
+  ScratchDirectory dir;
+  dir.copyFilesFrom(testDataPath("e2e/realistic"));
+  std::string settings = dir.readFile("plovix.cfg").value_or("");
+  dir.writeFile("first.cfg", "ttickcfg input.fifo\r\n" + settings);
+  for (const char* name : {"netfile.ctl", "filearea.mec", "arealist.txt"}) dir.writeFile(name, "old\n");
+  ASSERT_EQ(::mkfifo(dir.pathOf("input.fifo").c_str(), 0600), 0);
+  std::string script =
+      "umount -l /proc || exit 9\n"
+      "(\"$1\" -q first.cfg 2>err1; echo $? >rc1) &\n"
+      "exec 3>input.fifo\n"
+      "printf 'Area FIRST /srv/first/ The first run\\r\\n' >&3\n"
+      "i=0; until ls -A | grep -q 'plovix-'; do i=$((i+1)); [ $i -gt 500 ] && exit 8; "
+      "sleep 0.01; done\n"
+      "ls -A | grep 'plovix-' >staged.before\n"
+      "\"$1\" -q plovix.cfg 2>err2; echo $? >rc2\n"
+      "ls -A | grep 'plovix-' >staged.after\n"
+      "printf 'Area LAST /srv/last/ The end\\r\\n' >&3\n"
+      "exec 3>&-\n"
+      "wait\n";
+  dir.writeFile("both.sh", script);
+  std::string command = "cd \"" + dir.path() + "\" && unshare -m sh both.sh \"" +
+                        std::string(PLOVIX_BINARY) + "\"";
+  int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(dir.readFile("rc2"), "0\n") << dir.readFile("err2").value_or("");
+  EXPECT_EQ(dir.readFile("err2"), "");
+  EXPECT_FALSE(dir.readFile("staged.before").value_or("").empty());
+  EXPECT_EQ(dir.readFile("staged.after"), dir.readFile("staged.before"));
+  EXPECT_EQ(dir.readFile("rc1"), "0\n");
+  EXPECT_EQ(dir.readFile("err1"), "");
+  std::string control = dir.readFile("netfile.ctl").value_or("");
+  EXPECT_NE(control.find("FIRST"), std::string::npos) << control;
+  EXPECT_NE(control.find("LAST"), std::string::npos) << control;
+  for (const std::string& name : dir.entries()) EXPECT_EQ(name.find("plovix-"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace plovix
