@@ -153,10 +153,29 @@ TEST(SharedFolder, LinkInAStickyFolderIsFollowedOnlyAsTheKernelAllows) {
   }
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define PLOVIX_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PLOVIX_SANITIZED 1
+#endif
+#endif
+
+// Whether the built program can run without /proc: the sanitizers read
+// their options and check for leaks through it.
+bool runsWithoutProc() {
+#ifdef PLOVIX_SANITIZED
+  return false;
+#else
+  return true;
+#endif
+}
+
 // In a mount namespace without /proc (a chroot, a bare container) the
 // staged files are named without it and the outputs replaced as anywhere.
 TEST(SharedFolder, RunWithoutProcReplacesItsOutputs) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root for a mount namespace";
+  if (!runsWithoutProc()) GTEST_SKIP() << "the sanitizers need /proc";
   for (const char* hide : {"umount -l /proc", "mount -t tmpfs none /proc"}) {
     std::string inside = std::string("unshare -m sh -c '") + hide + " && ! test -e /proc/self/fd";
     if (std::system((inside + "' 2>/dev/null").c_str()) != 0) {
@@ -316,6 +335,7 @@ TEST(SharedFolder, CopiesWithoutRoomForAllReplaceNothing) {
 // The second leaves them alone, and both end well, the first's outputs last.
 TEST(SharedFolder, SecondRunLeavesALiveRunsStagedFilesAlone) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root for a mount namespace";
+  if (!runsWithoutProc()) GTEST_SKIP() << "the sanitizers need /proc";
   if (std::system("unshare -m sh -c 'umount -l /proc && ! test -e /proc/self' 2>/dev/null") != 0) {
     GTEST_SKIP() << "no mount namespace without /proc here";
   }
