@@ -155,7 +155,19 @@ case_sticky_folder() {
   local inode
   inode=$(stat -c %i "$dir/sticky/netfile.ctl")
   (cd "$dir" && "$plovix" -q 2>"$dir/err")
-  check "$who: another user's file in a sticky folder: exit 0" [ $? -eq 0 ]
+  local status=$?
+  # With fs.protected_regular the kernel refuses another user's file there
+  # to an open that may create it, as it refuses the shell's `>`: so does
+  # the run, and it changes nothing.
+  if [ "$owner" != "$(id -un)" ] && [ "$(cat /proc/sys/fs/protected_regular 2>/dev/null)" = 1 ]; then
+    check "$who: sticky folder, protected_regular: exit 1" [ $status -eq 1 ]
+    check "$who: sticky folder, protected_regular: the kernel's reason" \
+      grep -q 'netfile.ctl: Permission denied' "$dir/err"
+    check "$who: sticky folder, protected_regular: unchanged" [ "$(seq 200)" = "$(cat "$dir/sticky/netfile.ctl")" ]
+    check "$who: sticky folder, protected_regular: every output as it was" [ ! -e "$dir/filearea.mec" ]
+    return
+  fi
+  check "$who: another user's file in a sticky folder: exit 0" [ $status -eq 0 ]
   check "$who: sticky folder: new content" cmp -s "$dir/sticky/netfile.ctl" "$dir/expected.netfile.ctl"
   check "$who: sticky folder: owner kept" [ "$(stat -c %U "$dir/sticky/netfile.ctl")" = "$owner" ]
   [ "$owner" != "$(id -un)" ] && [ "$(id -u)" -ne 0 ] &&
@@ -272,12 +284,23 @@ case_killed_run() {
   check "$who: SIGKILL: every output as it was" all_old
   check "$who: SIGKILL: no temporary file left" no_temporaries
   # A named temporary left by a stopped run on a file system without
-  # unnamed files: the next run removes it and says so.
+  # unnamed files, marked as Plovix's: --check names it, the next run
+  # removes it and says so. A sysop's files of near names stay.
+  : >"$dir/.netfile.ctl.plovix-AbC123"
+  python3 -c 'import os,sys; os.setxattr(sys.argv[1], "user.plovix.staged", b"1")' \
+    "$dir/.netfile.ctl.plovix-AbC123" 2>/dev/null
   : >"$dir/.netfile.ctl.AbC123"
+  : >"$dir/.netfile.ctl.backup"
+  (cd "$dir" && "$plovix" --check plovix.cfg >"$dir/out" 2>&1)
+  check "$who: after SIGKILL: --check names the leftover" \
+    grep -q 'netfile.ctl.plovix-AbC123: a run would remove it' "$dir/out"
   (cd "$dir" && "$plovix" -q 2>"$dir/err")
   check "$who: after SIGKILL: the next run succeeds" [ $? -eq 0 ]
-  check "$who: after SIGKILL: leftover removed" [ ! -e "$dir/.netfile.ctl.AbC123" ]
-  check "$who: after SIGKILL: and told" grep -q 'netfile.ctl.AbC123: removed' "$dir/err"
+  check "$who: after SIGKILL: leftover removed" [ ! -e "$dir/.netfile.ctl.plovix-AbC123" ]
+  check "$who: after SIGKILL: and told" grep -q 'netfile.ctl.plovix-AbC123: removed' "$dir/err"
+  check "$who: after SIGKILL: the sysop's files stay" \
+    [ -e "$dir/.netfile.ctl.AbC123" -a -e "$dir/.netfile.ctl.backup" ]
+  rm -f "$dir/.netfile.ctl.AbC123" "$dir/.netfile.ctl.backup"
 }
 
 case_bind_mounted_file() {

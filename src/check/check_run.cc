@@ -1,5 +1,6 @@
 #include "check/check_run.h"
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -7,6 +8,7 @@
 
 #include "check/dry_run.h"
 #include "check/settings_findings.h"
+#include "output/decimal.h"
 #include "output/ng_division.h"
 #include "run/area_writers.h"
 #include "text/text_match.h"
@@ -45,6 +47,7 @@ int DryRun::execute(const std::string& settingsName) {
   if (!tomlName_.empty()) {
     showAreasFile(areas ? areas->converted() - areas->leftOutOfAreasFile() : 0);
   }
+  showLeftovers();
   if (input_.areas() != nullptr && input_.areas()->readError()) {
     showFile(plan_.input.entry->label, inputName_, "a read failed: " + input_.readFailureReason());
     wouldFail_ = true;
@@ -122,7 +125,8 @@ void DryRun::checkOutputs() {
   for (auto& checked : outputs_) {
     if (!checked->opened.ok() || checked->file.method == CommitMethod::kStream) continue;
     // What stopped runs left stays: a run would remove it, the dry run
-    // changes nothing.
+    // only names it.
+    checked->leftovers = removeLeftovers(env_, checked->file, false);
     checked->opened = stageOutput(env_, &checked->file);
     if (!checked->opened.ok()) wouldFail_ = true;
   }
@@ -229,9 +233,36 @@ std::unique_ptr<AreaFindings> DryRun::goThroughAreas() {
     if (!written.ok()) {
       checked->opened = written;
       wouldFail_ = true;
+    } else {
+      checked->unchanged = env_->sameContent(checked->file.staged.get(), checked->file.place);
+      if (checked->unchanged) checked->file.outcome = CommitOutcome::kUnchanged;
     }
   }
+  checkCopyRoom();
   return areas;
+}
+
+// A run reserves the room of every copy before it replaces anything; the
+// staged files stand where a run's would, so the free space is a run's.
+void DryRun::checkCopyRoom() {
+  std::vector<StagedOutput*> staged;
+  for (auto& checked : outputs_) {
+    if (checked->opened.ok() && checked->file.staged) staged.push_back(&checked->file);
+  }
+  uint64_t need = 0;
+  uint64_t free = 0;
+  StagedOutput* shortOf = copyWithoutRoom(env_, staged, &need, &free);
+  if (shortOf == nullptr) return;
+  for (auto& checked : outputs_) {
+    if (&checked->file != shortOf) continue;
+    std::string reason = "No space left on device: the copies into old files there need ";
+    appendDecimal(&reason, static_cast<int64_t>(need));
+    reason += " bytes, ";
+    appendDecimal(&reason, static_cast<int64_t>(free));
+    reason += " are free";
+    checked->opened = Status::failure(reason);
+  }
+  wouldFail_ = true;
 }
 
 int checkWithSettings(const std::string& settingsName, Env* env, OutputLine* out) {

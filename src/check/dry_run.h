@@ -53,8 +53,13 @@ class DryRun {
   void showNumbers();
   // The areas file's line, once the areas it gets are counted.
   void showAreasFile(size_t written);
+  // Names each leftover of a stopped run that a run would remove.
+  void showLeftovers();
   void noteHuskyProblems(const FidoconfigReader& husky);
   std::unique_ptr<AreaFindings> goThroughAreas();
+  // Finds whether the copies into old files would find room, as a run
+  // reserves it.
+  void checkCopyRoom();
   void showSummary(const AreaFindings& areas);
 
   // One output as the dry run opened it.
@@ -64,6 +69,8 @@ class DryRun {
     Status opened;
     bool terminal = false;
     bool off = false;  // named "none": neither opened nor written
+    std::vector<std::string> leftovers;  // what a run would remove beside it
+    bool unchanged = false;  // its new bytes are its old: a run leaves it as it is
   };
 
   Env* env_;
@@ -84,6 +91,7 @@ class DryRun {
   std::string tomlName_;       // set while its line waits for the count of areas
   std::string oldAreasName_;   // the areas file's name, for its findings
   bool tomlExists_ = false;
+  bool tomlUnchanged_ = false;
   OldAreasFile oldAreas_;
   std::string areasState_;  // why a run could not merge into the areas file
   OldNumberFile oldNumbers_;

@@ -7,6 +7,13 @@
 
 namespace plovix {
 
+namespace {
+
+// An output whose new content equals its old.
+constexpr std::string_view kUnchangedState = "unchanged: a run leaves it as it is";
+
+}  // namespace
+
 void DryRun::showFile(std::string_view label, std::string_view name, std::string_view state) {
   std::string* line = out_->startLine();
   line->append("  ").append(label);
@@ -50,14 +57,26 @@ void DryRun::showOutput(size_t index) {
     showFile(label, file.name, areasState_);
   } else if (toml) {
     tomlName_ = file.name;
+    tomlUnchanged_ = checked.unchanged;
   } else if (file.method == CommitMethod::kStream && !toml) {
     showFile(label, file.name,
              "can be written, as a stream; whether it takes every byte (a full device) can "
              "only be found by writing");
+  } else if (checked.unchanged) {
+    showFile(label, file.name, "can be written; " + std::string(kUnchangedState));
   } else if (file.method == CommitMethod::kCopy) {
     showFile(label, file.name, "can be written; committed by copy: " + file.copyReason);
   } else {
     showFile(label, file.name, "can be written");
+  }
+}
+
+void DryRun::showLeftovers() {
+  for (const auto& checked : outputs_) {
+    for (const std::string& path : checked->leftovers) {
+      showFile("leftover", path,
+               "a run would remove it: a temporary file left by a run that was stopped");
+    }
   }
 }
 
@@ -91,6 +110,7 @@ void DryRun::showAreasFile(size_t written) {
              counted(counts.keptDivisions, "division");
     if (!counts.divisionFound) state += ", adds the table of " + division;
   }
+  if (tomlUnchanged_) state.append("; ").append(kUnchangedState);
   showFile("TOML file", tomlName_, state);
   tomlName_.clear();
 }

@@ -83,7 +83,9 @@ class StagedFile : public ByteSink {
   virtual Status giveAttributesOf(const OutputPlace& old) = 0;
   // Makes its content durable.
   virtual Status sync() = 0;
-  // Gives it a name beside the output it replaces and tells it in `path`.
+  // Gives it a name beside the output it replaces, tells it in `path`, and
+  // takes off the mark that would let a later run remove it; it stays
+  // locked until it is closed.
   virtual Status giveName(std::string* path) = 0;
   // Closes it; an unnamed one is gone with that.
   virtual Status close() = 0;
@@ -128,9 +130,10 @@ class Env {
   // Opens the stream at `place` for writing: a descriptor of the process is
   // duplicated; a FIFO no process reads fails at once.
   virtual Status openStream(const OutputPlace& place, std::unique_ptr<OpenFile>* file) = 0;
-  // Removes the temporary files an earlier, stopped run left beside the
-  // output at `place`, where no run holds them; the names removed.
-  virtual std::vector<std::string> removeLeftovers(const OutputPlace& place) = 0;
+  // The temporary files an earlier, stopped run left beside the output at
+  // `place`: this user's, of Plovix's name form and mark, held by no run;
+  // removed when `remove`. Every other file stays untouched.
+  virtual std::vector<std::string> removeLeftovers(const OutputPlace& place, bool remove) = 0;
   // Makes a file in `folder` for the new content of the output named
   // `baseName` there.
   virtual Status stage(const std::string& folder, const std::string& baseName,
@@ -152,6 +155,18 @@ class Env {
   // first, then the bytes, then durable. `began` tells whether the old
   // content was touched.
   virtual Status copyInto(StagedFile* from, const OutputPlace& to, bool* began) = 0;
+  // Reserves in the existing file at `to` the room the content of `from`
+  // needs, before any byte of it is written; a file system that cannot
+  // reserve is no failure.
+  virtual Status reserve(StagedFile* from, const OutputPlace& to) = 0;
+  // Gives back what reserve() took beyond the end of the file at `to`.
+  virtual void release(StagedFile* from, const OutputPlace& to) = 0;
+  // The bytes the file system of `place` still gives this process; false
+  // when it cannot tell.
+  virtual bool freeSpace(const OutputPlace& place, uint64_t* bytes) = 0;
+  // Whether the regular file at `place`, still as it was inspected, holds
+  // exactly the bytes of `staged` (flushed): then it need not be replaced.
+  virtual bool sameContent(StagedFile* staged, const OutputPlace& place) = 0;
   // Holds back the signals that would end the process until it ends, so
   // that no commit stops half way.
   virtual void holdSignals() = 0;

@@ -97,7 +97,11 @@ LockOutcome PosixEnv::lockExclusive(OpenFile* file, int seconds) {
 }
 
 Status PosixEnv::openExisting(const OutputPlace& place, std::unique_ptr<OpenFile>* file) {
-  int fd = ::open(place.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
+  // In a sticky folder the kernel may refuse another user's file to an open
+  // that could create (fs.protected_regular), as the shell's `>` is refused:
+  // a run asks as `>` asks, and takes its answer.
+  int create = place.folderSticky ? O_CREAT : 0;
+  int fd = ::open(place.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | create, 0600);
   if (fd < 0) return errnoStatus(errno);
   auto opened = std::make_unique<PosixOpenFile>(fd, true);
   if (!opened->identity().sameRegularFile(place.identity)) {
@@ -124,52 +128,83 @@ Status PosixEnv::openStream(const OutputPlace& place, std::unique_ptr<OpenFile>*
   return Status();
 }
 
-std::vector<std::string> PosixEnv::removeLeftovers(const OutputPlace& place) {
-  std::vector<std::string> removed;
+std::vector<std::string> PosixEnv::removeLeftovers(const OutputPlace& place, bool remove) {
+  std::vector<std::string> found;
   DIR* folder = ::opendir(place.folder.c_str());
-  if (folder == nullptr) return removed;
-  std::string prefix = temporaryName("", baseNameOf(place.path), "").substr(1);
+  if (folder == nullptr) return found;
+  int at = ::dirfd(folder);
+  std::string base = baseNameOf(place.path);
   while (struct dirent* entry = ::readdir(folder)) {
     std::string name = entry->d_name;
-    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
-    std::string path = place.folder + "/" + name;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (!hasTemporaryForm(name, base)) continue;
+    int fd = ::openat(at, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) continue;
     struct stat open;
     struct stat named;
-    // Only a file no run holds, and still the one opened.
-    if (::fstat(fd, &open) == 0 && S_ISREG(open.st_mode) &&
-        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+    // Only this user's own marked file that no run holds, and still the one
+    // opened; any other file of that name is someone else's.
+    if (::fstat(fd, &open) == 0 && S_ISREG(open.st_mode) && open.st_uid == ::geteuid() &&
+        carriesStagedMark(fd) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::fstatat(at, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
         named.st_ino == open.st_ino && named.st_dev == open.st_dev &&
-        ::unlink(path.c_str()) == 0) {
-      removed.push_back(path);
+        (!remove || ::unlinkat(at, name.c_str(), 0) == 0)) {
+      found.push_back(place.folder + "/" + name);
     }
     ::close(fd);
   }
   ::closedir(folder);
-  return removed;
+  return found;
 }
+
+namespace {
+
+// Whether /proc reaches the descriptor `fd`, so an unnamed file can be
+// named through it.
+bool procReaches(int fd) {
+  struct stat open;
+  struct stat seen;
+  std::string self = "/proc/self/fd/" + std::to_string(fd);
+  return ::fstat(fd, &open) == 0 && ::stat(self.c_str(), &seen) == 0 &&
+         open.st_ino == seen.st_ino && open.st_dev == seen.st_dev;
+}
+
+}  // namespace
 
 Status PosixEnv::stage(const std::string& folder, const std::string& baseName,
                        std::unique_ptr<StagedFile>* file) {
-  int fd = -1;
 #ifdef O_TMPFILE
-  fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (fd >= 0) {
-    // Locked as well: once it gets its name at the commit, no other run
-    // takes it for a leftover.
-    ::flock(fd, LOCK_EX | LOCK_NB);
-    *file = std::make_unique<PosixStagedFile>(fd, folder, baseName, "");
-    return Status();
+  int unnamed = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (unnamed >= 0) {
+    // Locked and marked from the start: once it has a name no other run
+    // takes it for a leftover while this one lives.
+    ::flock(unnamed, LOCK_EX);
+    markStaged(unnamed);
+    if (procReaches(unnamed)) {
+      *file = std::make_unique<PosixStagedFile>(unnamed, folder, baseName, "");
+      return Status();
+    }
+    // Without /proc the descriptor itself names it, where the kernel lets
+    // this process do so; that is found out now, before any byte is staged.
+    auto staged = std::make_unique<PosixStagedFile>(unnamed, folder, baseName, "", false);
+    int error = staged->linkName();
+    if (error == 0) {
+      *file = std::move(staged);
+      return Status();
+    }
+    // Older kernels want a capability for it: then a named file from the start.
+    if (error != ENOENT && error != EPERM) return errnoStatus(error);
+  } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+    return errnoStatus(errno);
   }
-  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errnoStatus(errno);
 #endif
   std::string path = temporaryName(folder, baseName, "XXXXXX");
   // A signal between making the file and noting it would leave it behind.
   SignalsHeld held;
-  fd = ::mkostemp(&path[0], O_CLOEXEC);
+  int fd = ::mkostemp(&path[0], O_CLOEXEC);
   if (fd < 0) return errnoStatus(errno);
-  ::flock(fd, LOCK_EX | LOCK_NB);
+  // A later run only looks at it long enough to find it held.
+  ::flock(fd, LOCK_EX);
+  markStaged(fd);
   *file = std::make_unique<PosixStagedFile>(fd, folder, baseName, path);
   return Status();
 }
@@ -192,81 +227,6 @@ ProcessUser PosixEnv::processUser() {
     for (int i = 0; i < count; ++i) user.groups.push_back(static_cast<uint32_t>(groups[i]));
   }
   return user;
-}
-
-Status PosixEnv::exchange(const std::string& a, const std::string& b, bool* unsupported) {
-  *unsupported = false;
-  if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) return Status();
-  *unsupported = errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP;
-  return errnoStatus(errno);
-}
-
-Status PosixEnv::rename(const std::string& from, const std::string& to, bool replace) {
-  if (!replace) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-      return Status();
-    }
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errnoStatus(errno);
-    // A file system that cannot refuse to replace: a name gets there first.
-    if (::link(from.c_str(), to.c_str()) != 0) return errnoStatus(errno);
-    ::unlink(from.c_str());
-    return Status();
-  }
-  if (::rename(from.c_str(), to.c_str()) != 0) return errnoStatus(errno);
-  return Status();
-}
-
-Status PosixEnv::remove(const std::string& path) {
-  if (::unlink(path.c_str()) != 0) return errnoStatus(errno);
-  return Status();
-}
-
-Status PosixEnv::copyInto(StagedFile* from, const OutputPlace& to, bool* began) {
-  *began = false;
-  int source = static_cast<PosixStagedFile*>(from)->descriptor();
-  bool created = to.kind == OutputPlace::Kind::kMissing;
-  int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | (created ? O_CREAT | O_EXCL : 0);
-  int fd = ::open(to.path.c_str(), flags, 0666);
-  if (fd < 0) return errnoStatus(errno);
-  PosixOpenFile target(fd, true);
-  if (!created && !target.identity().sameRegularFile(to.identity)) {
-    return Status::failure("changed during the run");
-  }
-  off_t size = static_cast<off_t>(from->size());
-  // The room first, so that a full disk fails before the old content is
-  // touched; a file system that cannot reserve is written all the same.
-  if (size > 0 && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP &&
-      errno != ENOSYS) {
-    int error = errno;
-    if (created) ::unlink(to.path.c_str());
-    return errnoStatus(error);
-  }
-  *began = !created;
-  std::string block(64 * 1024, '\0');
-  int error = 0;
-  for (off_t at = 0; at < size && error == 0;) {
-    ssize_t count = ::pread(source, &block[0], block.size(), at);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) {
-      error = count < 0 ? errno : EIO;
-      break;
-    }
-    if (::lseek(fd, at, SEEK_SET) < 0) {
-      error = errno;
-      break;
-    }
-    error = writeAll(fd, block.data(), static_cast<size_t>(count));
-    at += count;
-  }
-  if (error == 0 && ::ftruncate(fd, size) != 0) error = errno;
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  if (error == 0) {
-    Status closed = target.close();
-    if (!closed.ok()) return closed;
-    return Status();
-  }
-  if (created) ::unlink(to.path.c_str());
-  return errnoStatus(error);
 }
 
 void PosixEnv::holdSignals() { holdEndingSignals(); }

@@ -22,7 +22,7 @@ class PosixEnv : public Env {
   Status inspectOutput(const std::string& name, OutputPlace* place) override;
   Status openExisting(const OutputPlace& place, std::unique_ptr<OpenFile>* file) override;
   Status openStream(const OutputPlace& place, std::unique_ptr<OpenFile>* file) override;
-  std::vector<std::string> removeLeftovers(const OutputPlace& place) override;
+  std::vector<std::string> removeLeftovers(const OutputPlace& place, bool remove) override;
   Status stage(const std::string& folder, const std::string& baseName,
                std::unique_ptr<StagedFile>* file) override;
   std::string temporaryFolder() override;
@@ -32,6 +32,10 @@ class PosixEnv : public Env {
   Status rename(const std::string& from, const std::string& to, bool replace) override;
   Status remove(const std::string& path) override;
   Status copyInto(StagedFile* from, const OutputPlace& to, bool* began) override;
+  Status reserve(StagedFile* from, const OutputPlace& to) override;
+  void release(StagedFile* from, const OutputPlace& to) override;
+  bool freeSpace(const OutputPlace& place, uint64_t* bytes) override;
+  bool sameContent(StagedFile* staged, const OutputPlace& place) override;
   void holdSignals() override;
 
   Status appendToFile(const std::string& name, std::string_view bytes) override;

@@ -21,6 +21,8 @@ constexpr uint64_t kWritebackStep = 1024 * 1024;
 // How much of an output's name its temporary file's name repeats, within
 // the 255 bytes a name may have.
 constexpr size_t kTemporaryBase = 200;
+// What sets a temporary file's name apart from every name a sysop gives.
+constexpr const char* kTemporaryTag = ".plovix-";
 
 // Six letters or digits that make a temporary name unlikely to be taken.
 std::string randomSuffix(unsigned attempt) {
@@ -39,13 +41,49 @@ std::string randomSuffix(unsigned attempt) {
 
 }  // namespace
 
-bool carriedAttribute(const std::string& name) {
-  return name.compare(0, 5, "user.") == 0 || name == "system.posix_acl_access";
+AttributeRole attributeRole(const std::string& name) {
+  if (name == kStagedMarker) return AttributeRole::kOurs;
+  if (name.compare(0, 5, "user.") == 0 || name == "system.posix_acl_access") {
+    return AttributeRole::kCarried;
+  }
+  // A security module's label goes with the content, as `cp -a` keeps it;
+  // IMA, EVM and file capabilities belong to the new content's own making.
+  static const char* const kLabels[] = {"security.selinux", "security.SMACK64",
+                                        "security.SMACK64EXEC", "security.SMACK64TRANSMUTE",
+                                        "security.SMACK64MMAP", "security.apparmor"};
+  for (const char* label : kLabels) {
+    if (name == label) return AttributeRole::kCarried;
+  }
+  if (name == "security.ima" || name == "security.evm" || name == "security.capability") {
+    return AttributeRole::kKernels;
+  }
+  return AttributeRole::kOther;
 }
 
 std::string temporaryName(const std::string& folder, const std::string& baseName,
                           const std::string& suffix) {
-  return folder + "/." + baseName.substr(0, kTemporaryBase) + "." + suffix;
+  return folder + "/." + baseName.substr(0, kTemporaryBase) + kTemporaryTag + suffix;
+}
+
+bool hasTemporaryForm(const std::string& entry, const std::string& baseName) {
+  std::string prefix = temporaryName("", baseName, "").substr(1);
+  if (entry.size() != prefix.size() + 6 || entry.compare(0, prefix.size(), prefix) != 0) {
+    return false;
+  }
+  for (size_t i = prefix.size(); i < entry.size(); ++i) {
+    char c = entry[i];
+    bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    if (!letter) return false;
+  }
+  return true;
+}
+
+bool markStaged(int fd) { return ::fsetxattr(fd, kStagedMarker, "1", 1, 0) == 0; }
+
+bool carriesStagedMark(int fd) {
+  char value[8];
+  if (::fgetxattr(fd, kStagedMarker, value, sizeof value) >= 0) return true;
+  return errno == EOPNOTSUPP;
 }
 
 int writeAll(int fd, const char* data, size_t size) {
@@ -108,8 +146,12 @@ FileIdentity PosixOpenFile::identity() const {
 Rendering PosixOpenFile::rendering() const { return renderingOf(fd_); }
 
 PosixStagedFile::PosixStagedFile(int fd, std::string folder, std::string baseName,
-                                 std::string path)
-    : fd_(fd), folder_(std::move(folder)), baseName_(std::move(baseName)), path_(std::move(path)) {
+                                 std::string path, bool procNaming)
+    : fd_(fd),
+      folder_(std::move(folder)),
+      baseName_(std::move(baseName)),
+      path_(std::move(path)),
+      procNaming_(procNaming) {
   struct stat info;
   if (::fstat(fd_, &info) == 0) inode_ = static_cast<uint64_t>(info.st_ino);
   // Made with the ending signals held, so noted before one can strike.
@@ -202,23 +244,37 @@ Status PosixStagedFile::sync() {
 }
 
 Status PosixStagedFile::giveName(std::string* path) {
-  if (!path_.empty()) {
-    *path = path_;
-    return Status();
+  if (path_.empty()) {
+    int error = linkName();
+    if (error != 0) return errnoStatus(error);
   }
+  // From here on the name alone no longer lets another run take it for a
+  // leftover; the lock holds until the rename or the removal.
+  if (::fremovexattr(fd_, kStagedMarker) != 0 && errno != ENODATA && errno != EOPNOTSUPP) {
+    return errnoStatus(errno);
+  }
+  *path = path_;
+  return Status();
+}
+
+int PosixStagedFile::linkName() {
   std::string self = "/proc/self/fd/" + std::to_string(fd_);
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
     std::string name = temporaryName(folder_, baseName_, randomSuffix(attempt));
     SignalsHeld held;
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    // Through /proc where it is mounted; else the descriptor itself, which
+    // the kernel allows where it allows it (decided when the file was made).
+    int result = procNaming_
+                     ? ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW)
+                     : ::linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
+    if (result == 0) {
       path_ = std::move(name);
       registerTemporary(path_.c_str());
-      *path = path_;
-      return Status();
+      return 0;
     }
-    if (errno != EEXIST) return errnoStatus(errno);
+    if (errno != EEXIST) return errno;
   }
-  return errnoStatus(EEXIST);
+  return EEXIST;
 }
 
 Status PosixStagedFile::close() {

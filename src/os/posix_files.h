@@ -47,8 +47,11 @@ int writeAll(int fd, const char* data, size_t size);
 // process holds locked; written in large blocks.
 class PosixStagedFile : public StagedFile {
  public:
-  // Takes the open `fd` in `folder`; `path` is its name, empty when unnamed.
-  PosixStagedFile(int fd, std::string folder, std::string baseName, std::string path);
+  // Takes the open `fd` in `folder`; `path` is its name, empty when unnamed;
+  // `procNaming`: an unnamed one is named through /proc, else through its
+  // descriptor.
+  PosixStagedFile(int fd, std::string folder, std::string baseName, std::string path,
+                  bool procNaming = true);
   ~PosixStagedFile() override;
   PosixStagedFile(const PosixStagedFile&) = delete;
   PosixStagedFile& operator=(const PosixStagedFile&) = delete;
@@ -66,6 +69,10 @@ class PosixStagedFile : public StagedFile {
   Status giveName(std::string* path) override;
   Status close() override;
 
+  // Gives the unnamed file a free name of the temporary form now; the
+  // errno of a failure, else 0.
+  int linkName();
+
   // The open descriptor, for copying its content.
   int descriptor() const { return fd_; }
 
@@ -77,6 +84,7 @@ class PosixStagedFile : public StagedFile {
   std::string folder_;
   std::string baseName_;
   std::string path_;  // its name, once it has one
+  bool procNaming_;
   uint64_t inode_ = 0;
   std::string buffer_;
   uint64_t flushed_ = 0;  // bytes handed to the file
@@ -84,14 +92,38 @@ class PosixStagedFile : public StagedFile {
   Status failure_;
 };
 
-// Whether the extended attribute `name` can go with a file's content to a
-// new file: the access ACL and the user's own attributes.
-bool carriedAttribute(const std::string& name);
+// The extended attribute that marks a staged file as Plovix's own, so that
+// a later run may remove it when the run that made it was stopped.
+constexpr const char* kStagedMarker = "user.plovix.staged";
+
+// What an extended attribute of an output means for its replacement.
+enum class AttributeRole {
+  kCarried,  // goes with the content to the new file: ACL, the user's own, a security label
+  kKernels,  // the kernel gives it to new content itself (IMA, EVM, capabilities): left alone
+  kOurs,     // the staged file's mark: never copied from or to an output
+  kOther,    // a new file cannot be given it: the content is copied instead
+};
+
+// The role of the extended attribute `name`.
+AttributeRole attributeRole(const std::string& name);
 
 // The name a temporary file of the output `baseName` gets in `folder`, with
-// `suffix` (six characters) at the end: ".NAME.XXXXXX".
+// `suffix` (six letters or digits) at the end: ".NAME.plovix-XXXXXX", a form
+// no sysop's backup or other tool's temporary takes.
 std::string temporaryName(const std::string& folder, const std::string& baseName,
                           const std::string& suffix);
+
+// Whether `entry`, a name in an output's folder, has the form of a staged
+// file of the output `baseName`.
+bool hasTemporaryForm(const std::string& entry, const std::string& baseName);
+
+// Marks the file `fd` as a staged file of Plovix's; false where the file
+// system keeps no extended attributes (then the name and lock alone tell).
+bool markStaged(int fd);
+
+// Whether `fd` carries the staged mark; a file system that keeps no
+// attributes counts as marked, an absent attribute as not ours.
+bool carriesStagedMark(int fd);
 
 }  // namespace plovix
 

@@ -174,10 +174,25 @@ Status inspectDescriptor(int fd, OutputPlace* place) {
   return Status();
 }
 
+// Opens `name` as the kernel reaches it for this process, links followed
+// under its own rules (a link another user planted in a shared sticky
+// folder, with fs.protected_symlinks): -1 with errno when it will not.
+int openGate(const std::string& name) {
+  return ::open(name.c_str(), O_PATH | O_CLOEXEC | O_NOCTTY);
+}
+
 }  // namespace
+
 Status PosixEnv::inspectOutput(const std::string& name, OutputPlace* place) {
   *place = OutputPlace();
   if (name.empty()) return errnoStatus(ENOENT);
+  // The kernel decides whether the name may be followed here; the path
+  // found below is then checked against what it opened.
+  int gate = openGate(name);
+  if (gate < 0 && (errno == EACCES || errno == EPERM)) return errnoStatus(errno);
+  struct stat opened;
+  bool gateOpen = gate >= 0 && ::fstat(gate, &opened) == 0;
+  if (gate >= 0) ::close(gate);
   std::string target = name;
   for (int hops = 0;; ++hops) {
     if (hops == 40) return errnoStatus(ELOOP);
@@ -199,6 +214,9 @@ Status PosixEnv::inspectOutput(const std::string& name, OutputPlace* place) {
   }
   struct stat info;
   if (::stat(target.c_str(), &info) != 0) return errnoStatus(errno);
+  if (gateOpen && (info.st_ino != opened.st_ino || info.st_dev != opened.st_dev)) {
+    return Status::failure("changed while it was opened");
+  }
   if (S_ISDIR(info.st_mode)) return errnoStatus(EISDIR);
   // Opening a socket by name always fails so.
   if (S_ISSOCK(info.st_mode)) return errnoStatus(ENXIO);
@@ -217,11 +235,9 @@ Status PosixEnv::inspectOutput(const std::string& name, OutputPlace* place) {
   place->links = static_cast<uint64_t>(info.st_nlink);
   place->mountRoot = isMountRoot(place->path);
   for (std::string& attribute : attributeNames(place->path)) {
-    if (carriedAttribute(attribute)) {
-      place->attributes.push_back(std::move(attribute));
-    } else {
-      place->otherAttributes = true;
-    }
+    AttributeRole role = attributeRole(attribute);
+    if (role == AttributeRole::kCarried) place->attributes.push_back(std::move(attribute));
+    if (role == AttributeRole::kOther) place->otherAttributes = true;
   }
   inspectFolder(folderOf(place->path), place);
   return Status();

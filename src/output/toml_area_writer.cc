@@ -211,6 +211,7 @@ void TomlAreaWriter::writeArea(const AreaDefinition& area) {
     leftOut_.push_back(NgLeftOut{area.tag, std::move(refusal)});
     return;
   }
+  if (merge_ != nullptr) merge_->startText(out_);
   out_->writeBytes(text);
 }
 

@@ -11,6 +11,11 @@ namespace {
 
 constexpr size_t kNone = static_cast<size_t>(-1);
 
+// The revival reads the file in lines of at most this many bytes before the
+// line end; a longer line is split in two, and its rest may read as a table
+// header.
+constexpr size_t kRevivalLineLimit = 4094;
+
 // Blank to the revival's line reader, which trims these around every line.
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -162,6 +167,7 @@ class TomlMerge::Splitter {
   size_t headerLine_ = 0;
   TableKind kind_ = TableKind::kOther;
   bool matches_ = false;  // the last division or key value equals the key
+  size_t leadKeep_ = 0;  // the current table's leading lines up to their last comment end here
   size_t areasAt_ = kNone;
   size_t lastDivisionEnd_ = kNone;
   std::string value_;
@@ -186,9 +192,11 @@ void TomlMerge::Splitter::settle(size_t end) {
   }
   if (kind_ == TableKind::kArea && matches_) {
     ++counts.replacedAreas;
+    // The sysop's comments before the table stay; blank lines alone go.
+    keep(textStart_, leadKeep_);
     if (areasAt_ == kNone) {
       // An empty run here keeps the text before apart from the text after.
-      merge_->pieces_.push_back(Piece{textStart_, 0, false});
+      merge_->pieces_.push_back(Piece{leadKeep_, 0, false});
       areasAt_ = merge_->pieces_.size();
     }
     return;
@@ -234,7 +242,10 @@ bool TomlMerge::Splitter::readKeyLine(std::string_view content, size_t number,
 
 bool TomlMerge::Splitter::split(TomlMergeRefusal* refusal) {
   std::string_view text = merge_->old_;
-  size_t blankRun = kNone;  // start of the blank lines just read
+  // The blank and comment lines read since the last line that is neither:
+  // where they start, and where the last comment among them ends.
+  size_t leadStart = kNone;
+  size_t leadComment = kNone;
   size_t number = 0;
   for (size_t start = 0; start < text.size();) {
     size_t end = text.find('\n', start);
@@ -242,25 +253,37 @@ bool TomlMerge::Splitter::split(TomlMergeRefusal* refusal) {
     std::string_view line = text.substr(start, end - start);
     if (line.back() == '\n') line.remove_suffix(1);
     ++number;
+    if (line.size() > kRevivalLineLimit) {
+      refusal->line = number;
+      refusal->reason =
+          "a line of 4,095 bytes or more; the revival reads at most 4,094 bytes of a line and "
+          "takes the rest for a line of its own";
+      return false;
+    }
     std::string_view content = trimmed(line);
-    if (content.empty()) {
-      if (blankRun == kNone) blankRun = start;
+    if (content.empty() || content[0] == '#') {
+      if (leadStart == kNone) leadStart = start;
+      if (!content.empty()) leadComment = end;
     } else if (content[0] == '[') {
-      size_t textStart = blankRun != kNone ? blankRun : start;
+      size_t textStart = leadStart != kNone ? leadStart : start;
       settle(textStart);
       inTable_ = true;
       textStart_ = textStart;
+      leadKeep_ = leadComment != kNone ? leadComment : textStart;
       headerLine_ = number;
       kind_ = kindOfHeader(content);
       matches_ = false;
-      blankRun = kNone;
+      leadStart = leadComment = kNone;
     } else {
-      blankRun = kNone;
+      leadStart = leadComment = kNone;
       if (!readKeyLine(content, number, refusal)) return false;
     }
     start = end;
   }
-  settle(text.size());
+  // What follows the last table's last line is the file's end: it stays.
+  size_t tableEnd = leadStart != kNone ? leadStart : text.size();
+  settle(tableEnd);
+  keep(tableEnd, text.size());
 
   std::vector<Piece>& pieces = merge_->pieces_;
   if (areasAt_ == kNone) {
@@ -312,15 +335,17 @@ void TomlMerge::writePieces(size_t from, size_t to, OutputLine* out) {
       out->writeBytes(divisionTable_);
       endsOpen_ = false;
     } else if (piece.length > 0) {
+      startText(out);
       out->writeBytes(std::string_view(old_).substr(piece.offset, piece.length));
       endsOpen_ = old_[piece.offset + piece.length - 1] != '\n';
     }
   }
 }
 
-void TomlMerge::writeBefore(OutputLine* out) {
-  writePieces(0, areasAt_, out);
-  // This run's tables start on a line of their own.
+void TomlMerge::writeBefore(OutputLine* out) { writePieces(0, areasAt_, out); }
+
+void TomlMerge::startText(OutputLine* out) {
+  // An old last line without a line end gets one only where text follows.
   if (endsOpen_) out->writeBytes("\n");
   endsOpen_ = false;
 }

@@ -34,9 +34,12 @@ struct TomlMergeRefusal {
 
 // The sysop's areas file with the tables of one division taken out and
 // this run's put in: every other byte of the old file is written as it was,
-// in its order. A table's text runs from the blank lines directly before
-// its header line to the next table's text; the text before the first table
-// is kept as it is.
+// in its order. The blank and comment lines directly before a header are
+// that table's leading lines; a table runs from them to its last line that
+// is neither blank nor a comment, and what follows the last table is the
+// file's end, always kept. A dropped table keeps its leading lines up to
+// their last comment; the new tables go where the first dropped one stood.
+// A line too long for the revival's reader refuses the split.
 class TomlMerge {
  public:
   // Splits `old` for the division `key` (compared with A to Z folded), whose
@@ -52,6 +55,9 @@ class TomlMerge {
   void writeBefore(OutputLine* out);
   // Writes everything that comes after them.
   void writeAfter(OutputLine* out);
+  // Call before writing a table between the two: ends an old last line that
+  // has no line end.
+  void startText(OutputLine* out);
 
   const TomlMergeCounts& counts() const { return counts_; }
 

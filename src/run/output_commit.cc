@@ -1,6 +1,8 @@
 #include "run/output_commit.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <map>
 
 namespace plovix {
 
@@ -52,6 +54,33 @@ Status renameIntoPlace(Env* env, StagedOutput* output) {
   return renamed;
 }
 
+// Whether `output` is copied into an old file at the commit.
+bool copiedOverOld(const StagedOutput& output) {
+  return output.staged && output.method == CommitMethod::kCopy &&
+         output.outcome != CommitOutcome::kUnchanged &&
+         output.place.kind == OutputPlace::Kind::kRegular;
+}
+
+// Reserves the room of every copy over an old file before anything is
+// replaced, so that a disk with room for some copies only fails here; the
+// output whose room is not there, or null.
+StagedOutput* reserveCopies(Env* env, const std::vector<StagedOutput*>& outputs) {
+  std::vector<StagedOutput*> reserved;
+  for (StagedOutput* output : outputs) {
+    if (!copiedOverOld(*output)) continue;
+    Status room = env->reserve(output->staged.get(), output->place);
+    if (!room.ok()) {
+      output->failure = room;
+      // A reservation that failed part way may hold some of its room too.
+      reserved.push_back(output);
+      for (StagedOutput* done : reserved) env->release(done->staged.get(), done->place);
+      return output;
+    }
+    reserved.push_back(output);
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 CommitMethod chooseCommitMethod(const OutputPlace& place, const std::string& stagedFolder,
@@ -81,9 +110,9 @@ CommitMethod chooseCommitMethod(const OutputPlace& place, const std::string& sta
   return CommitMethod::kCopy;
 }
 
-std::vector<std::string> removeLeftovers(Env* env, const StagedOutput& output) {
+std::vector<std::string> removeLeftovers(Env* env, const StagedOutput& output, bool remove) {
   if (output.place.kind == OutputPlace::Kind::kStream || !output.place.folderWrite.ok()) return {};
-  return env->removeLeftovers(output.place);
+  return env->removeLeftovers(output.place, remove);
 }
 
 Status stageOutput(Env* env, StagedOutput* output) {
@@ -112,10 +141,15 @@ Status stageOutput(Env* env, StagedOutput* output) {
 }
 
 bool readyForCommit(Env* env, const std::vector<StagedOutput*>& outputs) {
-  (void)env;
   for (StagedOutput* output : outputs) {
     if (!output->staged) continue;
     Status step = output->staged->flush();
+    // Replacing a file by the same bytes would only change its inode and
+    // time, and wake whatever watches it.
+    if (step.ok() && env->sameContent(output->staged.get(), output->place)) {
+      output->outcome = CommitOutcome::kUnchanged;
+      continue;
+    }
     if (step.ok() && output->method == CommitMethod::kRename) {
       // A replacement that cannot wear the old file's owner and ACL would
       // take them away: then the content is copied into the old file.
@@ -126,8 +160,9 @@ bool readyForCommit(Env* env, const std::vector<StagedOutput*>& outputs) {
     }
     if (step.ok() && output->method == CommitMethod::kRename) {
       step = output->staged->sync();
+      // Named but still open: its lock keeps other runs off it until the
+      // rename (or its removal after a failure).
       if (step.ok()) step = output->staged->giveName(&output->temporaryPath);
-      if (step.ok()) step = output->staged->close();
     }
     if (!step.ok()) {
       output->failure = step;
@@ -137,18 +172,43 @@ bool readyForCommit(Env* env, const std::vector<StagedOutput*>& outputs) {
   return true;
 }
 
+StagedOutput* copyWithoutRoom(Env* env, const std::vector<StagedOutput*>& outputs, uint64_t* need,
+                              uint64_t* free) {
+  // File systems give room in blocks; a page is the common one.
+  constexpr uint64_t kBlock = 4096;
+  auto blocks = [](uint64_t bytes) { return (bytes + kBlock - 1) / kBlock * kBlock; };
+  std::map<uint64_t, uint64_t> needed;  // by device
+  for (StagedOutput* output : outputs) {
+    if (!copiedOverOld(*output)) continue;
+    uint64_t size = blocks(output->staged->size());
+    uint64_t old = blocks(output->place.identity.size);
+    if (size <= old) continue;
+    uint64_t& device = needed[output->place.identity.device];
+    device += size - old;
+    if (env->freeSpace(output->place, free) && device > *free) {
+      *need = device;
+      return output;
+    }
+  }
+  return nullptr;
+}
+
 bool commitOutputs(Env* env, const std::vector<StagedOutput*>& outputs) {
   env->holdSignals();
-  StagedOutput* failed = nullptr;
+  StagedOutput* failed = reserveCopies(env, outputs);
   for (StagedOutput* output : outputs) {
+    if (failed != nullptr) break;
     if (!output->staged || output->method != CommitMethod::kRename) continue;
+    if (output->outcome == CommitOutcome::kUnchanged) continue;
     Status renamed = renameIntoPlace(env, output);
+    if (renamed.ok()) output->outcome = CommitOutcome::kReplaced;
+    // Its lock ends only now that it stands in the output's place.
+    if (renamed.ok()) renamed = output->staged->close();
     if (!renamed.ok()) {
       output->failure = renamed;
       failed = output;
       break;
     }
-    output->outcome = CommitOutcome::kReplaced;
   }
   // New files first: one that cannot be made leaves nothing to undo, while
   // a copy over an old file cannot be taken back.
@@ -156,6 +216,7 @@ bool commitOutputs(Env* env, const std::vector<StagedOutput*>& outputs) {
     for (StagedOutput* output : outputs) {
       if (failed != nullptr) break;
       if (!output->staged || output->method != CommitMethod::kCopy) continue;
+      if (output->outcome == CommitOutcome::kUnchanged) continue;
       if ((output->place.kind == OutputPlace::Kind::kMissing) != creating) continue;
       bool began = false;
       Status copied = env->copyInto(output->staged.get(), output->place, &began);
@@ -170,6 +231,12 @@ bool commitOutputs(Env* env, const std::vector<StagedOutput*>& outputs) {
   }
   if (failed != nullptr) {
     rollBack(env, outputs);
+    // The room reserved for copies that were not made goes back.
+    for (StagedOutput* output : outputs) {
+      if (copiedOverOld(*output) && output->outcome == CommitOutcome::kKept && output != failed) {
+        env->release(output->staged.get(), output->place);
+      }
+    }
     return false;
   }
   // Only now does an old file lose its last name.

@@ -17,7 +17,12 @@ enum class CommitMethod {
 };
 
 // What the commit did to an output.
-enum class CommitOutcome { kKept, kReplaced, kPartlyWritten };
+enum class CommitOutcome {
+  kKept,          // as it was: nothing was replaced
+  kUnchanged,     // its new content is its old: left as it is, inode and time too
+  kReplaced,
+  kPartlyWritten,
+};
 
 // One output of a run, from its opening to the commit.
 struct StagedOutput {
@@ -39,9 +44,9 @@ struct StagedOutput {
 CommitMethod chooseCommitMethod(const OutputPlace& place, const std::string& stagedFolder,
                                 const ProcessUser& user, std::string* why);
 
-// Removes what stopped runs left beside `output` and no run holds; the
-// paths removed.
-std::vector<std::string> removeLeftovers(Env* env, const StagedOutput& output);
+// Finds what stopped runs left beside `output` and no run holds, removed
+// when `remove` (the dry run only lists it); the paths.
+std::vector<std::string> removeLeftovers(Env* env, const StagedOutput& output, bool remove);
 
 // Makes the staged file of `output`: in its own folder where one can be
 // made, else in the system's temporary folder; then decides its commit
@@ -49,9 +54,16 @@ std::vector<std::string> removeLeftovers(Env* env, const StagedOutput& output);
 Status stageOutput(Env* env, StagedOutput* output);
 
 // Gets every staged output ready for the commit: the last bytes, the old
-// file's attributes, durable, named. False when one failed (its failure
-// set): then nothing may be replaced.
+// file's attributes, durable, named. An output whose new bytes are its old
+// ones is marked unchanged and left out of the commit. False when one
+// failed (its failure set): then nothing may be replaced.
 bool readyForCommit(Env* env, const std::vector<StagedOutput*>& outputs);
+
+// The first of `outputs` whose copy into its old file would find no room
+// on its file system, counting every copy there before it, or null; then
+// `need` and `free` tell the bytes. As a run finds it when it reserves.
+StagedOutput* copyWithoutRoom(Env* env, const std::vector<StagedOutput*>& outputs, uint64_t* need,
+                              uint64_t* free);
 
 // Replaces the outputs: renames first, each a swap so that the old file
 // stays reachable, then copies; when a step fails, what can be put back is

@@ -274,7 +274,7 @@ void Run::stageOutputs() {
   for (size_t i = 0; i < outputCount_; ++i) {
     OpenOutput& output = outputs_[i];
     if (output.file.method == CommitMethod::kStream) continue;
-    for (const std::string& path : removeLeftovers(env_, output.file)) {
+    for (const std::string& path : removeLeftovers(env_, output.file, true)) {
       console::showReason(console_, path, kLeftoverRemovedReason);
     }
     output.file.failure = stageOutput(env_, &output.file);
@@ -398,6 +398,8 @@ int Run::closeAndReport() {
         console::showReason(console_, output.name, kReplacedReason);
       } else if (output.outcome == CommitOutcome::kKept) {
         console::showReason(console_, output.name, kKeptReason);
+      } else if (output.outcome == CommitOutcome::kUnchanged) {
+        console::showReason(console_, output.name, kUnchangedReason);
       }
     }
   }

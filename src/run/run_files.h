@@ -28,6 +28,7 @@ constexpr std::string_view kLeftoverRemovedReason =
 constexpr std::string_view kPartlyWrittenReason = "partly written; the old content is lost";
 constexpr std::string_view kReplacedReason = "replaced";
 constexpr std::string_view kKeptReason = "kept as it was";
+constexpr std::string_view kUnchangedReason = "unchanged";
 
 // How reading the settings file went.
 enum class SettingsRead {

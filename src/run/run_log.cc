@@ -80,6 +80,8 @@ std::string_view outcomeWord(const StagedOutput& output) {
       return "replaced";
     case CommitOutcome::kPartlyWritten:
       return "partly written";
+    case CommitOutcome::kUnchanged:
+      return "unchanged";
     case CommitOutcome::kKept:
       break;
   }

@@ -10,11 +10,13 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "os/posix_env.h"
+#include "os/posix_files.h"
 #include "support/program_run.h"
 
 namespace plovix {
@@ -204,21 +206,92 @@ TEST(PosixEnv, CopyKeepsTheInodeAndMakesAMissingFile) {
   EXPECT_EQ(dir.readFile("other.ctl"), "new");
 }
 
-// Leftovers of a stopped run go; a file another run holds stays.
-TEST(PosixEnv, RemovesOnlyLeftoversNoRunHolds) {
+// Only a file of Plovix's own name form, mark and user, that no run holds,
+// is a leftover; every other file beside an output stays, whatever its name.
+TEST(PosixEnv, RemovesOnlyItsOwnLeftoversNoRunHolds) {
   ScratchDirectory dir;
   PosixEnv env;
   dir.writeFile("out.ctl", "old");
-  dir.writeFile(".out.ctl.AbC123", "left");
-  dir.writeFile(".out.ctl.held01", "held");
-  dir.writeFile(".out.ctl.toolong1", "not ours");
-  int held = ::open(dir.pathOf(".out.ctl.held01").c_str(), O_RDONLY);
-  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  struct Case {
+    const char* name;
+    bool marked;
+    bool foreign;  // owned by another user (only where the test may give it one)
+    bool held;     // another run holds its lock
+    bool removed;
+  };
+  const Case cases[] = {
+      {".out.ctl.plovix-AbC123", true, false, false, true},
+      {".out.ctl.plovix-Unmark", false, false, false, false},
+      {".out.ctl.plovix-Foreig", true, true, false, false},
+      {".out.ctl.plovix-Held01", true, false, true, false},
+      {".out.ctl.plovix-Ab.123", true, false, false, false},
+      {".out.ctl.plovix-AbC1234", true, false, false, false},
+      {".out.ctl.AbC123", true, false, false, false},
+      {".out.ctl.backup", true, false, false, false},
+      {".out.ctl.before", true, false, false, false},
+      {".out.ctl.2024-1", true, false, false, false},
+      {".out.ctl~", true, false, false, false},
+      {"out.ctl.plovix-AbC123", true, false, false, false},
+      {".other.ctl.plovix-AbC123", true, false, false, false},
+  };
+  bool xattrs = true;
+  std::vector<int> held;
+  Names expected;
+  Names remaining;
+  for (const Case& c : cases) {
+    if (c.foreign && ::geteuid() != 0) continue;
+    dir.writeFile(c.name, "left");
+    std::string path = dir.pathOf(c.name);
+    if (c.marked && ::setxattr(path.c_str(), "user.plovix.staged", "1", 1, 0) != 0) {
+      xattrs = false;
+    }
+    if (c.foreign) {
+      ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    }
+    if (c.held) {
+      held.push_back(::open(path.c_str(), O_RDONLY));
+      ASSERT_EQ(::flock(held.back(), LOCK_EX), 0);
+    }
+    (c.removed ? expected : remaining).push_back(c.name);
+  }
   OutputPlace place;
   ASSERT_TRUE(env.inspectOutput(dir.pathOf("out.ctl"), &place).ok());
-  EXPECT_EQ(env.removeLeftovers(place), Names{place.folder + "/.out.ctl.AbC123"});
-  ::close(held);
-  EXPECT_EQ(dir.entries(), (Names{".out.ctl.held01", ".out.ctl.toolong1", "out.ctl"}));
+  Names listed;
+  for (const std::string& name : expected) listed.push_back(place.folder + "/" + name);
+  if (xattrs) {
+    // Without attributes an unmarked file cannot be told apart: not tested.
+    EXPECT_EQ(env.removeLeftovers(place, false), listed);
+    EXPECT_EQ(dir.entries().size(), remaining.size() + expected.size() + 1);
+    EXPECT_EQ(env.removeLeftovers(place, true), listed);
+    remaining.push_back("out.ctl");
+    std::sort(remaining.begin(), remaining.end());
+    EXPECT_EQ(dir.entries(), remaining);
+  }
+  for (int fd : held) ::close(fd);
+}
+
+// A staged file carries the mark while it is unnamed or waits under its
+// temporary name, and loses it once it is named for the commit.
+TEST(PosixEnv, StagedFileIsMarkedUntilItIsNamedForTheCommit) {
+  ScratchDirectory dir;
+  PosixEnv env;
+  std::unique_ptr<StagedFile> staged;
+  ASSERT_TRUE(env.stage(realFolder(dir), "out.ctl", &staged).ok());
+  int fd = static_cast<PosixStagedFile*>(staged.get())->descriptor();
+  char value[4];
+  bool marked = ::fgetxattr(fd, "user.plovix.staged", value, sizeof value) >= 0;
+  if (!marked && errno == EOPNOTSUPP) {
+    GTEST_SKIP() << "no extended attributes here";
+  }
+  EXPECT_TRUE(marked);
+  std::string path;
+  ASSERT_TRUE(staged->giveName(&path).ok());
+  EXPECT_EQ(path.find(realFolder(dir) + "/.out.ctl.plovix-"), 0u) << path;
+  EXPECT_LT(::getxattr(path.c_str(), "user.plovix.staged", value, sizeof value), 0);
+  // Still held: another run would leave it alone.
+  int other = ::open(path.c_str(), O_RDONLY);
+  EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0);
+  ::close(other);
 }
 
 TEST(PosixEnv, SecondLockWaitsAndFails) {

@@ -40,15 +40,18 @@ std::string oldOwn(const std::string& name, const std::string& division = "\"tic
          "\ndownload = \"data/files/old/\"\ntypes = []\n";
 }
 
-// `old` merged with kNew: what a run writes into the file.
-std::string merged(const std::string& old, std::string_view key = "tick") {
+// `old` merged with `areas` (kNew unless given): what a run writes into the
+// file.
+std::string merged(const std::string& old, std::string_view key = "tick",
+                   const std::string& areas = kNew) {
   TomlMergeRefusal refusal;
   std::unique_ptr<TomlMerge> merge = TomlMerge::split(old, key, kDivision, &refusal);
   if (!merge) return "refused at line " + std::to_string(refusal.line) + ": " + refusal.reason;
   CaptureSink sink;
   OutputLine out(&sink, Rendering::kRaw, LineEnd::kLf);
   merge->writeBefore(&out);
-  out.writeBytes(kNew);
+  if (!areas.empty()) merge->startText(&out);
+  out.writeBytes(areas);
   merge->writeAfter(&out);
   return sink.bytes();
 }
@@ -76,11 +79,26 @@ std::vector<MergeCase> mergeCases() {
        division("\"tick\"", "Fresh from the hubs") + area("0", "\"\"") + kNew},
       {"CR LF file", crlfArea + "\r\n" + "[[area]]\r\ndivision = \"tick\"\r\n" + crlfArea,
        crlfArea + kDivision + kNew + crlfArea},
-      {"comments between tables",
+      {"comments between tables stay with the table after them",
        area("0", "\"\"") + "# about area 1\n" + area("1", "\"\"") + oldOwn("100") + comment +
            area("2", "\"\"  # mine"),
-       area("0", "\"\"") + "# about area 1\n" + area("1", "\"\"") + kDivision + kNew +
+       area("0", "\"\"") + "# about area 1\n" + area("1", "\"\"") + kDivision + kNew + comment +
            area("2", "\"\"  # mine")},
+      {"a comment after Plovix's last area stays before the sysop's next table",
+       oldOwn("100") + oldOwn("101") + "\n# ---- my own areas below ----\n" + area("0", "\"\""),
+       kDivision + kNew + "\n# ---- my own areas below ----\n" + area("0", "\"\"")},
+      {"a comment before Plovix's first area stays, the blank line after it goes with the area",
+       area("0", "\"\"") + "\n# the tick areas\n" + oldOwn("100") + oldOwn("101"),
+       area("0", "\"\"") + "\n# the tick areas\n" + kDivision + kNew},
+      {"a comment at the start of the file before Plovix's area",
+       "# my areas file\n" + oldOwn("100") + area("0", "\"\""),
+       "# my areas file\n" + kDivision + kNew + area("0", "\"\"")},
+      {"a comment inside Plovix's table goes with it",
+       "\n[[area]]\n# written by Plovix\ndivision = \"tick\"\nname = \"1\"\n" + area("0", "\"\""),
+       kDivision + kNew + area("0", "\"\"")},
+      {"the file's end stays after the last table",
+       area("0", "\"\"") + oldOwn("100") + "\n# end of my areas\n\n",
+       area("0", "\"\"") + kDivision + kNew + "\n# end of my areas\n\n"},
       {"key in another letter case",
        division("\"TICK\"", "x") + oldOwn("100", "\"Tick\"") + area("0", "\"\""),
        division("\"TICK\"", "x") + kNew + area("0", "\"\"")},
@@ -169,6 +187,10 @@ TEST(TomlMerge, RefusesWhatItCannotSplitSafely) {
       {"multi-line literal string", "x = 1\ndescription = '''a\n", 2, "multi-line string"},
       {"array left open", head + "types = [\"a\",\n\"b\"]\n", 3, "left open"},
       {"inline table left open", "[general]\nx = { a = 1,\n", 2, "left open"},
+      {"a line of 4,095 bytes", head + "description = \"" + std::string(4079, 'x') + "\"\n", 3,
+       "4,095 bytes"},
+      {"a comment of 4,096 bytes without a line end", head + "#" + std::string(4095, '#'), 3,
+       "4,095 bytes"},
   };
   for (const RefusalCase& c : cases) {
     TomlMergeRefusal refusal;
@@ -176,6 +198,24 @@ TEST(TomlMerge, RefusesWhatItCannotSplitSafely) {
     EXPECT_EQ(refusal.line, c.line) << c.name;
     EXPECT_NE(refusal.reason.find(c.words), std::string::npos) << c.name << ": " << refusal.reason;
   }
+}
+
+// A run that writes no area leaves an old last line without its line end
+// as it is: the same bytes twice are the same file.
+TEST(TomlMerge, NoAreaAddsNoLineEnd) {
+  const std::string cases[] = {
+      kDivision + area("0", "\"\"") + "# last",
+      kDivision + oldOwn("100") + area("0", "\"\"") + "name = \"x\"",
+      kDivision + "[[area]]\ndivision = \"tick\"\n" + area("0", "\"\"").substr(0, 20),
+  };
+  for (const std::string& old : cases) {
+    std::string once = merged(old, "tick", "");
+    EXPECT_NE(once.back(), '\n') << old;
+    EXPECT_EQ(merged(once, "tick", ""), once) << old;
+  }
+  // Just under the revival's limit is merged.
+  std::string longest = "[[area]]\ndescription = \"" + std::string(4078, 'x') + "\"\n";
+  EXPECT_EQ(merged(longest), longest + kDivision + kNew);
 }
 
 TEST(TomlMerge, AcceptsWhatOnlyLooksLikeTrouble) {

@@ -4,6 +4,7 @@
 // areas the revival would refuse the whole file for.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -103,6 +104,10 @@ TEST(AreasFileMerge, RefusesAFileItCannotSplit) {
       {"multi-line string", stock + "[[area]]\ndescription = \"\"\"\nline\n\"\"\"\n",
        "plovix: areas.toml:50: a multi-line string (\"\"\" or ''') spans lines; Plovix merges only "
        "files of one value a line"},
+      {"a line of 4,096 bytes",
+       stock + "[[area]]\ndescription = \"" + std::string(4080, 'x') + "\"\ndivision = \"\"\n",
+       "plovix: areas.toml:50: a line of 4,095 bytes or more; the revival reads at most 4,094 "
+       "bytes of a line and takes the rest for a line of its own"},
   };
   for (const Case& c : cases) {
     ScratchDirectory dir;
@@ -173,7 +178,7 @@ TEST(AreasFileMerge, LeavesOutAreasTheRevivalWouldRefuse) {
       std::string::npos)
       << check.out;
   EXPECT_NE(check.out.find("areas.toml: can be written; replaces 1 area of division \"tick\" with "
-                           "1, keeps 0 other areas and 1 division\n"),
+                           "1, keeps 0 other areas and 1 division; unchanged: a run leaves it as it is\n"),
             std::string::npos)
       << check.out;
 }
@@ -194,7 +199,9 @@ TEST(AreasFileMerge, CheckTellsWhatARunWouldDo) {
        "the table of division \"tick\"",
        ""},
       {"an earlier run", stockMerged(),
-       "replaces 5 areas of division \"tick\" with 5, keeps 4 other areas and 1 division", ""},
+       "replaces 5 areas of division \"tick\" with 5, keeps 4 other areas and 1 division; "
+       "unchanged: a run leaves it as it is",
+       ""},
       {"division given twice", tick + "[[area]]\ndivision = \"tick\"\n" + tick,
        "replaces 1 area of division \"tick\" with 5, keeps 0 other areas and 2 divisions",
        "areas.toml:7: warning: a [[division]] table with the key \"tick\" again"},
@@ -273,14 +280,19 @@ TEST(AreasFileMerge, FifoGetsTheDivisionAndTheAreas) {
   ScratchDirectory dir;
   dir.copyFilesFrom(testDataPath("ng"));
   ASSERT_EQ(::mkfifo(dir.pathOf("areas.toml").c_str(), 0600), 0);
+  // The reading end is open before the run starts (a run that finds no
+  // reader fails at once); opened for reading and writing it does not wait,
+  // and the few bytes fit the FIFO's buffer until the run has ended.
+  int fifo = ::open(dir.pathOf("areas.toml").c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(fifo, 0);
   int pid = dir.start({});
-  // Opening waits for the run to open the other end.
-  std::optional<std::string> written;
-  {
-    std::ifstream fifo(dir.pathOf("areas.toml"), std::ios::binary);
-    written = std::string(std::istreambuf_iterator<char>(fifo), std::istreambuf_iterator<char>());
-  }
   ProgramRun run = waitForExit(pid);
+  std::string written;
+  char block[4096];
+  for (ssize_t count; (count = ::read(fifo, block, sizeof block)) > 0;) {
+    written.append(block, static_cast<size_t>(count));
+  }
+  ::close(fifo);
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(written, fixture("expected/areas.toml"));
 }

@@ -77,6 +77,20 @@ TEST(RunLog, OneLinePerRunWithAndWithoutQuiet) {
   }
 }
 
+// A second run on the same input leaves every file as it was, and says so.
+TEST(RunLog, ASecondRunTellsTheUnchangedOutputs) {
+  ScratchDirectory dir;
+  dir.writeFile("plovix.cfg", std::string(kSettings) + "logfile run.log\n");
+  dir.writeFile("ttick.cfg", "Area A /f A\n");
+  ASSERT_EQ(dir.run({"-q"}).exitStatus, 0);
+  ASSERT_EQ(dir.run({"-q"}).exitStatus, 0);
+  std::string log = stamped(dir.readFile("run.log").value_or(""));
+  EXPECT_NE(log.find("STAMP plovix[PID]: plovix.cfg: done; 1 area; netfile.ctl unchanged, none off, "
+                     "arealist.txt unchanged, numbers unchanged; 0 findings\n"),
+            std::string::npos)
+      << log;
+}
+
 TEST(RunLog, ALogThatCannotBeWrittenIsToldAndChangesNothingElse) {
   struct Case {
     const char* name;

@@ -279,4 +279,15 @@ Status FakeFileSystem::appendToFile(const std::string& name, std::string_view by
   return Status();
 }
 
+Status FakeFileSystem::reserve(StagedFile*, const OutputPlace& to) {
+  log.push_back("reserve " + to.path);
+  return fails("reserve", to.path) ? Status::failure("No space left on device") : Status();
+}
+
+bool FakeFileSystem::sameContent(StagedFile* staged, const OutputPlace& place) {
+  auto found = files.find(place.path);
+  if (place.kind != OutputPlace::Kind::kRegular || found == files.end()) return false;
+  return static_cast<FakeStagedFile*>(staged)->bytes() == found->second.bytes;
+}
+
 }  // namespace plovix

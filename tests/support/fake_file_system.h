@@ -60,6 +60,8 @@ class FakeFileSystem : public Env {
   bool noExchange = false;
   // The folder of the outputs takes no new files.
   bool folderReadOnly = false;
+  // The bytes the outputs' file system has free.
+  uint64_t space = uint64_t(1) << 40;
   // Temporary files stopped runs left, by output name.
   std::map<std::string, std::vector<std::string>> leftovers;
   // What taking the settings file's lock gives.
@@ -77,7 +79,8 @@ class FakeFileSystem : public Env {
   Status openExisting(const OutputPlace& place, std::unique_ptr<OpenFile>* file) override;
   Status openStream(const OutputPlace& place, std::unique_ptr<OpenFile>* file) override;
   // Gives the paths in `leftovers` of the place's output name as removed.
-  std::vector<std::string> removeLeftovers(const OutputPlace& place) override {
+  std::vector<std::string> removeLeftovers(const OutputPlace& place, bool remove) override {
+    if (!remove) return leftovers[place.path];
     return std::move(leftovers[place.path]);
   }
   Status stage(const std::string& folder, const std::string& baseName,
@@ -89,6 +92,14 @@ class FakeFileSystem : public Env {
   Status rename(const std::string& from, const std::string& to, bool replace) override;
   Status remove(const std::string& path) override;
   Status copyInto(StagedFile* from, const OutputPlace& to, bool* began) override;
+  // Fails as "reserve NAME" in `failing`; logged as "reserve NAME".
+  Status reserve(StagedFile* from, const OutputPlace& to) override;
+  void release(StagedFile*, const OutputPlace& to) override { log.push_back("release " + to.path); }
+  bool freeSpace(const OutputPlace&, uint64_t* bytes) override {
+    *bytes = space;
+    return true;
+  }
+  bool sameContent(StagedFile* staged, const OutputPlace& place) override;
   void holdSignals() override { log.push_back("hold signals"); }
   // Appends to files[name], made when missing; "append NAME" is logged.
   Status appendToFile(const std::string& name, std::string_view bytes) override;
