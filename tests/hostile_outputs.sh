@@ -234,12 +234,15 @@ concurrent() {
   for ((i = 0; i < $1; i++)); do
     sed "s/Files of area/Run $i area/" "$dir/ttick.cfg" >"$dir/input.$i"
   done
-  # One settings file, rewritten in place for each run: each run reads its
-  # own input name, and all take the lock of the same file.
+  # One settings file for all, so all take the lock of the same file; each
+  # run reads its own input name. Only the input's digit is rewritten, in
+  # place and without truncating: a run still reading the file never sees
+  # it empty or cut short (that would send it to the default names).
   local pids=()
+  printf 'ttickcfg input.0\r\nfileareactl netfile.ctl\r\nmeccalist filearea.mec\r\nasciilist arealist.txt\r\n' \
+    >"$dir/plovix.cfg"
   for ((i = 0; i < $1; i++)); do
-    printf 'ttickcfg input.%d\r\nfileareactl netfile.ctl\r\nmeccalist filearea.mec\r\nasciilist arealist.txt\r\n' \
-      "$i" >"$dir/plovix.cfg"
+    printf '%d' "$i" | dd of="$dir/plovix.cfg" bs=1 seek=15 conv=notrunc status=none
     (cd "$dir" && exec "$plovix" -q 2>"$dir/err.$i") &
     pids+=($!)
     sleep 0.05
