@@ -17,17 +17,10 @@
 #include <vector>
 
 #include "support/program_run.h"
+#include "support/sanitized.h"
 
 namespace plovix {
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-#define PLOVIX_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PLOVIX_SANITIZED 1
-#endif
-#endif
 
 // Whether a library can be preloaded into the built program: the
 // sanitizers' runtime must come first in it.

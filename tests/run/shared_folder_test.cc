@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "support/program_run.h"
+#include "support/sanitized.h"
 
 namespace plovix {
 namespace {
@@ -153,14 +154,6 @@ TEST(SharedFolder, LinkInAStickyFolderIsFollowedOnlyAsTheKernelAllows) {
     }
   }
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-#define PLOVIX_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PLOVIX_SANITIZED 1
-#endif
-#endif
 
 // Whether the built program can run without /proc: the sanitizers read
 // their options and check for leaks through it.

@@ -21,6 +21,7 @@
 #include "run/conversion.h"
 #include "run/run_settings.h"
 #include "support/program_run.h"
+#include "support/sanitized.h"
 #include "text/byte_source.h"
 
 namespace plovix {
@@ -152,14 +153,6 @@ std::string repeated(std::string_view unit, size_t size) {
 
 // Rows numbered from 100 that reach five digits are wider than 79 columns.
 size_t rowsOverFourDigits(size_t rows) { return rows > 9900 ? rows - 9900 : 0; }
-
-#if defined(__SANITIZE_ADDRESS__)
-#define PLOVIX_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PLOVIX_SANITIZED 1
-#endif
-#endif
 
 // The sanitizer build checks every byte access and runs many times slower;
 // it gets the same inputs at a quarter of the size, still far beyond every
