@@ -80,19 +80,6 @@ void DryRun::showLeftovers() {
   }
 }
 
-namespace {
-
-// "1 area", "2 areas".
-std::string counted(size_t count, std::string_view noun) {
-  std::string text;
-  appendDecimal(&text, static_cast<int64_t>(count));
-  text.append(" ").append(noun);
-  if (count != 1) text.push_back('s');
-  return text;
-}
-
-}  // namespace
-
 void DryRun::showAreasFile(size_t written) {
   std::string division = "division \"" + division_.key + "\"";
   std::string state = "can be written; ";

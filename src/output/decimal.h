@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace plovix {
 
@@ -22,6 +23,16 @@ inline void appendDecimalRightAligned(std::string* out, int64_t number, size_t w
 // Appends `number` in decimal without any blanks.
 inline void appendDecimal(std::string* out, int64_t number) {
   appendDecimalRightAligned(out, number, 0);
+}
+
+// `count` and `noun`, the noun with an "s" unless the count is one: "1 area",
+// "2 areas".
+inline std::string counted(size_t count, std::string_view noun) {
+  std::string text;
+  appendDecimal(&text, static_cast<int64_t>(count));
+  text.append(" ").append(noun);
+  if (count != 1) text.push_back('s');
+  return text;
 }
 
 }  // namespace plovix

@@ -5,6 +5,7 @@
 
 #include "output/decimal.h"
 #include "output/ng_division.h"
+#include "run/run_files.h"
 
 namespace plovix {
 
@@ -72,14 +73,9 @@ OldAreasFile readOldAreasFile(Env* env, const std::string& name,
   std::string bytes;
   if (written.regular) {
     std::unique_ptr<OpenFile> source;
-    Status opened = env->openForReading(name, &source);
+    Status opened = openWrittenFileToRead(env, name, written, &source, &file.stamp);
     if (!opened.ok()) {
       file.reason = opened.reason();
-      return file;
-    }
-    file.stamp = source->identity();
-    if (!file.stamp.sameRegularFile(written)) {
-      file.reason = "changed while it was opened";
       return file;
     }
     if (file.stamp.size > kAreasFileLimit) {
@@ -106,10 +102,7 @@ std::string ngAreasDivisionKey(const OldAreasFile& file, const std::string& key)
 }
 
 std::string oldAreasFileWhere(const OldAreasFile& file, const std::string& name) {
-  if (file.line == 0) return name;
-  std::string where = name + ":";
-  appendDecimal(&where, static_cast<int64_t>(file.line));
-  return where;
+  return fileLineWhere(name, file.line);
 }
 
 }  // namespace plovix

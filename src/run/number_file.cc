@@ -10,14 +10,9 @@ OldNumberFile readOldNumberFile(Env* env, const std::string& name, const FileIde
   std::string bytes;
   if (written.regular) {
     std::unique_ptr<OpenFile> source;
-    Status opened = env->openForReading(name, &source);
+    Status opened = openWrittenFileToRead(env, name, written, &source, &file.stamp);
     if (!opened.ok()) {
       file.reason = opened.reason();
-      return file;
-    }
-    file.stamp = source->identity();
-    if (!file.stamp.sameRegularFile(written)) {
-      file.reason = "changed while it was opened";
       return file;
     }
     WholeRead read = readWhole(source.get(), kNumberFileLimit, &bytes);
@@ -39,10 +34,7 @@ OldNumberFile readOldNumberFile(Env* env, const std::string& name, const FileIde
 }
 
 std::string oldNumberFileWhere(const OldNumberFile& file, const std::string& name) {
-  if (file.line == 0) return name;
-  std::string where = name + ":";
-  appendDecimal(&where, static_cast<int64_t>(file.line));
-  return where;
+  return fileLineWhere(name, file.line);
 }
 
 }  // namespace plovix

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "output/decimal.h"
+
 namespace plovix {
 
 namespace {
@@ -120,6 +122,22 @@ std::string InputFile::readFailureReason() const {
   std::string message;
   if (husky && husky->firstRefusal(&where, &message)) return where + ": " + message;
   return source ? source->failureReason() : std::string();
+}
+
+Status openWrittenFileToRead(Env* env, const std::string& name, const FileIdentity& written,
+                             std::unique_ptr<OpenFile>* source, FileIdentity* stamp) {
+  Status opened = env->openForReading(name, source);
+  if (!opened.ok()) return opened;
+  *stamp = (*source)->identity();
+  if (!stamp->sameRegularFile(written)) return Status::failure("changed while it was opened");
+  return Status();
+}
+
+std::string fileLineWhere(const std::string& name, size_t line) {
+  if (line == 0) return name;
+  std::string where = name + ":";
+  appendDecimal(&where, static_cast<int64_t>(line));
+  return where;
 }
 
 }  // namespace plovix

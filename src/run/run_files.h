@@ -52,6 +52,14 @@ struct SettingsCopy {
 // again unless it was read.
 SettingsCopy readSettingsCopy(Env* env, const std::string& name);
 
+// Opens `name` to read it, as the same regular file as `written` (the file
+// a run opened to write); `stamp` gets the identity of what was opened.
+Status openWrittenFileToRead(Env* env, const std::string& name, const FileIdentity& written,
+                             std::unique_ptr<OpenFile>* source, FileIdentity* stamp);
+
+// `name`, with ":LINE" where a line (counted from 1) is at fault.
+std::string fileLineWhere(const std::string& name, size_t line);
+
 // How reading a whole source went.
 enum class WholeRead { kRead, kFirstReadFailed, kLaterReadFailed, kTooLarge };
 

@@ -10,15 +10,6 @@ namespace {
 
 constexpr std::string_view kToldPrefix = "plovix: ";
 
-// "1 area", "2 areas".
-std::string counted(size_t count, std::string_view noun) {
-  std::string text;
-  appendDecimal(&text, static_cast<int64_t>(count));
-  text.append(" ").append(noun);
-  if (count != 1) text.push_back('s');
-  return text;
-}
-
 // "; new: D 103, E 104" and "; gone: B 101": the tags that got their first
 // number and those whose numbers no area of this run has.
 void appendNumbers(const AreaNumbers& numbers, std::string* line) {
