@@ -23,46 +23,64 @@ void DryRun::showFile(std::string_view label, std::string_view name, std::string
 }
 
 std::string DryRun::lockState() {
-  switch (env_->lockExclusive(settingsFile_.get(), 0)) {
+  switch (preparation_.lock()) {
     case LockOutcome::kHeld:
       return "";
-    case LockOutcome::kBusy:
-      return "; another run holds it now, a run would wait up to 60 seconds for it";
+    case LockOutcome::kBusy: {
+      std::string state = "; another run holds it now, a run would wait up to ";
+      appendDecimal(&state, kLockWaitSeconds);
+      return state + " seconds for it";
+    }
     case LockOutcome::kUnlockable:
       return "; it cannot be locked, so runs at the same time are not kept apart";
   }
   return "";
 }
 
-void DryRun::showOutput(size_t index) {
-  const CheckedFile& checked = *outputs_[index];
-  std::string_view label = checked.entry->label;
-  bool toml = checked.entry->which == StatusFile::kTomlFile;
-  const StagedOutput& file = checked.file;
-  if (checked.off) {
+std::string DryRun::numbersState() {
+  const OldNumberFile& numbers = preparation_.oldNumbers();
+  const std::string& reason = numbers.status.reason();
+  if (numbers.line == 0) return "cannot be read: " + reason;
+  return "cannot be used: " + lineText(numbers.line) + ": " + reason;
+}
+
+std::string DryRun::areasState() {
+  const OldAreasFile& areas = preparation_.oldAreas();
+  if (areas.line == 0) return "cannot be read: " + areas.status.reason();
+  return "cannot be merged: " + lineText(areas.line) +
+         " does not let Plovix split the file safely";
+}
+
+void DryRun::showOutput(const PreparedOutput& output) {
+  std::string_view label = output.entry->label;
+  bool toml = output.entry->which == StatusFile::kTomlFile;
+  const StagedOutput& file = output.file;
+  // Opening it, staging it or writing into it failed.
+  const Status& failed = !output.opened.ok() ? output.opened : file.failure;
+  if (output.off) {
     showFile(label, file.name, "off: not written");
-  } else if (checked.terminal) {
+  } else if (output.terminal) {
     showFile(label, file.name,
              env_->hasControllingTerminal()
                  ? "the terminal"
                  : "the terminal; there is none now, so it is discarded");
-  } else if (!checked.opened.ok()) {
-    showFile(label, file.name, "cannot be written: " + checked.opened.reason());
+  } else if (!failed.ok()) {
+    showFile(label, file.name, "cannot be written: " + failed.reason());
   } else if (file.method == CommitMethod::kStream && file.place.fifo) {
     showFile(label, file.name,
              "a FIFO; whether a process reads it can only be found by writing");
-  } else if (checked.entry->which == StatusFile::kNumberFile && !oldNumbers_.numbers) {
-    showFile(label, file.name, numbersState_);
-  } else if (toml && !oldAreas_.merge) {
-    showFile(label, file.name, areasState_);
+  } else if (output.entry->which == StatusFile::kNumberFile && !preparation_.oldNumbers().numbers) {
+    showFile(label, file.name, numbersState());
+  } else if (toml && !preparation_.oldAreas().merge) {
+    showFile(label, file.name, areasState());
   } else if (toml) {
     tomlName_ = file.name;
-    tomlUnchanged_ = checked.unchanged;
+    tomlUnchanged_ = output.unchanged;
   } else if (file.method == CommitMethod::kStream && !toml) {
     showFile(label, file.name,
              "can be written, as a stream; whether it takes every byte (a full device) can "
              "only be found by writing");
-  } else if (checked.unchanged) {
+  } else if (output.unchanged) {
     showFile(label, file.name, "can be written; " + std::string(kUnchangedState));
   } else if (file.method == CommitMethod::kCopy) {
     showFile(label, file.name, "can be written; committed by copy: " + file.copyReason);
@@ -72,8 +90,8 @@ void DryRun::showOutput(size_t index) {
 }
 
 void DryRun::showLeftovers() {
-  for (const auto& checked : outputs_) {
-    for (const std::string& path : checked->leftovers) {
+  for (const PreparedOutput& output : preparation_.outputs()) {
+    for (const std::string& path : output.leftovers) {
       showFile("leftover", path,
                "a run would remove it: a temporary file left by a run that was stopped");
     }
@@ -81,16 +99,18 @@ void DryRun::showLeftovers() {
 }
 
 void DryRun::showAreasFile(size_t written) {
-  std::string division = "division \"" + division_.key + "\"";
+  const OldAreasFile& oldAreas = preparation_.oldAreas();
+  std::string division = "division \"" + preparation_.division().key + "\"";
   std::string state = "can be written; ";
-  if (!tomlExists_) {
+  const PreparedOutput* toml = areasOutput();
+  if (toml == nullptr || toml->file.place.kind == OutputPlace::Kind::kMissing) {
     state += "a new file: " + division + " and " + counted(written, "area") + " in it";
-  } else if (!oldAreas_.read) {
+  } else if (!oldAreas.read) {
     state += "not a regular file, nothing to keep: " + division + " and " +
              counted(written, "area") + " in it; whether it takes every byte can only be " +
              "found by writing";
   } else {
-    const TomlMergeCounts& counts = oldAreas_.merge->counts();
+    const TomlMergeCounts& counts = oldAreas.merge->counts();
     state += "replaces " + counted(counts.replacedAreas, "area") + " of " + division + " with ";
     appendDecimal(&state, static_cast<int64_t>(written));
     state += ", keeps " + counted(counts.keptAreas, "other area") + " and " +
@@ -102,15 +122,12 @@ void DryRun::showAreasFile(size_t written) {
   tomlName_.clear();
 }
 
-// Goes through every area as a run does, writing the new content into the
-// staged files as a run does, so that a disk too full for it shows here
-// too; the staged files are dropped at the end, unseen.
 void DryRun::showSummary(const AreaFindings& areas) {
   out_->writeLine("");
   out_->writeLine("Areas:");
   std::string* line = out_->startLine();
   line->append("  ");
-  const FidoconfigReader* husky = input_.husky.get();
+  const FidoconfigReader* husky = preparation_.input().husky.get();
   appendDecimal(line, static_cast<int64_t>(husky ? husky->fileAreaLines() : areas.areaLines()));
   line->append(husky ? " FileArea lines found, " : " Area lines found, ");
   appendDecimal(line, static_cast<int64_t>(areas.converted()));
@@ -135,7 +152,7 @@ void DryRun::showSummary(const AreaFindings& areas) {
 // tag that gets a number for the first time, and each tag whose numbers
 // stay free because the run does not convert it (or not as often).
 void DryRun::showNumbers() {
-  const AreaNumbers& numbers = *run_->numbers;
+  const AreaNumbers& numbers = *preparation_.runSettings().numbers;
   out_->writeLine("");
   out_->writeLine("Numbers:");
   const std::vector<NewNumber>& given = numbers.newNumbers();

@@ -169,24 +169,8 @@ void showStatusTop(OutputLine* out) {
   showStatusRule(out, box::kStatusTopLeft, box::kStatusTopRight);
 }
 
-namespace {
-
-// The label of `file`'s status line, in the order of StatusFile: German,
-// then English.
-std::string_view statusLabel(StatusFile file, Language language) {
-  constexpr std::string_view kLabels[][2] = {
-      {"TTick-Eingabe:", "TTick input:"},  {"Husky-Eingabe:", "Husky input:"},
-      {"CTL-Ausgabe:", "CTL output:"},     {"MECCA-Ausgabe:", "MECCA output:"},
-      {"ASCII-Ausgabe:", "ASCII output:"}, {"TOML-Ausgabe:", "TOML output:"},
-      {"Nr-Ausgabe:", "No. output:"},
-  };
-  return kLabels[static_cast<size_t>(file)][language == Language::kEnglish ? 1 : 0];
-}
-
-}  // namespace
-
 void showStatusLine(OutputLine* out, StatusFile file, std::string_view name, Language language) {
-  std::string_view label = statusLabel(file, language);
+  std::string_view label = planEntry(file).statusLabel[language == Language::kEnglish ? 1 : 0];
   std::string line(1, box::kDoubleVertical);
   line.push_back(' ');
   line.append(label);

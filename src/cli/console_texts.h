@@ -6,19 +6,9 @@
 
 #include "output/language.h"
 #include "output/output_line.h"
+#include "run/run_plan.h"
 
 namespace plovix {
-
-// The files the status block reports, in the order they are opened.
-enum class StatusFile {
-  kInput,
-  kHuskyInput,
-  kControlFile,
-  kMeccaList,
-  kAsciiList,
-  kTomlFile,
-  kNumberFile,
-};
 
 // Every text the program shows on the console; each line goes out as soon as
 // it is complete. Those with a language are German unless told otherwise, as

@@ -2,20 +2,24 @@
 #define PLOVIX_RUN_AREA_WRITERS_H_
 
 #include <memory>
+#include <vector>
 
-#include "cli/console_texts.h"
 #include "output/area_sink.h"
 #include "output/output_line.h"
+#include "output/toml_area_writer.h"
 #include "output/toml_merge.h"
+#include "run/run_plan.h"
 #include "run/run_settings.h"
 
 namespace plovix {
 
 // The writer of the output `which` into `out`, with the settings of `run`
 // (which must outlive it); the areas file's writer puts its areas into the
-// kept text of `merge`. Null for the input.
+// kept text of `merge` and, at its end, the areas it had to leave out into
+// `leftOut` when that is set. Null for the input.
 std::unique_ptr<AreaSink> makeAreaWriter(StatusFile which, OutputLine* out, const RunSettings& run,
-                                         TomlMerge* merge);
+                                         TomlMerge* merge,
+                                         std::vector<NgLeftOut>* leftOut = nullptr);
 
 }  // namespace plovix
 

@@ -58,7 +58,7 @@ int listRunFiles(const std::string& settingsName, Env* env, OutputLine* out,
                  OutputLine* console) {
   SettingsCopy copy = readSettingsCopy(env, settingsName);
   if (copy.result != SettingsRead::kRead) {
-    console::showReason(console, settingsName, copy.reason);
+    console::showReason(console, settingsName, copy.status.reason());
     return 1;
   }
   FileList list(env, out);
@@ -74,7 +74,7 @@ int listRunFiles(const std::string& settingsName, Env* env, OutputLine* out,
     // The input cannot be read: its name is all there is to list.
     list.input(plan.input.name.name);
     console::showReason(console, plan.input.name.name,
-                        plan.bothInputs ? std::string(kBothInputsReason) : input.reason);
+                        plan.bothInputs ? std::string(kBothInputsReason) : input.status.reason());
     status = 1;
   }
   for (const auto& file : input.files) list.input(file.first);

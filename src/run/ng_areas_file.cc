@@ -3,7 +3,6 @@
 #include <utility>
 #include <vector>
 
-#include "output/decimal.h"
 #include "output/ng_division.h"
 #include "run/run_files.h"
 
@@ -21,9 +20,9 @@ std::string_view withoutBlanksAround(std::string_view text) {
 
 // Reads all of `source`, `size` bytes as the open file said, into `bytes`
 // with room for them alone; more is read if the file grew meanwhile (the
-// commit then sees the change). False when a read failed or it passed the
-// limit, with the reason.
-bool readAll(OpenFile* source, uint64_t size, std::string* bytes, std::string* reason) {
+// commit then sees the change). Fails when a read failed or it passed the
+// limit.
+Status readAll(OpenFile* source, uint64_t size, std::string* bytes) {
   bytes->resize(static_cast<size_t>(size));
   size_t got = 0;
   unsigned char more[4096];
@@ -33,20 +32,14 @@ bool readAll(OpenFile* source, uint64_t size, std::string* bytes, std::string* r
     bool full = got == bytes->size();
     unsigned char* into = full ? more : reinterpret_cast<unsigned char*>(&(*bytes)[got]);
     long count = source->read(into, full ? sizeof more : bytes->size() - got);
-    if (count < 0) {
-      *reason = source->failureReason();
-      return false;
-    }
+    if (count < 0) return Status::failure(source->failureReason());
     if (count == 0) break;
     if (full) bytes->append(reinterpret_cast<const char*>(more), static_cast<size_t>(count));
     got += static_cast<size_t>(count);
-    if (got > kAreasFileLimit) {
-      *reason = std::string(kAreasFileTooLargeReason);
-      return false;
-    }
+    if (got > kAreasFileLimit) return Status::failure(std::string(kAreasFileTooLargeReason));
   }
   bytes->resize(got);
-  return true;
+  return Status();
 }
 
 }  // namespace
@@ -73,25 +66,22 @@ OldAreasFile readOldAreasFile(Env* env, const std::string& name,
   std::string bytes;
   if (written.regular) {
     std::unique_ptr<OpenFile> source;
-    Status opened = openWrittenFileToRead(env, name, written, &source, &file.stamp);
-    if (!opened.ok()) {
-      file.reason = opened.reason();
-      return file;
-    }
+    file.status = openWrittenFileToRead(env, name, written, &source, &file.stamp);
+    if (!file.status.ok()) return file;
     if (file.stamp.size > kAreasFileLimit) {
-      file.reason = std::string(kAreasFileTooLargeReason);
+      file.status = Status::failure(std::string(kAreasFileTooLargeReason));
       return file;
     }
-    bool read = readAll(source.get(), file.stamp.size, &bytes, &file.reason);
+    file.status = readAll(source.get(), file.stamp.size, &bytes);
     source->close();
-    if (!read) return file;
+    if (!file.status.ok()) return file;
     file.read = true;
   }
   TomlMergeRefusal refusal;
   file.merge = TomlMerge::split(std::move(bytes), key, std::move(divisionTable), &refusal);
   if (!file.merge) {
     file.line = refusal.line;
-    file.reason = refusal.reason;
+    file.status = Status::failure(refusal.reason);
   }
   return file;
 }
@@ -99,10 +89,6 @@ OldAreasFile readOldAreasFile(Env* env, const std::string& name,
 std::string ngAreasDivisionKey(const OldAreasFile& file, const std::string& key) {
   if (!file.merge || !file.merge->counts().divisionFound) return key;
   return file.merge->counts().divisionKey;
-}
-
-std::string oldAreasFileWhere(const OldAreasFile& file, const std::string& name) {
-  return fileLineWhere(name, file.line);
 }
 
 }  // namespace plovix

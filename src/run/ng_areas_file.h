@@ -35,7 +35,7 @@ struct OldAreasFile {
   FileIdentity stamp;                // of the file when it was read
   bool read = false;                 // a regular file was read (stamp is set)
   size_t line = 0;                   // of the refusal, when the split refused it
-  std::string reason;                // why it cannot be merged
+  Status status;                     // why it cannot be merged
 };
 
 // Reads the regular file `name`, whose identity opening it for writing gave
@@ -50,10 +50,6 @@ OldAreasFile readOldAreasFile(Env* env, const std::string& name,
 // table of the division spells it (the revival's editor compares it with
 // exact case), else `key`.
 std::string ngAreasDivisionKey(const OldAreasFile& file, const std::string& key);
-
-// The text for a reason of readOldAreasFile: "NAME:LINE" for a refusal at a
-// line, else `name`.
-std::string oldAreasFileWhere(const OldAreasFile& file, const std::string& name);
 
 }  // namespace plovix
 

@@ -1,6 +1,5 @@
 #include "run/number_file.h"
 
-#include "output/decimal.h"
 #include "run/run_files.h"
 
 namespace plovix {
@@ -10,15 +9,14 @@ OldNumberFile readOldNumberFile(Env* env, const std::string& name, const FileIde
   std::string bytes;
   if (written.regular) {
     std::unique_ptr<OpenFile> source;
-    Status opened = openWrittenFileToRead(env, name, written, &source, &file.stamp);
-    if (!opened.ok()) {
-      file.reason = opened.reason();
-      return file;
-    }
+    file.status = openWrittenFileToRead(env, name, written, &source, &file.stamp);
+    if (!file.status.ok()) return file;
     WholeRead read = readWhole(source.get(), kNumberFileLimit, &bytes);
-    if (read == WholeRead::kTooLarge) file.reason = std::string(kNumberFileTooLargeReason);
+    if (read == WholeRead::kTooLarge) {
+      file.status = Status::failure(std::string(kNumberFileTooLargeReason));
+    }
     if (read == WholeRead::kFirstReadFailed || read == WholeRead::kLaterReadFailed) {
-      file.reason = source->failureReason();
+      file.status = Status::failure(source->failureReason());
     }
     source->close();
     if (read != WholeRead::kRead) return file;
@@ -28,13 +26,9 @@ OldNumberFile readOldNumberFile(Env* env, const std::string& name, const FileIde
   file.numbers = AreaNumbers::parse(bytes, &refusal);
   if (!file.numbers) {
     file.line = refusal.line;
-    file.reason = refusal.reason;
+    file.status = Status::failure(refusal.reason);
   }
   return file;
-}
-
-std::string oldNumberFileWhere(const OldNumberFile& file, const std::string& name) {
-  return fileLineWhere(name, file.line);
 }
 
 }  // namespace plovix

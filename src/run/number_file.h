@@ -21,7 +21,7 @@ struct OldNumberFile {
   FileIdentity stamp;                    // of the file when it was read
   bool read = false;                     // a regular file was read (stamp is set)
   size_t line = 0;                       // of the refusal, when a line refused it
-  std::string reason;                    // why it cannot be used
+  Status status;                         // why it cannot be used
 };
 
 // Reads the regular file `name`, whose identity opening it for writing gave
@@ -29,10 +29,6 @@ struct OldNumberFile {
 // numbers. A missing file, or anything else than a regular file, is taken as
 // empty: the numbers are then those counted from firstnr.
 OldNumberFile readOldNumberFile(Env* env, const std::string& name, const FileIdentity& written);
-
-// The text for a reason of readOldNumberFile: "NAME:LINE" for a refused
-// line, else `name`.
-std::string oldNumberFileWhere(const OldNumberFile& file, const std::string& name);
 
 }  // namespace plovix
 

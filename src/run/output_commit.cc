@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <utility>
 
 namespace plovix {
 
@@ -83,31 +84,35 @@ StagedOutput* reserveCopies(Env* env, const std::vector<StagedOutput*>& outputs)
 
 }  // namespace
 
-CommitMethod chooseCommitMethod(const OutputPlace& place, const std::string& stagedFolder,
-                                const ProcessUser& user, std::string* why) {
-  if (place.kind == OutputPlace::Kind::kStream) return CommitMethod::kStream;
-  why->clear();
+CommitChoice chooseCommitMethod(const OutputPlace& place, const std::string& stagedFolder,
+                                const ProcessUser& user) {
+  CommitChoice choice;
+  if (place.kind == OutputPlace::Kind::kStream) {
+    choice.method = CommitMethod::kStream;
+    return choice;
+  }
   if (stagedFolder != place.folder) {
-    *why = "its folder takes no new files (" + place.folderWrite.reason() + ")";
+    choice.why = "its folder takes no new files (" + place.folderWrite.reason() + ")";
   } else if (place.kind == OutputPlace::Kind::kMissing) {
-    return CommitMethod::kRename;
+    return choice;
   } else if (place.mountRoot) {
-    *why = "it is mounted on its own";
+    choice.why = "it is mounted on its own";
   } else if (place.links > 1) {
-    *why = "it has more than one name";
+    choice.why = "it has more than one name";
   } else if (place.folderSticky && !user.privileged && place.owner != user.uid &&
              place.folderOwner != user.uid) {
-    *why = "another user's file in a folder only owners may rename in";
+    choice.why = "another user's file in a folder only owners may rename in";
   } else if (!user.privileged && place.owner != user.uid) {
-    *why = "another user owns it";
+    choice.why = "another user owns it";
   } else if (!user.privileged && !inGroups(user, place.group)) {
-    *why = "its group is none of this user's";
+    choice.why = "its group is none of this user's";
   } else if (place.otherAttributes) {
-    *why = "it carries attributes a new file cannot be given";
+    choice.why = "it carries attributes a new file cannot be given";
   } else {
-    return CommitMethod::kRename;
+    return choice;
   }
-  return CommitMethod::kCopy;
+  choice.method = CommitMethod::kCopy;
+  return choice;
 }
 
 std::vector<std::string> removeLeftovers(Env* env, const StagedOutput& output, bool remove) {
@@ -132,15 +137,16 @@ Status stageOutput(Env* env, StagedOutput* output) {
     Status elsewhere = env->stage(env->temporaryFolder(), base, &output->staged);
     if (!elsewhere.ok()) return beside;
   }
-  output->method =
-      chooseCommitMethod(place, output->staged->folder(), env->processUser(), &output->copyReason);
+  CommitChoice choice = chooseCommitMethod(place, output->staged->folder(), env->processUser());
+  output->method = choice.method;
+  output->copyReason = std::move(choice.why);
   if (output->method == CommitMethod::kCopy && !beside.ok()) {
     output->copyReason = "its folder takes no new files (" + beside.reason() + ")";
   }
   return Status();
 }
 
-bool readyForCommit(Env* env, const std::vector<StagedOutput*>& outputs) {
+Status readyForCommit(Env* env, const std::vector<StagedOutput*>& outputs) {
   for (StagedOutput* output : outputs) {
     if (!output->staged) continue;
     Status step = output->staged->flush();
@@ -166,10 +172,10 @@ bool readyForCommit(Env* env, const std::vector<StagedOutput*>& outputs) {
     }
     if (!step.ok()) {
       output->failure = step;
-      return false;
+      return step;
     }
   }
-  return true;
+  return Status();
 }
 
 StagedOutput* copyWithoutRoom(Env* env, const std::vector<StagedOutput*>& outputs, uint64_t* need,
@@ -193,7 +199,7 @@ StagedOutput* copyWithoutRoom(Env* env, const std::vector<StagedOutput*>& output
   return nullptr;
 }
 
-bool commitOutputs(Env* env, const std::vector<StagedOutput*>& outputs) {
+Status commitOutputs(Env* env, const std::vector<StagedOutput*>& outputs) {
   env->holdSignals();
   StagedOutput* failed = reserveCopies(env, outputs);
   for (StagedOutput* output : outputs) {
@@ -237,13 +243,13 @@ bool commitOutputs(Env* env, const std::vector<StagedOutput*>& outputs) {
         env->release(output->staged.get(), output->place);
       }
     }
-    return false;
+    return failed->failure;
   }
   // Only now does an old file lose its last name.
   for (StagedOutput* output : outputs) {
     if (output->swapped) env->remove(output->temporaryPath);
   }
-  return true;
+  return Status();
 }
 
 }  // namespace plovix

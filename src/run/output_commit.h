@@ -39,10 +39,15 @@ struct StagedOutput {
   bool replacedForGood = false;  // renamed over the old file without a swap: no way back
 };
 
-// Decides how the output at `place`, staged in `stagedFolder`, is committed;
-// for a copy, `why` tells the reason.
-CommitMethod chooseCommitMethod(const OutputPlace& place, const std::string& stagedFolder,
-                                const ProcessUser& user, std::string* why);
+// How an output is committed, and for a copy why a rename would not do.
+struct CommitChoice {
+  CommitMethod method = CommitMethod::kRename;
+  std::string why;  // empty unless method is kCopy
+};
+
+// Decides how the output at `place`, staged in `stagedFolder`, is committed.
+CommitChoice chooseCommitMethod(const OutputPlace& place, const std::string& stagedFolder,
+                                const ProcessUser& user);
 
 // Finds what stopped runs left beside `output` and no run holds, removed
 // when `remove` (the dry run only lists it); the paths.
@@ -55,9 +60,9 @@ Status stageOutput(Env* env, StagedOutput* output);
 
 // Gets every staged output ready for the commit: the last bytes, the old
 // file's attributes, durable, named. An output whose new bytes are its old
-// ones is marked unchanged and left out of the commit. False when one
-// failed (its failure set): then nothing may be replaced.
-bool readyForCommit(Env* env, const std::vector<StagedOutput*>& outputs);
+// ones is marked unchanged and left out of the commit. Fails as the first
+// output that failed (its failure set too): then nothing may be replaced.
+Status readyForCommit(Env* env, const std::vector<StagedOutput*>& outputs);
 
 // The first of `outputs` whose copy into its old file would find no room
 // on its file system, counting every copy there before it, or null; then
@@ -67,9 +72,9 @@ StagedOutput* copyWithoutRoom(Env* env, const std::vector<StagedOutput*>& output
 
 // Replaces the outputs: renames first, each a swap so that the old file
 // stays reachable, then copies; when a step fails, what can be put back is
-// put back. True when every output was replaced; each output's outcome
-// and failure tell what happened.
-bool commitOutputs(Env* env, const std::vector<StagedOutput*>& outputs);
+// put back. Fails as the output that failed; each output's outcome and
+// failure tell what happened to it.
+Status commitOutputs(Env* env, const std::vector<StagedOutput*>& outputs);
 
 }  // namespace plovix
 

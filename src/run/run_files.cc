@@ -31,7 +31,7 @@ SettingsCopy readSettingsCopy(Env* env, const std::string& name) {
   std::unique_ptr<OpenFile> file;
   Status opened = env->openForReading(name, &file);
   if (!opened.ok()) {
-    copy.reason = opened.reason();
+    copy.status = opened;
     return copy;
   }
   copy.identity = file->identity();
@@ -40,15 +40,15 @@ SettingsCopy readSettingsCopy(Env* env, const std::string& name) {
   if (read != WholeRead::kRead) file->close();
   switch (read) {
     case WholeRead::kFirstReadFailed:
-      copy.reason = file->failureReason();
+      copy.status = Status::failure(file->failureReason());
       return copy;
     case WholeRead::kLaterReadFailed:
       copy.result = SettingsRead::kCannotRead;
-      copy.reason = file->failureReason();
+      copy.status = Status::failure(file->failureReason());
       return copy;
     case WholeRead::kTooLarge:
       copy.result = SettingsRead::kCannotRead;
-      copy.reason = std::string(kTooLargeReason);
+      copy.status = Status::failure(std::string(kTooLargeReason));
       return copy;
     case WholeRead::kRead:
       break;
@@ -73,18 +73,17 @@ FileName fileNameFromSettings(SettingsFile* settings, std::string_view key,
 
 InputFile openInputFile(Env* env, const FileName& file) {
   InputFile input;
-  input.reason = std::string(kNameTooLongReason);
-  if (file.cut) return input;
-  Status opened = env->openForReading(file.name, &input.source);
-  if (!opened.ok()) {
-    input.reason = opened.reason();
+  if (file.cut) {
+    input.status = Status::failure(std::string(kNameTooLongReason));
     return input;
   }
+  input.status = env->openForReading(file.name, &input.source);
+  if (!input.status.ok()) return input;
   auto reader = std::make_unique<TtickReader>(input.source.get());
   if (reader->prime()) {
     input.reader = std::move(reader);
   } else {
-    input.reason = input.source->failureReason();
+    input.status = Status::failure(input.source->failureReason());
   }
   return input;
 }
@@ -96,18 +95,27 @@ InputFile openChosenInput(Env* env, const InputChoice& choice) {
     return input;
   }
   InputFile input;
-  input.reason = std::string(kNameTooLongReason);
-  if (choice.file.cut) return input;
+  if (choice.file.cut) {
+    input.status = Status::failure(std::string(kNameTooLongReason));
+    return input;
+  }
   auto husky = std::make_unique<FidoconfigReader>(env, choice.file.name);
-  if (!husky->check(&input.reason)) return input;
+  std::string reason;
+  if (!husky->check(&reason)) {
+    input.status = Status::failure(reason);
+    return input;
+  }
   for (size_t i = 0; i < husky->fileNames().size(); ++i) {
     input.files.emplace_back(husky->fileNames()[i], husky->fileIdentities()[i]);
   }
   if (husky->refused()) {
-    husky->firstRefusal(&input.refusedLine, &input.reason);
+    husky->firstRefusal(&input.refusedLine, &reason);
+    input.status = Status::failure(reason);
     input.refusedHusky = std::move(husky);
-  } else if (husky->start(&input.reason)) {
+  } else if (husky->start(&reason)) {
     input.husky = std::move(husky);
+  } else {
+    input.status = Status::failure(reason);
   }
   return input;
 }

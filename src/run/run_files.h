@@ -40,7 +40,7 @@ enum class SettingsRead {
 // The settings file read whole at the start of a run.
 struct SettingsCopy {
   SettingsRead result = SettingsRead::kCannotOpen;
-  std::string reason;     // why it failed
+  Status status;          // why it failed
   FileIdentity identity;  // of the file read
   std::unique_ptr<SettingsFile> settings;  // set when result is kRead
   // The file, left open when it was read: while it is open no file created
@@ -91,8 +91,8 @@ struct InputFile {
   std::unique_ptr<TtickReader> reader;  // set when its first read went well
   // Husky's configuration, read once through to find what htick refuses.
   std::unique_ptr<FidoconfigReader> husky;
-  std::string reason;                   // why it cannot be read
-  std::string refusedLine;  // "FILE:LINE" of a line htick would refuse; reason says why
+  Status status;                        // why it cannot be read
+  std::string refusedLine;  // "FILE:LINE" of a line htick would refuse; status says why
   std::unique_ptr<FidoconfigReader> refusedHusky;  // its reader, for the dry run's report
   // Every file read for the areas, by name: no output may be one of them.
   std::vector<std::pair<std::string, FileIdentity>> files;
@@ -110,7 +110,7 @@ struct InputFile {
 // Opens the input the settings choose and gets its areas ready: a TTick
 // file has its first bytes read; Husky's configuration is read through
 // once, so that a line htick would refuse is found before any output is
-// opened (then `reason` says "FILE:LINE: REASON" and areas() is null).
+// opened (then `refusedLine` says where, `status` why, and areas() is null).
 InputFile openChosenInput(Env* env, const InputChoice& choice);
 
 // Opens the input `file` for reading and reads its first bytes; a name cut

@@ -5,11 +5,22 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/console_texts.h"
 #include "run/run_files.h"
 #include "settings/settings_file.h"
 
 namespace plovix {
+
+// The files of a run, in the order they are opened and the status block
+// reports them.
+enum class StatusFile {
+  kInput,
+  kHuskyInput,
+  kControlFile,
+  kMeccaList,
+  kAsciiList,
+  kTomlFile,
+  kNumberFile,
+};
 
 // How the lines of a file of the run end.
 enum class LineEndRule {
@@ -27,6 +38,7 @@ struct PlanEntry {
   std::string_view help;      // in --help, before the default
   std::string_view helpDefault;  // in --help, in brackets
   LineEndRule lineEnd;
+  std::string_view statusLabel[2];  // of its line in the status block: German, English
 };
 
 // The two inputs, of which a run reads one, then the outputs in the order
@@ -34,24 +46,36 @@ struct PlanEntry {
 // --help read.
 constexpr PlanEntry kPlanEntries[] = {
     {StatusFile::kInput, "ttickcfg", "ttick.cfg", "TTick input", "TTick configuration to read",
-     "ttick.cfg", LineEndRule::kNone},
+     "ttick.cfg", LineEndRule::kNone, {"TTick-Eingabe:", "TTick input:"}},
     {StatusFile::kHuskyInput, "fidoconfig", "", "Husky input",
-     "read Husky's htick configuration instead", "none", LineEndRule::kNone},
+     "read Husky's htick configuration instead", "none", LineEndRule::kNone,
+     {"Husky-Eingabe:", "Husky input:"}},
     {StatusFile::kControlFile, "fileareactl", "netfile.ctl", "control file",
-     "file area control file to write", "netfile.ctl", LineEndRule::kSettings},
+     "file area control file to write", "netfile.ctl", LineEndRule::kSettings,
+     {"CTL-Ausgabe:", "CTL output:"}},
     {StatusFile::kMeccaList, "meccalist", "filearea.mec", "MECCA list", "MECCA area list to write",
-     "filearea.mec", LineEndRule::kSettings},
+     "filearea.mec", LineEndRule::kSettings, {"MECCA-Ausgabe:", "MECCA output:"}},
     {StatusFile::kAsciiList, "asciilist", "CON", "ASCII list",
-     "plain area list, CON is the terminal", "CON", LineEndRule::kSettings},
+     "plain area list, CON is the terminal", "CON", LineEndRule::kSettings,
+     {"ASCII-Ausgabe:", "ASCII output:"}},
     {StatusFile::kTomlFile, "ngareas", "", "TOML file", "areas.toml for MaximusNG",
-     "none: not written", LineEndRule::kLf},
+     "none: not written", LineEndRule::kLf, {"TOML-Ausgabe:", "TOML output:"}},
     {StatusFile::kNumberFile, "numberfile", "", "number file",
-     "area numbers kept from run to run", "none: from firstnr", LineEndRule::kLf},
+     "area numbers kept from run to run", "none: from firstnr", LineEndRule::kLf,
+     {"Nr-Ausgabe:", "No. output:"}},
 };
 
 // Whether `entry` is one of the inputs.
 constexpr bool isInput(const PlanEntry& entry) {
   return entry.which == StatusFile::kInput || entry.which == StatusFile::kHuskyInput;
+}
+
+// The row of `which` in kPlanEntries.
+constexpr const PlanEntry& planEntry(StatusFile which) {
+  for (const PlanEntry& entry : kPlanEntries) {
+    if (entry.which == which) return entry;
+  }
+  return kPlanEntries[0];
 }
 
 // The name that turns an output off, in any case.

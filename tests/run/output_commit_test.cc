@@ -316,18 +316,18 @@ TEST(OutputCommit, ChoosesCopyWhereARenameWouldChangeTheFile) {
     user.uid = 1000;
     user.groups = {1000};
     c.make(&place, &user);
-    std::string why;
-    EXPECT_EQ(chooseCommitMethod(place, "/srv/bbs", user, &why), c.method) << c.name;
-    EXPECT_EQ(why, c.why) << c.name;
+    CommitChoice choice = chooseCommitMethod(place, "/srv/bbs", user);
+    EXPECT_EQ(choice.method, c.method) << c.name;
+    EXPECT_EQ(choice.why, c.why) << c.name;
   }
   // Staged in another folder, a file can only be copied in.
   OutputPlace place;
   place.kind = OutputPlace::Kind::kMissing;
   place.folder = "/srv/bbs";
   place.folderWrite = Status::failure("Permission denied");
-  std::string why;
-  EXPECT_EQ(chooseCommitMethod(place, "/tmp", ProcessUser(), &why), CommitMethod::kCopy);
-  EXPECT_EQ(why, "its folder takes no new files (Permission denied)");
+  CommitChoice choice = chooseCommitMethod(place, "/tmp", ProcessUser());
+  EXPECT_EQ(choice.method, CommitMethod::kCopy);
+  EXPECT_EQ(choice.why, "its folder takes no new files (Permission denied)");
 }
 
 }  // namespace

@@ -1,0 +1,94 @@
+#include "run/run_messages.h"
+
+#include <string>
+
+#include "cli/console_texts.h"
+
+namespace plovix {
+
+namespace {
+
+// Tells why the input cannot be read.
+void showInputFailure(const RunPreparation& preparation, const InputFile& input,
+                      OutputLine* console, Language language) {
+  if (!input.refusedLine.empty()) {
+    console::showReason(console, input.refusedLine, input.status.reason());
+    return;
+  }
+  const std::string& name = preparation.plan().input.name.name;
+  console::showInputError(console, name, language);
+  console::showReason(console, name, input.status.reason());
+}
+
+// Tells why `output` cannot be opened or its old content used.
+void showOutputFailure(const PreparedOutput& output, OutputLine* console, Language language) {
+  const std::string& name = output.file.name;
+  if (!output.opened.ok()) {
+    console::showOutputError(console, name, language);
+    console::showReason(console, name, output.opened.reason());
+    return;
+  }
+  // The number file's error line has always been the German one.
+  bool numbers = output.entry->which == StatusFile::kNumberFile;
+  console::showOutputError(console, name, numbers ? Language::kGerman : language);
+  console::showReason(console, output.oldReadWhere(), output.oldRead.reason());
+}
+
+}  // namespace
+
+void showPreparationFailure(RunPreparation* preparation, OutputLine* console, Language language) {
+  const std::string& settingsName = preparation->settingsName();
+  if (preparation->settings() == nullptr) {
+    if (preparation->settingsRead() == SettingsRead::kCannotRead) {
+      console::showSettingsReadError(console, settingsName);
+    } else {
+      console::showSettingsError(console, settingsName);
+    }
+    console::showReason(console, settingsName, preparation->settingsStatus().reason());
+  } else if (preparation->lock() == LockOutcome::kBusy) {
+    console::showReason(console, settingsName, kSettingsLockedReason);
+  } else if (const NgDivisionSetting& division = preparation->division();
+             !division.problem.empty()) {
+    console::showReason(console, fileLineWhere(settingsName, division.line),
+                        "ngdivision: " + division.problem);
+  } else if (preparation->plan().bothInputs) {
+    console::showReason(console, settingsName, kBothInputsReason);
+  } else if (preparation->input().areas() == nullptr) {
+    showInputFailure(*preparation, preparation->input(), console, language);
+  } else {
+    for (const PreparedOutput& output : preparation->outputs()) {
+      if (output.off || output.ready()) continue;
+      showOutputFailure(output, console, language);
+      return;
+    }
+  }
+}
+
+bool showOutputFailures(const std::vector<StagedOutput*>& outputs, bool commitStarted,
+                        OutputLine* console, Language language) {
+  bool anyFailed = false;
+  for (const StagedOutput* output : outputs) {
+    if (output->failure.ok()) continue;
+    anyFailed = true;
+    console::showOutputWriteError(console, output->name, language);
+    console::showReason(console, output->name, output->failure.reason());
+    if (output->outcome == CommitOutcome::kPartlyWritten) {
+      console::showReason(console, output->name, kPartlyWrittenReason);
+    }
+  }
+  // A commit that failed half way says what each file holds now.
+  if (!commitStarted || !anyFailed) return anyFailed;
+  for (const StagedOutput* output : outputs) {
+    if (output->method == CommitMethod::kStream) continue;
+    if (output->outcome == CommitOutcome::kReplaced) {
+      console::showReason(console, output->name, kReplacedReason);
+    } else if (output->outcome == CommitOutcome::kKept) {
+      console::showReason(console, output->name, kKeptReason);
+    } else if (output->outcome == CommitOutcome::kUnchanged) {
+      console::showReason(console, output->name, kUnchangedReason);
+    }
+  }
+  return anyFailed;
+}
+
+}  // namespace plovix

@@ -1,0 +1,166 @@
+#include "run/run_preparation.h"
+
+#include <utility>
+
+#include "output/ng_division.h"
+#include "text/text_match.h"
+
+namespace plovix {
+
+bool RunPreparation::prepare(const std::string& settingsName, PreparationObserver* observer) {
+  bool read = readSettings(settingsName);
+  if (observer != nullptr) observer->settingsRead();
+  if (!read) return false;
+  // A run stops at the first failure; a rehearsal notes it and goes on, so
+  // that it can tell every one.
+  bool ready = true;
+  auto goOn = [&](bool ok) {
+    ready = ready && ok;
+    return ok || mode_ == PreparationMode::kRehearsal;
+  };
+  if (!goOn(lockSettings())) return false;
+  division_ = readNgDivision(settings_.get());
+  if (!goOn(division_.problem.empty())) return false;
+  fileLineEnd_ = fileLineEnd(settings_.get());
+  plan_ = makeRunPlan(settings_.get());
+  bool inputOpen = openInput();
+  if (inputOpen && observer != nullptr) observer->inputOpened();
+  if (!goOn(inputOpen)) return false;
+  if (!goOn(openOutputs(observer))) return false;
+  stageOutputs();
+  readRunSettings();
+  return ready;
+}
+
+bool RunPreparation::readSettings(const std::string& name) {
+  settingsName_ = name;
+  SettingsCopy copy = readSettingsCopy(env_, name);
+  settingsRead_ = copy.result;
+  settingsStatus_ = copy.status;
+  if (copy.result != SettingsRead::kRead) return false;
+  earlier_.push_back({name, copy.identity, {}});
+  settings_ = std::move(copy.settings);
+  settingsFile_ = std::move(copy.file);
+  return true;
+}
+
+// Two runs with one settings file would mix their outputs: the later one
+// waits for the earlier one, before it opens any output. A rehearsal only
+// looks whether the lock is free; a run would wait for it.
+bool RunPreparation::lockSettings() {
+  bool rehearsal = mode_ == PreparationMode::kRehearsal;
+  lock_ = env_->lockExclusive(settingsFile_.get(), rehearsal ? 0 : kLockWaitSeconds);
+  return rehearsal || lock_ != LockOutcome::kBusy;
+}
+
+bool RunPreparation::openInput() {
+  if (plan_.bothInputs) return false;
+  inputTried_ = true;
+  bool husky = plan_.input.entry->which == StatusFile::kHuskyInput;
+  input_ = openChosenInput(env_, InputChoice{plan_.input.name, husky});
+  bool refused = !input_.refusedLine.empty();
+  if (refused && mode_ == PreparationMode::kRehearsal) {
+    // Every line htick would refuse is told by --check; the areas are
+    // still gone through for the rest of its report.
+    std::string reason;
+    if (input_.refusedHusky == nullptr || !input_.refusedHusky->start(&reason)) {
+      input_.status = Status::failure(reason);
+      return false;
+    }
+    input_.husky = std::move(input_.refusedHusky);
+  }
+  if (input_.areas() == nullptr) return false;
+  // No output may be one of the files the areas come from.
+  for (const auto& file : input_.files) earlier_.push_back({file.first, file.second, {}});
+  return !refused;
+}
+
+bool RunPreparation::openOutputs(PreparationObserver* observer) {
+  bool allOpen = true;
+  // Reserved whole: the caller keeps pointers to the outputs.
+  outputs_.reserve(plan_.outputs.size());
+  for (const PlannedFile& planned : plan_.outputs) {
+    outputs_.emplace_back();
+    bool open = openOutput(planned, &outputs_.back());
+    if (open && observer != nullptr) observer->outputOpened(outputs_.back());
+    allOpen = allOpen && open;
+    if (!open && mode_ == PreparationMode::kRun) return false;
+  }
+  return allOpen;
+}
+
+bool RunPreparation::openOutput(const PlannedFile& planned, PreparedOutput* output) {
+  const FileName& name = planned.name;
+  output->entry = planned.entry;
+  output->file.name = name.name;
+  output->off = planned.off;
+  if (planned.off) return true;
+  output->terminal = !name.cut && equalsFolded(name.name, "con");
+  if (output->terminal) {
+    // The console device; without a controlling terminal (cron), or in a
+    // quiet run, what would have gone there is dropped.
+    if (openTerminal_) output->file.file = env_->openControllingTerminal();
+  } else {
+    bool rehearsal = mode_ == PreparationMode::kRehearsal;
+    output->opened = name.cut ? Status::failure(std::string(kNameTooLongReason))
+                              : plovix::openOutput(env_, name.name, earlier_, rehearsal,
+                                                   &output->file);
+    if (!output->opened.ok()) return false;
+    earlier_.push_back(earlierFileOf(output->file));
+  }
+  // --check has no old content to tell of on the terminal.
+  if (!output->terminal || mode_ == PreparationMode::kRun) readOldContent(output);
+  // The terminal keeps CR LF whatever the files get; a file read by
+  // programs of Unix descent gets LF alone.
+  output->lineEnd = output->terminal ? LineEnd::kCrLf : fileLineEnd_;
+  if (planned.entry->lineEnd == LineEndRule::kLf) output->lineEnd = LineEnd::kLf;
+  return output->oldRead.ok();
+}
+
+void RunPreparation::readOldContent(PreparedOutput* output) {
+  const StagedOutput& file = output->file;
+  if (output->entry->which == StatusFile::kTomlFile) {
+    std::string table = ngDivisionTable(division_.key, division_.description,
+                                        ngDescriptionWidth(settings_.get()));
+    oldAreas_ = readOldAreasFile(env_, file.name, keptIdentity(file.place), division_.key,
+                                 std::move(table));
+    output->oldRead = oldAreas_.status;
+    output->oldLine = oldAreas_.line;
+  } else if (output->entry->which == StatusFile::kNumberFile) {
+    oldNumbers_ = readOldNumberFile(env_, file.name, keptIdentity(file.place));
+    output->oldRead = oldNumbers_.status;
+    output->oldLine = oldNumbers_.line;
+  }
+}
+
+void RunPreparation::stageOutputs() {
+  bool remove = mode_ == PreparationMode::kRun;
+  for (PreparedOutput& output : outputs_) {
+    if (output.off || !output.opened.ok() || output.file.method == CommitMethod::kStream) {
+      continue;
+    }
+    // What stopped runs left goes now; a rehearsal only finds it.
+    output.leftovers = removeLeftovers(env_, output.file, remove);
+    output.file.failure = stageOutput(env_, &output.file);
+  }
+}
+
+Status RunPreparation::oldContentUnchanged(const PreparedOutput& output) const {
+  bool toml = output.entry->which == StatusFile::kTomlFile;
+  if (!toml && output.entry->which != StatusFile::kNumberFile) return Status();
+  if (!(toml ? oldAreas_.read : oldNumbers_.read)) return Status();
+  const FileIdentity& stamp = toml ? oldAreas_.stamp : oldNumbers_.stamp;
+  OutputPlace now;
+  if (env_->inspectOutput(output.file.name, &now).ok() && now.identity.sameUnchangedFile(stamp)) {
+    return Status();
+  }
+  return Status::failure(std::string(kAreasFileChangedReason));
+}
+
+void RunPreparation::readRunSettings() {
+  plovix::readRunSettings(settings_.get(), &runSettings_);
+  runSettings_.ng.division = ngAreasDivisionKey(oldAreas_, runSettings_.ng.division);
+  runSettings_.numbers = oldNumbers_.numbers.get();
+}
+
+}  // namespace plovix

@@ -1,0 +1,155 @@
+#ifndef PLOVIX_RUN_RUN_PREPARATION_H_
+#define PLOVIX_RUN_RUN_PREPARATION_H_
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "os/env.h"
+#include "output/output_line.h"
+#include "run/ng_areas_file.h"
+#include "run/number_file.h"
+#include "run/output_commit.h"
+#include "run/output_opening.h"
+#include "run/run_files.h"
+#include "run/run_plan.h"
+#include "run/run_settings.h"
+
+namespace plovix {
+
+// How long a run waits for another run with the same settings file.
+constexpr int kLockWaitSeconds = 60;
+
+// What a preparation is for.
+enum class PreparationMode {
+  // A run: waits for the lock, stops at the first failure, removes what
+  // stopped runs left.
+  kRun,
+  // --check: takes the lock only if it is free, goes on past every failure
+  // so that all of them can be told, removes nothing and writes nothing.
+  kRehearsal,
+};
+
+// One planned output as the preparation left it.
+struct PreparedOutput {
+  const PlanEntry* entry = nullptr;
+  // Its name, what stands there, the open file or stream, the staged file;
+  // `file.failure` tells why it could not be staged (later: written).
+  StagedOutput file;
+  Status opened;             // why it cannot be opened; ok when it is open
+  Status oldRead;            // why its old content (areas, number file) cannot be used
+  size_t oldLine = 0;        // the line of the old content at fault, with oldRead
+  bool off = false;          // named "none": neither opened nor written
+  bool terminal = false;     // the console device: a stream, never staged
+  LineEnd lineEnd = LineEnd::kCrLf;    // of the lines written to it
+  std::vector<std::string> leftovers;  // of stopped runs: removed by a run, found by --check
+  bool unchanged = false;    // its new bytes are its old: nothing to replace
+
+  // Whether a run goes on with it: open, and its old content usable.
+  bool ready() const { return !off && opened.ok() && oldRead.ok(); }
+  // "NAME:LINE" of the old content's line at fault, else the name.
+  std::string oldReadWhere() const { return fileLineWhere(file.name, oldLine); }
+};
+
+// Told what the preparation has just done, so that a run can show it while
+// it goes on (a lock may be waited for); the rehearsal tells it at the end.
+class PreparationObserver {
+ public:
+  virtual ~PreparationObserver() = default;
+  // The settings file was read whole, or could not be: before the lock.
+  virtual void settingsRead() = 0;
+  // The input is open and its first bytes read.
+  virtual void inputOpened() = 0;
+  // `output` is open, its old content read, or it is turned off.
+  virtual void outputOpened(const PreparedOutput& output) = 0;
+};
+
+// Everything a run does before the first area is converted, done once for
+// the run and for --check: reads the settings, locks them, makes the plan,
+// opens the input and every output, reads the old areas and number files,
+// and stages each output. Each file's state is kept for the caller.
+class RunPreparation {
+ public:
+  // Files opened through `env`; `openTerminal`: a run that shows the table
+  // on the terminal opens the controlling terminal for it.
+  RunPreparation(Env* env, PreparationMode mode, bool openTerminal)
+      : env_(env), mode_(mode), openTerminal_(openTerminal) {}
+
+  // Prepares the run with the settings file `settingsName`, telling
+  // `observer` (when set) each step. True when a run goes on to convert:
+  // every file open and every old content usable (a staging that failed is
+  // the output's own failure). A run stops at the first failure; a
+  // rehearsal goes through every file.
+  bool prepare(const std::string& settingsName, PreparationObserver* observer);
+
+  const std::string& settingsName() const { return settingsName_; }
+  // How reading the settings file went, and why it failed.
+  SettingsRead settingsRead() const { return settingsRead_; }
+  const Status& settingsStatus() const { return settingsStatus_; }
+  // The settings, null when they could not be read.
+  SettingsFile* settings() const { return settings_.get(); }
+  // The settings file, held open to the end of the run; null when not read.
+  OpenFile* settingsFile() const { return settingsFile_.get(); }
+  // What taking the settings file's lock gave.
+  LockOutcome lock() const { return lock_; }
+  // The ngdivision line, read once.
+  const NgDivisionSetting& division() const { return division_; }
+  const RunPlan& plan() const { return plan_; }
+  // The input as opened; areas() is null when it cannot be read.
+  InputFile& input() { return input_; }
+  // Whether the input was reached: the settings read, the key not refused.
+  bool inputTried() const { return inputTried_; }
+  // Each planned output that was reached, in the plan's order.
+  std::vector<PreparedOutput>& outputs() { return outputs_; }
+  // The settings file, the input's files and the outputs: no other file
+  // the run writes (its log) may be one of them.
+  const std::vector<EarlierFile>& earlier() const { return earlier_; }
+  // The areas file and the number file as read, when they are written.
+  const OldAreasFile& oldAreas() const { return oldAreas_; }
+  const OldNumberFile& oldNumbers() const { return oldNumbers_; }
+  // What the writers read while they write, read once; its numbers are the
+  // number file's.
+  const RunSettings& runSettings() const { return runSettings_; }
+  // Whether the old content read of `output` (areas file, number file) is
+  // still what its file holds, just before the commit.
+  Status oldContentUnchanged(const PreparedOutput& output) const;
+
+ private:
+  bool readSettings(const std::string& name);
+  bool lockSettings();
+  bool openInput();
+  bool openOutputs(PreparationObserver* observer);
+  // Opens the planned output into `output`; false when it cannot be.
+  bool openOutput(const PlannedFile& planned, PreparedOutput* output);
+  // Reads the old areas or number file of the just opened `output`.
+  void readOldContent(PreparedOutput* output);
+  // Stages every open file, once every file is open, so that a mistyped
+  // name never costs another output anything.
+  void stageOutputs();
+  void readRunSettings();
+
+  Env* env_;
+  PreparationMode mode_;
+  bool openTerminal_;
+  std::string settingsName_;
+  SettingsRead settingsRead_ = SettingsRead::kCannotOpen;
+  Status settingsStatus_;
+  std::unique_ptr<SettingsFile> settings_;
+  std::unique_ptr<OpenFile> settingsFile_;  // open to the end; its content is in settings_
+  LockOutcome lock_ = LockOutcome::kHeld;
+  NgDivisionSetting division_;
+  LineEnd fileLineEnd_ = LineEnd::kCrLf;
+  RunPlan plan_;
+  bool inputTried_ = false;
+  InputFile input_;
+  std::vector<EarlierFile> earlier_;
+  std::vector<PreparedOutput> outputs_;
+  OldAreasFile oldAreas_;
+  OldNumberFile oldNumbers_;
+  RunSettings runSettings_;
+};
+
+}  // namespace plovix
+
+#endif  // PLOVIX_RUN_RUN_PREPARATION_H_
