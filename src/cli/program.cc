@@ -7,10 +7,10 @@
 #include "check/check_run.h"
 #include "check/settings_findings.h"
 #include "cli/arguments.h"
-#include "cli/console_texts.h"
 #include "cli/help.h"
 #include "os/posix_env.h"
 #include "os/process.h"
+#include "run/console_texts.h"
 #include "run/list_files.h"
 #include "run/run.h"
 

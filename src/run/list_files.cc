@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/console_texts.h"
+#include "run/console_texts.h"
 #include "run/run_files.h"
 #include "run/run_log.h"
 #include "run/run_plan.h"

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/console_texts.h"
 #include "run/area_writers.h"
+#include "run/console_texts.h"
 #include "run/conversion.h"
 #include "run/output_commit.h"
 #include "run/run_log.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "cli/console_texts.h"
+#include "run/console_texts.h"
 
 namespace plovix {
 

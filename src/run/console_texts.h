@@ -1,5 +1,5 @@
-#ifndef PLOVIX_CLI_CONSOLE_TEXTS_H_
-#define PLOVIX_CLI_CONSOLE_TEXTS_H_
+#ifndef PLOVIX_RUN_CONSOLE_TEXTS_H_
+#define PLOVIX_RUN_CONSOLE_TEXTS_H_
 
 #include <cstddef>
 #include <string_view>
@@ -59,4 +59,4 @@ void showVersion(OutputLine* out);
 
 }  // namespace plovix
 
-#endif  // PLOVIX_CLI_CONSOLE_TEXTS_H_
+#endif  // PLOVIX_RUN_CONSOLE_TEXTS_H_

@@ -1,4 +1,4 @@
-#include "cli/console_texts.h"
+#include "run/console_texts.h"
 
 #include <string>
 
