@@ -56,19 +56,23 @@ int DryRun::execute(const std::string& settingsName) {
   }
   if (areas) showSummary(*areas);
   if (areas && preparation_.runSettings().numbers != nullptr) showNumbers();
-  out_->writeLine("");
-  if (findings_.none()) {
-    out_->writeLine("Findings: none.");
-  } else {
-    const PreparedOutput* toml = areasOutput();
-    out_->writeLine("Findings:");
-    findings_.write(out_, shownText(settingsName, rendering_),
-                    shownText(planned.name.name, rendering_),
-                    shownText(toml != nullptr ? toml->file.name : std::string(), rendering_));
-  }
+  showFindings();
   out_->writeLine("");
   out_->writeLine(wouldFail_ ? "Result: a run would fail." : "Result: a run would succeed.");
   return wouldFail_ ? 1 : 0;
+}
+
+void DryRun::showFindings() {
+  out_->writeLine("");
+  if (findings_.none()) {
+    out_->writeLine("Findings: none.");
+    return;
+  }
+  const PreparedOutput* toml = areasOutput();
+  out_->writeLine("Findings:");
+  findings_.write(out_, shownText(preparation_.settingsName(), rendering_),
+                  shownText(preparation_.plan().input.name.name, rendering_),
+                  shownText(toml != nullptr ? toml->file.name : std::string(), rendering_));
 }
 
 void DryRun::showInput() {

@@ -61,6 +61,8 @@ class DryRun {
   // reserves it.
   void checkCopyRoom();
   void showSummary(const AreaFindings& areas);
+  // The findings, each at its file and line, or that there are none.
+  void showFindings();
 
   Env* env_;
   OutputLine* out_;
