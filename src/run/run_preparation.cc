@@ -55,7 +55,6 @@ bool RunPreparation::lockSettings() {
 
 bool RunPreparation::openInput() {
   if (plan_.bothInputs) return false;
-  inputTried_ = true;
   bool husky = plan_.input.entry->which == StatusFile::kHuskyInput;
   input_ = openChosenInput(env_, InputChoice{plan_.input.name, husky});
   bool refused = !input_.refusedLine.empty();

@@ -44,7 +44,7 @@ struct PreparedOutput {
   bool terminal = false;     // the console device: a stream, never staged
   LineEnd lineEnd = LineEnd::kCrLf;    // of the lines written to it
   std::vector<std::string> leftovers;  // of stopped runs: removed by a run, found by --check
-  bool unchanged = false;    // its new bytes are its old: nothing to replace
+  bool unchanged = false;    // set by --check once written: its new bytes are its old
 
   // Whether a run goes on with it: open, and its old content usable.
   bool ready() const { return !off && opened.ok() && oldRead.ok(); }
@@ -53,7 +53,7 @@ struct PreparedOutput {
 };
 
 // Told what the preparation has just done, so that a run can show it while
-// it goes on (a lock may be waited for); the rehearsal tells it at the end.
+// it goes on (a lock may be waited for); --check tells everything at its end.
 class PreparationObserver {
  public:
   virtual ~PreparationObserver() = default;
@@ -98,8 +98,6 @@ class RunPreparation {
   const RunPlan& plan() const { return plan_; }
   // The input as opened; areas() is null when it cannot be read.
   InputFile& input() { return input_; }
-  // Whether the input was reached: the settings read, the key not refused.
-  bool inputTried() const { return inputTried_; }
   // Each planned output that was reached, in the plan's order.
   std::vector<PreparedOutput>& outputs() { return outputs_; }
   // The settings file, the input's files and the outputs: no other file
@@ -141,7 +139,6 @@ class RunPreparation {
   NgDivisionSetting division_;
   LineEnd fileLineEnd_ = LineEnd::kCrLf;
   RunPlan plan_;
-  bool inputTried_ = false;
   InputFile input_;
   std::vector<EarlierFile> earlier_;
   std::vector<PreparedOutput> outputs_;
