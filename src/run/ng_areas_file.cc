@@ -6,6 +6,7 @@
 #include "output/decimal.h"
 #include "output/ng_division.h"
 #include "run/run_files.h"
+#include "run/settings_keys.h"
 
 namespace plovix {
 
@@ -55,7 +56,7 @@ NgDivisionSetting readNgDivision(SettingsFile* settings) {
   NgDivisionSetting setting;
   setting.key = std::string(kDefaultNgDivisionKey);
   setting.description = std::string(kDefaultNgDivisionDescription);
-  const std::vector<TagRule>& lines = settings->tagRules("ngdivision", PatternKind::kWord);
+  const std::vector<TagRule>& lines = keyRules(settings, Key::kNgDivision);
   if (lines.empty()) return setting;
   const TagRule& first = lines.front();
   setting.key = first.pattern;

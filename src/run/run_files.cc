@@ -62,7 +62,7 @@ SettingsCopy readSettingsCopy(Env* env, const std::string& name) {
 FileName fileNameFromSettings(SettingsFile* settings, std::string_view key,
                               std::string_view fallback) {
   FileName file;
-  if (settings->findValue(key) == 0) {
+  if (settings->findValue(key)) {
     file.name = settings->value();
     file.cut = settings->valueCut();
   } else {
