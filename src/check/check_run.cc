@@ -31,10 +31,13 @@ int DryRun::execute(const std::string& settingsName) {
   settingsFile_ = std::move(copy.file);
   earlier_.push_back({settingsName, copy.identity, {}});
   showFile("settings file", settingsName, "read" + lockState());
-  division_ = readNgDivision(settings_.get());
+  run_ = std::make_unique<RunSettings>();
+  readRunSettings(settings_.get(), run_.get());
+  division_ = run_->division;
   if (!division_.problem.empty()) {
     findings_.add(Severity::kError, 0, division_.line,
-                  "ngdivision: " + division_.problem + "; a run stops here");
+                  std::string(keyName(Key::kNgDivision)) + ": " + division_.problem +
+                      "; a run stops here");
     wouldFail_ = true;
   }
   plan_ = makeRunPlan(settings_.get());
@@ -176,7 +179,7 @@ bool DryRun::checkAreasFile(const std::string& name, const OutputPlace& place) {
   oldAreasName_ = name;
   oldAreas_ = readOldAreasFile(env_, name, keptIdentity(place), division_.key,
                                ngDivisionTable(division_.key, division_.description,
-                                               ngDescriptionWidth(settings_.get())));
+                                               run_->ng.descriptionWidth));
   if (!oldAreas_.merge) {
     if (oldAreas_.line != 0) {
       findings_.add(Severity::kError, Findings::kAreasFile, oldAreas_.line,
@@ -205,8 +208,6 @@ bool DryRun::checkAreasFile(const std::string& name, const OutputPlace& place) {
 }
 
 std::unique_ptr<AreaFindings> DryRun::goThroughAreas() {
-  run_ = std::make_unique<RunSettings>();
-  readRunSettings(settings_.get(), run_.get());
   run_->ng.division = ngAreasDivisionKey(oldAreas_, run_->ng.division);
   run_->numbers = oldNumbers_.numbers.get();
   auto areas = std::make_unique<AreaFindings>(settings_.get(), input_.areas(),
@@ -217,8 +218,8 @@ std::unique_ptr<AreaFindings> DryRun::goThroughAreas() {
   std::vector<AreaSink*> sinks;
   for (auto& checked : outputs_) {
     if (!checked->opened.ok() || !checked->file.staged) continue;
-    LineEnd lineEnd = checked->entry->lineEnd == LineEndRule::kLf ? LineEnd::kLf
-                                                                  : fileLineEnd(settings_.get());
+    LineEnd lineEnd =
+        checked->entry->lineEnd == LineEndRule::kLf ? LineEnd::kLf : run_->lineEnd;
     lines.push_back(
         std::make_unique<OutputLine>(checked->file.staged.get(), Rendering::kRaw, lineEnd));
     writers.push_back(

@@ -95,6 +95,7 @@ class Run {
   std::string settingsName_;
   std::unique_ptr<OpenFile> settingsFile_;  // open to the end; its content is in settings_
   std::unique_ptr<SettingsFile> settings_;
+  RunSettings values_;  // the values of settings_, read once
   RunPlan plan_;
   std::string inputName_;
   InputFile input_;
@@ -150,7 +151,10 @@ bool Run::readSettings(const std::string& name) {
   settingsName_ = name;
   SettingsCopy copy = readSettingsCopy(env_, name);
   // The banner speaks the settings' language; without settings, German.
-  if (copy.result == SettingsRead::kRead) language_ = settingsLanguage(copy.settings.get());
+  if (copy.result == SettingsRead::kRead) {
+    readRunSettings(copy.settings.get(), &values_);
+    language_ = values_.language;
+  }
   console::showBanner(chatter_, language_);
   if (copy.result == SettingsRead::kCannotOpen) {
     console::showSettingsError(console_, name);
@@ -177,11 +181,12 @@ bool Run::lockSettings() {
 }
 
 bool Run::checkDivision() {
-  NgDivisionSetting division = readNgDivision(settings_.get());
+  const NgDivisionSetting& division = values_.division;
   if (division.problem.empty()) return true;
   std::string where = settingsName_ + ":";
   appendDecimal(&where, static_cast<int64_t>(division.line));
-  console::showReason(console_, where, "ngdivision: " + division.problem);
+  console::showReason(console_, where,
+                      std::string(keyName(Key::kNgDivision)) + ": " + division.problem);
   return false;
 }
 
@@ -238,7 +243,7 @@ bool Run::openOutputFile(const PlannedFile& planned) {
   OpenFile* stream = output.file.method == CommitMethod::kStream ? output.file.file.get() : nullptr;
   Rendering rendering = stream != nullptr ? stream->rendering() : Rendering::kRaw;
   // The terminal keeps CR LF whatever the files get; areas.toml is LF alone.
-  LineEnd lineEnd = terminal ? LineEnd::kCrLf : fileLineEnd(settings_.get());
+  LineEnd lineEnd = terminal ? LineEnd::kCrLf : values_.lineEnd;
   if (planned.entry->lineEnd == LineEndRule::kLf) lineEnd = LineEnd::kLf;
   output.lineEnd = lineEnd;
   output.out = std::make_unique<OutputLine>(stream, rendering, lineEnd);
@@ -248,11 +253,11 @@ bool Run::openOutputFile(const PlannedFile& planned) {
 }
 
 bool Run::readOldAreas(const OpenOutput& output) {
-  NgDivisionSetting division = readNgDivision(settings_.get());
+  const NgDivisionSetting& division = values_.division;
   oldAreas_ = readOldAreasFile(env_, output.file.name, keptIdentity(output.file.place),
                                division.key,
                                ngDivisionTable(division.key, division.description,
-                                               ngDescriptionWidth(settings_.get())));
+                                               values_.ng.descriptionWidth));
   if (oldAreas_.merge) return true;
   console::showOutputError(console_, output.file.name, language_);
   console::showReason(console_, oldAreasFileWhere(oldAreas_, output.file.name), oldAreas_.reason);
@@ -299,8 +304,7 @@ bool Run::readFileUnchanged(OpenOutput* output) {
 }
 
 void Run::convert() {
-  RunSettings run;
-  readRunSettings(settings_.get(), &run);
+  RunSettings& run = values_;
   run.ng.division = ngAreasDivisionKey(oldAreas_, run.ng.division);
   run.numbers = oldNumbers_.numbers.get();
   std::vector<std::unique_ptr<AreaSink>> writers;
