@@ -84,10 +84,10 @@ bool DryRun::openInput() {
   if (!input_.refusedLine.empty()) {
     // Every line htick would refuse is listed below; the areas are still
     // gone through for the rest of the report.
-    std::string reason;
     reader = input_.refusedHusky.get();
-    if (reader == nullptr || !reader->start(&reason)) {
-      showFile(label, inputName_, "cannot be read: " + reason);
+    Status started = reader != nullptr ? reader->start() : Status();
+    if (reader == nullptr || !started.ok()) {
+      showFile(label, inputName_, "cannot be read: " + started.reason());
       wouldFail_ = true;
       return false;
     }

@@ -22,9 +22,9 @@ std::string_view withoutBlanksAround(std::string_view text) {
 
 // Reads all of `source`, `size` bytes as the open file said, into `bytes`
 // with room for them alone; more is read if the file grew meanwhile (the
-// commit then sees the change). False when a read failed or it passed the
-// limit, with the reason.
-bool readAll(OpenFile* source, uint64_t size, std::string* bytes, std::string* reason) {
+// commit then sees the change). Fails when a read failed or it passed the
+// limit.
+Status readAll(OpenFile* source, uint64_t size, std::string* bytes) {
   bytes->resize(static_cast<size_t>(size));
   size_t got = 0;
   unsigned char more[4096];
@@ -35,19 +35,17 @@ bool readAll(OpenFile* source, uint64_t size, std::string* bytes, std::string* r
     unsigned char* into = full ? more : reinterpret_cast<unsigned char*>(&(*bytes)[got]);
     long count = source->read(into, full ? sizeof more : bytes->size() - got);
     if (count < 0) {
-      *reason = source->failureReason();
-      return false;
+      // A read that failed without telling why is a failure all the same.
+      Status failure = source->failure();
+      return failure.ok() ? Status::failure("Input/output error") : failure;
     }
     if (count == 0) break;
     if (full) bytes->append(reinterpret_cast<const char*>(more), static_cast<size_t>(count));
     got += static_cast<size_t>(count);
-    if (got > kAreasFileLimit) {
-      *reason = std::string(kAreasFileTooLargeReason);
-      return false;
-    }
+    if (got > kAreasFileLimit) return Status::failure(std::string(kAreasFileTooLargeReason));
   }
   bytes->resize(got);
-  return true;
+  return Status();
 }
 
 }  // namespace
@@ -83,9 +81,12 @@ OldAreasFile readOldAreasFile(Env* env, const std::string& name,
       file.reason = std::string(kAreasFileTooLargeReason);
       return file;
     }
-    bool read = readAll(source.get(), file.stamp.size, &bytes, &file.reason);
+    Status read = readAll(source.get(), file.stamp.size, &bytes);
     source->close();
-    if (!read) return file;
+    if (!read.ok()) {
+      file.reason = read.reason();
+      return file;
+    }
     file.read = true;
   }
   TomlMergeRefusal refusal;

@@ -18,7 +18,7 @@ OldNumberFile readOldNumberFile(Env* env, const std::string& name, const FileIde
     WholeRead read = readWhole(source.get(), kNumberFileLimit, &bytes);
     if (read == WholeRead::kTooLarge) file.reason = std::string(kNumberFileTooLargeReason);
     if (read == WholeRead::kFirstReadFailed || read == WholeRead::kLaterReadFailed) {
-      file.reason = source->failureReason();
+      file.reason = source->failure().reason();
     }
     source->close();
     if (read != WholeRead::kRead) return file;

@@ -336,8 +336,7 @@ void Run::commitOrDiscard() {
   for (size_t i = 0; i < outputCount_; ++i) {
     StagedOutput& output = outputs_[i].file;
     if (output.failure.ok() && outputs_[i].out->failed()) {
-      output.failure = output.staged ? output.staged->failure()
-                                     : Status::failure(output.file->failureReason());
+      output.failure = output.staged ? output.staged->failure() : output.file->failure();
       // A failed write without a reason is a failure all the same.
       if (output.failure.ok()) output.failure = Status::failure("Input/output error");
     }

@@ -40,11 +40,11 @@ SettingsCopy readSettingsCopy(Env* env, const std::string& name) {
   if (read != WholeRead::kRead) file->close();
   switch (read) {
     case WholeRead::kFirstReadFailed:
-      copy.reason = file->failureReason();
+      copy.reason = file->failure().reason();
       return copy;
     case WholeRead::kLaterReadFailed:
       copy.result = SettingsRead::kCannotRead;
-      copy.reason = file->failureReason();
+      copy.reason = file->failure().reason();
       return copy;
     case WholeRead::kTooLarge:
       copy.result = SettingsRead::kCannotRead;
@@ -73,8 +73,10 @@ FileName fileNameFromSettings(SettingsFile* settings, std::string_view key,
 
 InputFile openInputFile(Env* env, const FileName& file) {
   InputFile input;
-  input.reason = std::string(kNameTooLongReason);
-  if (file.cut) return input;
+  if (file.cut) {
+    input.reason = std::string(kNameTooLongReason);
+    return input;
+  }
   Status opened = env->openForReading(file.name, &input.source);
   if (!opened.ok()) {
     input.reason = opened.reason();
@@ -84,7 +86,7 @@ InputFile openInputFile(Env* env, const FileName& file) {
   if (reader->prime()) {
     input.reader = std::move(reader);
   } else {
-    input.reason = input.source->failureReason();
+    input.reason = input.source->failure().reason();
   }
   return input;
 }
@@ -96,18 +98,32 @@ InputFile openChosenInput(Env* env, const InputChoice& choice) {
     return input;
   }
   InputFile input;
-  input.reason = std::string(kNameTooLongReason);
-  if (choice.file.cut) return input;
+  if (choice.file.cut) {
+    input.reason = std::string(kNameTooLongReason);
+    return input;
+  }
   auto husky = std::make_unique<FidoconfigReader>(env, choice.file.name);
-  if (!husky->check(&input.reason)) return input;
+  Status checked = husky->check();
+  if (!checked.ok()) {
+    input.reason = checked.reason();
+    return input;
+  }
   for (size_t i = 0; i < husky->fileNames().size(); ++i) {
     input.files.emplace_back(husky->fileNames()[i], husky->fileIdentities()[i]);
   }
   if (husky->refused()) {
-    husky->firstRefusal(&input.refusedLine, &input.reason);
+    if (const ConfigProblem* refusal = husky->firstRefusal()) {
+      input.refusedLine = husky->placeOf(*refusal);
+      input.reason = refusal->message;
+    }
     input.refusedHusky = std::move(husky);
-  } else if (husky->start(&input.reason)) {
+    return input;
+  }
+  Status started = husky->start();
+  if (started.ok()) {
     input.husky = std::move(husky);
+  } else {
+    input.reason = started.reason();
   }
   return input;
 }
@@ -118,10 +134,9 @@ void InputFile::close() {
 }
 
 std::string InputFile::readFailureReason() const {
-  std::string where;
-  std::string message;
-  if (husky && husky->firstRefusal(&where, &message)) return where + ": " + message;
-  return source ? source->failureReason() : std::string();
+  const ConfigProblem* refusal = husky ? husky->firstRefusal() : nullptr;
+  if (refusal != nullptr) return husky->placeOf(*refusal) + ": " + refusal->message;
+  return source ? source->failure().reason() : std::string();
 }
 
 Status openWrittenFileToRead(Env* env, const std::string& name, const FileIdentity& written,
