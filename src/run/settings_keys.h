@@ -85,7 +85,7 @@ struct SettingsKey {
 
 // The one table of the settings keys: the run's settings, its plan, --help
 // and --check read it.
-constexpr SettingsKey kSettingsKeys[] = {
+inline constexpr SettingsKey kSettingsKeys[] = {
     {Key::kTtickCfg, "ttickcfg", KeyKind::kFile, "ttick.cfg", "NAME",
      "TTick configuration to read", "", ValueCheck::kNone},
     {Key::kFidoconfig, "fidoconfig", KeyKind::kFile, "", "NAME",
