@@ -59,8 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   FidoconfigReader reader(&files, "config", fixedEnvironment);
-  std::string reason;
-  check(reader.check(&reason));
+  check(reader.check().ok());
   for (const ConfigProblem& problem : reader.problems()) {
     check(problem.file >= 0 && static_cast<size_t>(problem.file) < reader.fileNames().size());
     const std::string& bytes = files.files[reader.fileNames()[problem.file]].bytes;
@@ -68,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   check(reader.fileNames().size() == reader.fileIdentities().size());
   check(reader.passthroughAreas() <= reader.fileAreaLines());
-  check(reader.start(&reason));
+  check(reader.start().ok());
   AreaDefinition area;
   size_t areas = 0;
   while (reader.nextAreaTag(&area)) {

@@ -105,7 +105,7 @@ template <typename Settings>
 Answer ask(Settings* settings, const Query& query) {
   switch (query.kind) {
     case Lookup::kFindValue:
-      return Answer{settings->findValue(query.key), settings->value()};
+      return Answer{settings->findValue(query.key) ? 0 : 1, settings->value()};
     case Lookup::kFindTagValue:
       return Answer{settings->findTagValue(query.key, query.tag), settings->value()};
     case Lookup::kFindTag:
@@ -115,9 +115,9 @@ Answer ask(Settings* settings, const Query& query) {
   }
   // getValue: the destination holds the value or the fallback.
   std::string destination = "stale";
-  int result = settings->getValue(&destination, query.key, query.tag);
-  PLOVIX_REQUIRE(destination == (result == 0 ? settings->value() : query.tag));
-  return Answer{result, destination};
+  bool found = settings->getValue(&destination, query.key, query.tag);
+  PLOVIX_REQUIRE(destination == (found ? settings->value() : query.tag));
+  return Answer{found ? 0 : 1, destination};
 }
 
 Answer askReference(ReferenceSettings* reference, const Query& query) {

@@ -4,6 +4,7 @@
 
 #include "output/control_file_writer.h"
 #include "output/decimal.h"
+#include "run/settings_keys.h"
 #include "text/text_match.h"
 
 namespace plovix {
@@ -39,11 +40,11 @@ AreaFindings::AreaFindings(SettingsFile* settings, const AreaReader* reader,
       meccaList_(plan.writes(StatusFile::kMeccaList)),
       rendering_(rendering),
       findings_(findings),
-      skipRules_(settings->tagRules("SKIP", PatternKind::kRest)),
-      privRules_(settings->tagRules("Priv", PatternKind::kWord)),
+      skipRules_(keyRules(settings, Key::kSkip)),
+      privRules_(keyRules(settings, Key::kPriv)),
       skipMatched_(skipRules_.size()),
-      ngRules_(settings->tagRules("ngpath", PatternKind::kWord)),
-      typesRules_(settings->tagRules("ngtypes", PatternKind::kWord)),
+      ngRules_(keyRules(settings, Key::kNgPath)),
+      typesRules_(keyRules(settings, Key::kNgTypes)),
       privUse_(unusedRules(privRules_.size())),
       ngUse_(unusedRules(ngRules_.size())),
       typesUse_(unusedRules(typesRules_.size())),
@@ -180,14 +181,16 @@ void AreaFindings::countLevel(const std::string& level) {
 void AreaFindings::noteIdleRules() {
   for (size_t i = 0; i < skipRules_.size(); ++i) {
     if (skipMatched_[i]) continue;
-    findings_->add(
-        Severity::kWarning, 0, skipRules_[i].line,
-        "SKIP rule " + quoted(skipRules_[i].pattern, rendering_) + " matches no area of the input");
+    findings_->add(Severity::kWarning, 0, skipRules_[i].line,
+                   std::string(keyName(Key::kSkip)) + " rule " +
+                       quoted(skipRules_[i].pattern, rendering_) + " matches no area of the input");
   }
-  noteIdleMatchRules(privRules_, privUse_, "Priv", "converted area of the input", "area");
-  noteIdleMatchRules(ngRules_, ngUse_, "ngpath", "download path of the converted areas",
-                     "path");
-  noteIdleMatchRules(typesRules_, typesUse_, "ngtypes", "converted area of the input", "area");
+  noteIdleMatchRules(privRules_, privUse_, std::string(keyName(Key::kPriv)),
+                     "converted area of the input", "area");
+  noteIdleMatchRules(ngRules_, ngUse_, std::string(keyName(Key::kNgPath)),
+                     "download path of the converted areas", "path");
+  noteIdleMatchRules(typesRules_, typesUse_, std::string(keyName(Key::kNgTypes)),
+                     "converted area of the input", "area");
 }
 
 void AreaFindings::noteIdleMatchRules(const std::vector<TagRule>& rules, const RuleUse& use,

@@ -35,7 +35,7 @@ int DryRun::execute(const std::string& settingsName) {
   const NgDivisionSetting& division = preparation_.division();
   if (!division.problem.empty()) {
     findings_.add(Severity::kError, 0, division.line,
-                  "ngdivision: " + division.problem + "; a run stops here");
+                  std::string(keyName(Key::kNgDivision)) + ": " + division.problem + "; a run stops here");
   }
   showInput();
   noteAreasFile();

@@ -1,7 +1,6 @@
 #include "check/settings_findings.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cstddef>
 #include <map>
 #include <string>
@@ -11,40 +10,12 @@
 #include "check/word_distance.h"
 #include "os/process.h"
 #include "run/run_plan.h"
+#include "run/settings_keys.h"
 #include "text/text_match.h"
 
 namespace plovix {
 
 namespace {
-
-// The keys the program looks up; a file key names a file of the run.
-struct KnownKey {
-  std::string_view name;
-  bool fileName;
-  bool rule;  // SKIP, Priv, ngpath, ngtypes: any number of lines
-};
-
-// The keys that name no file; those that do come from the run's plan.
-constexpr KnownKey kOtherKeys[] = {
-    {"defaultpriv", false, false}, {"bordercol", false, false},  {"textcol", false, false},
-    {"nrcol", false, false},       {"tagcol", false, false},     {"desccol", false, false},
-    {"firstnr", false, false},     {"ngupload", false, false},   {"ngdivision", false, false},
-    {"uploadpath", false, false},  {"lineend", false, false},    {"ngname", false, false},
-    {"ngdescwidth", false, false}, {"language", false, false},   {"SKIP", false, true},
-    {"Priv", false, true},         {"ngpath", false, true},      {"ngtypes", false, true},
-    {"logfile", true, false},
-};
-
-// Every key a lookup knows: the file keys of the plan, then the others.
-const std::vector<KnownKey>& knownKeys() {
-  static const std::vector<KnownKey> keys = [] {
-    std::vector<KnownKey> all;
-    for (const PlanEntry& entry : kPlanEntries) all.push_back({entry.key, true, false});
-    all.insert(all.end(), std::begin(kOtherKeys), std::end(kOtherKeys));
-    return all;
-  }();
-  return keys;
-}
 
 // The longest rest of a line a lookup reads.
 constexpr size_t kValueRoom = 254;
@@ -78,19 +49,12 @@ std::string_view restFrom(std::string_view line, size_t at) {
   return line.substr(at);
 }
 
-const KnownKey* knownKey(std::string_view word) {
-  for (const KnownKey& key : knownKeys()) {
-    if (equalsFolded(word, key.name)) return &key;
-  }
-  return nullptr;
-}
-
 // The key `word` was most likely meant to be, or null when none is close.
-const KnownKey* nearestKey(std::string_view word) {
+const SettingsKey* nearestKey(std::string_view word) {
   if (word.size() < 4 || word.size() > 40) return nullptr;
-  const KnownKey* best = nullptr;
+  const SettingsKey* best = nullptr;
   size_t bestDistance = 3;
-  for (const KnownKey& key : knownKeys()) {
+  for (const SettingsKey& key : kSettingsKeys) {
     // The lengths alone put the key out of reach.
     if (word.size() + bestDistance <= key.name.size() ||
         key.name.size() + bestDistance <= word.size()) {
@@ -124,13 +88,13 @@ class SettingsLines {
     findings_->add(severity, 0, line, std::move(message));
   }
   // Checks a key line; true when it takes the next line with it.
-  bool checkKeyLine(size_t index, const KnownKey& key, std::string_view rest);
-  bool checkRuleLine(size_t index, const KnownKey& key, std::string_view rest);
-  void checkValue(size_t line, const KnownKey& key, std::string_view value);
+  bool checkKeyLine(size_t index, const SettingsKey& key, std::string_view rest);
+  bool checkRuleLine(size_t index, const SettingsKey& key, std::string_view rest);
+  void checkValue(size_t line, const SettingsKey& key, std::string_view value);
   void checkFileName(size_t line, std::string_view value);
 
   // The findings of `key`'s value that concern an output the run writes.
-  std::vector<std::string> valueFindings(std::string_view key, std::string_view value) const;
+  std::vector<std::string> valueFindings(const SettingsKey& key, std::string_view value) const;
 
   std::vector<std::string> lines_;
   bool meccaList_;
@@ -160,14 +124,14 @@ void SettingsLines::check() {
     }
     size_t number = index + 1;
     std::string_view rest = restFrom(line, at);
-    const KnownKey* key = knownKey(word);
+    const SettingsKey* key = findSettingsKey(word);
     if (key != nullptr) {
       taken = checkKeyLine(index, *key, rest);
       continue;
     }
     if (word[0] != ';') {
       std::string message = "unknown key " + quoted(word, rendering_) + ", the line is ignored";
-      if (const KnownKey* near = nearestKey(word)) {
+      if (const SettingsKey* near = nearestKey(word)) {
         message += "; did you mean \"" + std::string(near->name) + "\"?";
       }
       add(number, message);
@@ -181,9 +145,9 @@ void SettingsLines::check() {
   }
 }
 
-bool SettingsLines::checkKeyLine(size_t index, const KnownKey& key, std::string_view rest) {
+bool SettingsLines::checkKeyLine(size_t index, const SettingsKey& key, std::string_view rest) {
   size_t number = index + 1;
-  if (key.rule) return checkRuleLine(index, key, rest);
+  if (key.kind == KeyKind::kRule) return checkRuleLine(index, key, rest);
   std::string name(key.name);
   auto [seen, first] = firstLine_.emplace(name, number);
   if (!first) {
@@ -203,7 +167,7 @@ bool SettingsLines::checkKeyLine(size_t index, const KnownKey& key, std::string_
   return false;
 }
 
-bool SettingsLines::checkRuleLine(size_t index, const KnownKey& key, std::string_view rest) {
+bool SettingsLines::checkRuleLine(size_t index, const SettingsKey& key, std::string_view rest) {
   size_t number = index + 1;
   std::string name(key.name);
   size_t next = nextWordLine(index);
@@ -214,10 +178,10 @@ bool SettingsLines::checkRuleLine(size_t index, const KnownKey& key, std::string
     }
     return next != 0;
   }
-  if (key.name == "SKIP") {
+  if (key.pattern == PatternKind::kRest) {
     if (rest.size() > kValueRoom) rest = rest.substr(0, kValueRoom);
     if (isBlank(static_cast<unsigned char>(rest.back()))) {
-      add(number, "SKIP pattern " + quoted(rest, rendering_) +
+      add(number, name + " pattern " + quoted(rest, rendering_) +
                       " ends in blanks, which belong to it; it matches no tag");
     }
     return false;
@@ -227,27 +191,21 @@ bool SettingsLines::checkRuleLine(size_t index, const KnownKey& key, std::string
   std::string_view value = restFrom(rest, at);
   if (value.empty()) {
     if (next != 0) {
-      std::string_view what = key.name == "Priv"      ? "level"
-                              : key.name == "ngtypes" ? "type"
-                                                      : "replacement";
-      add(number, name + " has no " + std::string(what) +
+      add(number, name + " has no " + std::string(key.ruleValue) +
                       " on its line, so " + lineText(next) + " is taken as it");
     }
     return next != 0;
   }
-  if (key.name == "Priv") {
-    if (meccaList_ && !levelHasClassKey(value)) add(number, levelMessage(value, rendering_));
-    for (std::string& message : valueFindings("Priv", value)) add(number, message);
+  if (meccaList_ && key.check == ValueCheck::kLevel && !levelHasClassKey(value)) {
+    add(number, levelMessage(value, rendering_));
   }
-  if (key.name == "ngtypes") {
-    for (std::string& message : valueMistakes("ngtypes", value, rendering_)) add(number, message);
-  }
+  for (std::string& message : valueFindings(key, value)) add(number, message);
   return false;
 }
 
-void SettingsLines::checkValue(size_t line, const KnownKey& key, std::string_view value) {
+void SettingsLines::checkValue(size_t line, const SettingsKey& key, std::string_view value) {
   if (value.size() > kValueRoom) {
-    if (key.fileName)
+    if (key.kind == KeyKind::kFile)
       add(line, "file name longer than 254 characters; a run refuses it", Severity::kError);
     value = value.substr(0, kValueRoom);
   }
@@ -255,18 +213,16 @@ void SettingsLines::checkValue(size_t line, const KnownKey& key, std::string_vie
     add(line, "value " + quoted(value, rendering_) +
                   " starts with \"=\"; write the key, blanks and the value, without \"=\"");
   }
-  if (key.fileName) checkFileName(line, value);
-  if (meccaList_ && key.name == "defaultpriv" && !levelHasClassKey(value)) {
+  if (key.kind == KeyKind::kFile) checkFileName(line, value);
+  if (meccaList_ && key.check == ValueCheck::kLevel && !levelHasClassKey(value)) {
     add(line, levelMessage(value, rendering_));
   }
-  for (std::string& message : valueFindings(key.name, value)) add(line, message);
+  for (std::string& message : valueFindings(key, value)) add(line, message);
 }
 
-std::vector<std::string> SettingsLines::valueFindings(std::string_view key,
+std::vector<std::string> SettingsLines::valueFindings(const SettingsKey& key,
                                                       std::string_view value) const {
-  bool colour = key == "bordercol" || key == "textcol" || key == "nrcol" || key == "tagcol" ||
-                key == "desccol";
-  if (colour && !meccaList_) return {};
+  if (key.check == ValueCheck::kColour && !meccaList_) return {};
   return valueMistakes(key, value, rendering_);
 }
 

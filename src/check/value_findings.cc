@@ -15,11 +15,6 @@ namespace {
 
 bool isBlank(unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
 
-bool isColourKey(std::string_view key) {
-  return key == "bordercol" || key == "textcol" || key == "nrcol" || key == "tagcol" ||
-         key == "desccol";
-}
-
 // One message per word of `value` that MECCA would not read as a colour.
 void checkColourWords(std::string_view value, Rendering rendering,
                       std::vector<std::string>* messages) {
@@ -41,7 +36,7 @@ void checkColourWords(std::string_view value, Rendering rendering,
 
 // A firstnr that is not an optional sign and digits, or that leaves the
 // 32-bit range: the run reads something else than the sysop wrote.
-void checkFirstNumber(std::string_view value, Rendering rendering,
+void checkFirstNumber(const std::string& name, std::string_view value, Rendering rendering,
                       std::vector<std::string>* messages) {
   std::string_view number = withoutEndBlanks(value);
   size_t digits = number.empty() || (number[0] != '+' && number[0] != '-') ? 0 : 1;
@@ -53,7 +48,7 @@ void checkFirstNumber(std::string_view value, Rendering rendering,
   std::string readText;
   appendDecimal(&readText, read);
   if (!whole) {
-    messages->push_back("firstnr " + quoted(number, rendering) +
+    messages->push_back(name + " " + quoted(number, rendering) +
                         " is not a whole number; a run reads it as " + readText);
     return;
   }
@@ -62,56 +57,75 @@ void checkFirstNumber(std::string_view value, Rendering rendering,
   bool negative = number[0] == '-';
   std::string back(negative && read != 0 ? readText.substr(1) : readText);
   if (magnitude != back) {
-    messages->push_back("firstnr " + quoted(number, rendering) +
+    messages->push_back(name + " " + quoted(number, rendering) +
                         " is past the 32-bit range; a run reads it as " + readText);
   }
 }
 
 // One message per word of an ngtypes line that names no area type of the
 // revival.
-void checkAreaTypes(std::string_view value, Rendering rendering,
+void checkAreaTypes(const std::string& name, std::string_view value, Rendering rendering,
                     std::vector<std::string>* messages) {
   std::vector<std::string> unknown;
   ngAreaTypes(value, &unknown);
   std::string known;
   for (std::string_view type : kNgAreaTypes) known += (known.empty() ? "" : ", ") + std::string(type);
   for (const std::string& word : unknown) {
-    messages->push_back("ngtypes word " + quoted(word, rendering) +
+    messages->push_back(name + " word " + quoted(word, rendering) +
                         " is none of the revival's area types (" + known + "); a run leaves it out");
   }
 }
 
+// An ngdescwidth the run does not take: it cuts to the default width.
+std::string widthMessage(const std::string& name, std::string_view value, Rendering rendering) {
+  std::string message = name + " " + quoted(value, rendering) +
+                        " is not a whole number from 20 to 200; a run cuts descriptions to ";
+  appendDecimal(&message, static_cast<int64_t>(kDefaultNgDescriptionWidth));
+  return message + " bytes";
+}
+
 }  // namespace
 
-std::vector<std::string> valueMistakes(std::string_view key, std::string_view value,
+std::vector<std::string> valueMistakes(const SettingsKey& key, std::string_view value,
                                        Rendering rendering) {
   std::vector<std::string> messages;
-  if (isColourKey(key)) checkColourWords(value, rendering, &messages);
-  if (key == "firstnr") checkFirstNumber(value, rendering, &messages);
-  if (key == "lineend" && !parseLineEnd(value)) {
-    messages.push_back("lineend " + quoted(value, rendering) +
-                       " is neither \"crlf\" nor \"lf\"; a run ends the lines with CR LF");
-  }
-  if (key == "ngname" && !parseNgName(value)) {
-    messages.push_back("ngname " + quoted(value, rendering) +
-                       " is neither \"number\" nor \"tag\"; a run names the areas by number");
-  }
-  if (key == "ngdescwidth" && !parseNgDescWidth(value)) {
-    std::string message = "ngdescwidth " + quoted(value, rendering) +
-                          " is not a whole number from 20 to 200; a run cuts descriptions to ";
-    appendDecimal(&message, static_cast<int64_t>(kDefaultNgDescriptionWidth));
-    messages.push_back(message + " bytes");
-  }
-  if (key == "ngtypes") checkAreaTypes(value, rendering, &messages);
-  if (key == "language" && !parseLanguage(value)) {
-    messages.push_back("language " + quoted(value, rendering) +
-                       " is neither \"de\" nor \"en\"; a run writes German");
-  }
-  if ((key == "defaultpriv" || key == "Priv") && !value.empty() &&
-      isBlank(static_cast<unsigned char>(value.back()))) {
-    messages.push_back("access level " + quoted(value, rendering) +
-                       " ends in blanks, which belong to it (the MECCA list's guard reads [GE " +
-                       shownText(value, rendering) + "]); remove them");
+  std::string name(key.name);
+  switch (key.check) {
+    case ValueCheck::kNone:
+      break;
+    case ValueCheck::kColour:
+      checkColourWords(value, rendering, &messages);
+      break;
+    case ValueCheck::kFirstNumber:
+      checkFirstNumber(name, value, rendering, &messages);
+      break;
+    case ValueCheck::kLineEnd:
+      if (parseLineEnd(value)) break;
+      messages.push_back(name + " " + quoted(value, rendering) +
+                         " is neither \"crlf\" nor \"lf\"; a run ends the lines with CR LF");
+      break;
+    case ValueCheck::kNgName:
+      if (parseNgName(value)) break;
+      messages.push_back(name + " " + quoted(value, rendering) +
+                         " is neither \"number\" nor \"tag\"; a run names the areas by number");
+      break;
+    case ValueCheck::kNgDescWidth:
+      if (!parseNgDescWidth(value)) messages.push_back(widthMessage(name, value, rendering));
+      break;
+    case ValueCheck::kAreaTypes:
+      checkAreaTypes(name, value, rendering, &messages);
+      break;
+    case ValueCheck::kLanguage:
+      if (parseLanguage(value)) break;
+      messages.push_back(name + " " + quoted(value, rendering) +
+                         " is neither \"de\" nor \"en\"; a run writes German");
+      break;
+    case ValueCheck::kLevel:
+      if (value.empty() || !isBlank(static_cast<unsigned char>(value.back()))) break;
+      messages.push_back("access level " + quoted(value, rendering) +
+                         " ends in blanks, which belong to it (the MECCA list's guard reads [GE " +
+                         shownText(value, rendering) + "]); remove them");
+      break;
   }
   return messages;
 }

@@ -6,17 +6,17 @@
 #include <vector>
 
 #include "output/output_line.h"
+#include "run/settings_keys.h"
 
 namespace plovix {
 
-// The likely mistakes of `value`, the rest of a settings line after the key
-// `key` (lower case as the program names it; "Priv" for the level of a Priv
-// line): colour words MECCA does not know, a firstnr that is no whole
-// number, a lineend or language the run does not know, an access level with
-// blanks at its end, an ngname or ngdescwidth the run does not take, ngtypes
-// words ("ngtypes" for the words of an ngtypes line) the revival does not
-// know. One message per mistake, in the order found.
-std::vector<std::string> valueMistakes(std::string_view key, std::string_view value,
+// The likely mistakes of `value`, the rest of a settings line after `key`
+// (of a rule, after its pattern), as the key's check finds them: colour
+// words MECCA does not know, a firstnr that is no whole number, a lineend or
+// language the run does not know, an access level with blanks at its end,
+// an ngname or ngdescwidth the run does not take, ngtypes words the revival
+// does not know. One message per mistake, in the order found.
+std::vector<std::string> valueMistakes(const SettingsKey& key, std::string_view value,
                                        Rendering rendering);
 
 }  // namespace plovix

@@ -2,17 +2,17 @@
 
 #include <string_view>
 
-#include "run/run_plan.h"
+#include "run/settings_keys.h"
 
 namespace plovix {
 namespace console {
 
 namespace {
 
-// Where the help lists the keys that name files, from the run's plan.
-constexpr std::string_view kFileKeysMark = "(file keys)";
+// Where the help lists every settings key with its default, from the table
+// of keys; kept beside the manual page's list.
+constexpr std::string_view kKeysMark = "(keys)";
 
-// Every settings key with its default; kept beside the manual page's list.
 constexpr std::string_view kHelp[] = {
     "Usage: plovix [-q] [--check] [--] [SETTINGS-FILE]",
     "Turns the Area lines of a TTick configuration into a Maximus file area",
@@ -33,30 +33,7 @@ constexpr std::string_view kHelp[] = {
     "Short options may be grouped (-qV), long ones shortened (--chec).",
     "",
     "Settings keys, one per line (default in brackets):",
-    kFileKeysMark,
-    "  defaultpriv LEVEL     level of areas no Priv line matches [Disgrace]",
-    "  bordercol COLOUR      MECCA colour of the frame [black on gray]",
-    "  textcol COLOUR        MECCA colour of title and headings [black on gray]",
-    "  nrcol COLOUR          MECCA colour of the area number [black on gray]",
-    "  tagcol COLOUR         MECCA colour of the area tag [black on gray]",
-    "  desccol COLOUR        MECCA colour of the description [black on gray]",
-    "  firstnr NUMBER        number of the first area [100]",
-    "  uploadpath PATH       Upload line of every control-file block",
-    "                        [d:\\max\\file\\uncheck]",
-    "  lineend crlf|lf       line ends of the control file and the lists [crlf]",
-    "  language de|en        language of the console texts and the lists'",
-    "                        headings and footer [de]",
-    "  SKIP PATTERN          leave out areas whose tag matches [none]",
-    "  Priv PATTERN LEVEL    level of matching areas, first match wins [none]",
-    "  ngpath PATTERN PATH   download path in areas.toml, first match wins [none]",
-    "  ngupload PATH         upload path in areas.toml [data/files/uncheck/]",
-    "  ngdivision KEY [TEXT] division of Plovix's areas in areas.toml",
-    "                        [tick Files from the tick feeds]",
-    "  ngname number|tag     names of Plovix's areas in areas.toml [number]",
-    "  ngdescwidth N         bytes of a description in areas.toml, 20-200 [48]",
-    "  ngtypes PATTERN TYPE... types of matching areas in areas.toml, first",
-    "                        match wins [none]",
-    "  logfile PATH          append one line per run (UTF-8) to PATH [none]",
+    kKeysMark,
     "",
     "Exit status: 0 done; 1 two settings file names, or a file could not be",
     "opened, read or written; 2 an unknown option. With --check: 0 a run would",
@@ -68,11 +45,13 @@ constexpr std::string_view kHelp[] = {
 
 void showHelp(OutputLine* out) {
   for (std::string_view line : kHelp) {
-    if (line != kFileKeysMark) {
+    if (line != kKeysMark) {
       out->writeLine(line);
       continue;
     }
-    for (const PlanEntry& entry : kPlanEntries) out->writeLine(planHelpLine(entry));
+    for (const SettingsKey& key : kSettingsKeys) {
+      for (const std::string& text : keyHelpLines(key)) out->writeLine(text);
+    }
   }
 }
 

@@ -7,8 +7,7 @@ namespace plovix {
 namespace console {
 
 // The help text, for standard output: the options, every settings key with
-// its default (the keys that name files from the run's plan), the exit
-// statuses.
+// its default (from the table of keys), the exit statuses.
 void showHelp(OutputLine* out);
 
 }  // namespace console

@@ -106,7 +106,7 @@ bool ConfigWalker::next(ConfigStatement* statement) {
         result == ConfigLineReader::Result::kReadFailed) {
       if (result == ConfigLineReader::Result::kReadFailed) {
         readError_ = true;
-        problem(lineNumber, "a failed read", "a read failed: " + top.file->failureReason(), true);
+        problem(lineNumber, "a failed read", "a read failed: " + top.file->failure().reason(), true);
       }
       top.file->close();
       stack_.pop_back();

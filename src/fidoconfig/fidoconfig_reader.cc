@@ -27,21 +27,20 @@ FidoconfigReader::FidoconfigReader(Env* opener, std::string name,
                                    EnvironmentLookup environment)
     : opener_(opener), name_(std::move(name)), environment_(environment) {}
 
-std::unique_ptr<ConfigWalker> FidoconfigReader::openWalker(std::string* reason) {
+Status FidoconfigReader::openWalker(std::unique_ptr<ConfigWalker>* walker) {
   std::unique_ptr<OpenFile> file;
   // The file is read twice, so it must be one that reads the same again: a
   // regular file, or one that is always empty.
   Status opened = openConfigFile(opener_, name_, &file);
-  if (!opened.ok()) {
-    *reason = opened.reason();
-    return nullptr;
-  }
-  return std::make_unique<ConfigWalker>(opener_, name_, std::move(file), environment_);
+  if (!opened.ok()) return opened;
+  *walker = std::make_unique<ConfigWalker>(opener_, name_, std::move(file), environment_);
+  return Status();
 }
 
-bool FidoconfigReader::check(std::string* reason) {
-  std::unique_ptr<ConfigWalker> walker = openWalker(reason);
-  if (!walker) return false;
+Status FidoconfigReader::check() {
+  std::unique_ptr<ConfigWalker> walker;
+  Status opened = openWalker(&walker);
+  if (!opened.ok()) return opened;
   state_ = HuskyState();
   ConfigStatement statement{0, 0, 0, {}};
   // Only a hash of each name is kept: names given twice are looked at
@@ -76,7 +75,7 @@ bool FidoconfigReader::check(std::string* reason) {
   refused_ = walker->refused();
   fileNames_ = walker->fileNames();
   identities_ = walker->fileIdentities();
-  return true;
+  return Status();
 }
 
 uint64_t FidoconfigReader::foldedHash(std::string_view name) {
@@ -94,9 +93,8 @@ uint64_t FidoconfigReader::foldedHash(std::string_view name) {
 // as the library does.
 void FidoconfigReader::findNamesGivenAgain(const std::vector<uint64_t>& twice,
                                            ConfigWalker* found) {
-  std::string reason;
-  std::unique_ptr<ConfigWalker> again = openWalker(&reason);
-  if (!again) return;
+  std::unique_ptr<ConfigWalker> again;
+  if (!openWalker(&again).ok()) return;
   state_ = HuskyState();
   struct Seen {
     int file;
@@ -191,10 +189,11 @@ void FidoconfigReader::takeOther(ConfigWalker* walker, const ConfigStatement& st
   }
 }
 
-bool FidoconfigReader::start(std::string* reason) {
-  walker_ = openWalker(reason);
+Status FidoconfigReader::start() {
+  walker_.reset();
+  Status opened = openWalker(&walker_);
   state_ = HuskyState();
-  return walker_ != nullptr;
+  return opened;
 }
 
 bool FidoconfigReader::nextAreaTag(AreaDefinition* area) {
@@ -221,17 +220,19 @@ void FidoconfigReader::readRestOfArea(AreaDefinition* area) {
   }
 }
 
-bool FidoconfigReader::firstRefusal(std::string* where, std::string* message) const {
+const ConfigProblem* FidoconfigReader::firstRefusal() const {
   const std::vector<ConfigProblem>& problems = walker_ ? walker_->problems() : problems_;
   for (const ConfigProblem& problem : problems) {
-    if (!problem.refused) continue;
-    const std::vector<std::string>& names = walker_ ? walker_->fileNames() : fileNames_;
-    *where = names[static_cast<size_t>(problem.file)] + ":";
-    appendDecimal(where, static_cast<int64_t>(problem.line));
-    *message = problem.message;
-    return true;
+    if (problem.refused) return &problem;
   }
-  return false;
+  return nullptr;
+}
+
+std::string FidoconfigReader::placeOf(const ConfigProblem& problem) const {
+  const std::vector<std::string>& names = walker_ ? walker_->fileNames() : fileNames_;
+  std::string where = names[static_cast<size_t>(problem.file)] + ":";
+  appendDecimal(&where, static_cast<int64_t>(problem.line));
+  return where;
 }
 
 bool FidoconfigReader::readError() const {

@@ -28,9 +28,9 @@ class FidoconfigReader : public AreaReader {
   FidoconfigReader(Env* opener, std::string name,
                    EnvironmentLookup environment = processEnvironment);
 
-  // The first pass over the whole configuration. False, with the reason,
-  // when the file itself cannot be opened.
-  bool check(std::string* reason);
+  // The first pass over the whole configuration. Fails when the file
+  // itself cannot be opened.
+  Status check();
   // What the first pass found, in the order it was met.
   const std::vector<ConfigProblem>& problems() const { return problems_; }
   // Whether htick would refuse the configuration: a run must fail.
@@ -43,9 +43,9 @@ class FidoconfigReader : public AreaReader {
   size_t fileAreaLines() const { return fileAreaLines_; }
   size_t passthroughAreas() const { return passthroughAreas_; }
 
-  // Starts the second pass; false, with the reason, when the configuration
-  // cannot be opened again.
-  bool start(std::string* reason);
+  // Starts the second pass; fails when the configuration cannot be opened
+  // again.
+  Status start();
 
   bool nextAreaTag(AreaDefinition* area) override;
   void skipRestOfLine() override {}
@@ -53,9 +53,11 @@ class FidoconfigReader : public AreaReader {
   // A read failed, or the configuration changed after the first pass so
   // that the library would now refuse it.
   bool readError() const override;
-  // "FILE:LINE" and the reason of the first refused line, of the second
-  // pass once it has started, else of the first; false when there is none.
-  bool firstRefusal(std::string* where, std::string* message) const;
+  // The first refused line, of the second pass once it has started, else
+  // of the first; null when there is none.
+  const ConfigProblem* firstRefusal() const;
+  // "FILE:LINE" of `problem`, one of this reader's.
+  std::string placeOf(const ConfigProblem& problem) const;
   int areaFile() const override { return statement_.file; }
   size_t areaLine() const override { return statement_.line; }
   size_t areaOrder() const override { return statement_.order + 1; }
@@ -67,9 +69,9 @@ class FidoconfigReader : public AreaReader {
   // Reads `statement`; the description of an area is put together only
   // `withDescription`.
   Kind take(ConfigWalker* walker, const ConfigStatement& statement, bool withDescription);
-  // A walker over the configuration from its start; null, with the reason,
+  // A walker over the configuration from its start, in `walker`; fails
   // when it cannot be opened or is no regular file.
-  std::unique_ptr<ConfigWalker> openWalker(std::string* reason);
+  Status openWalker(std::unique_ptr<ConfigWalker>* walker);
   // A hash of `name` with A to Z taken as a to z.
   static uint64_t foldedHash(std::string_view name);
   // Reads the configuration again and notes in `found` every area whose

@@ -25,9 +25,8 @@ class OpenFile : public ByteSource, public ByteSink {
   virtual FileIdentity identity() const = 0;
   // How a line is best shown on this file: terminals get glyphs.
   virtual Rendering rendering() const = 0;
-  // Why the first read or write that failed on this file failed; empty
-  // while nothing failed.
-  virtual std::string failureReason() const = 0;
+  // The first read or write that failed on this file; ok while none did.
+  virtual Status failure() const = 0;
 };
 
 // What stands at the name of an output, found without opening or creating

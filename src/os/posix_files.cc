@@ -1,7 +1,6 @@
 #include "os/posix_files.h"
 
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -103,7 +102,7 @@ PosixOpenFile::~PosixOpenFile() {
 }
 
 bool PosixOpenFile::fail() {
-  if (reason_.empty()) reason_ = std::strerror(errno);
+  if (failure_.ok()) failure_ = errnoStatus(errno);
   return false;
 }
 

@@ -23,18 +23,18 @@ class PosixOpenFile : public OpenFile {
   Status close() override;
   FileIdentity identity() const override;
   Rendering rendering() const override;
-  std::string failureReason() const override { return reason_; }
+  Status failure() const override { return failure_; }
 
   // The descriptor, for locks.
   int descriptor() const { return fd_; }
 
  private:
-  // Remembers the reason of the first failure, from errno; false.
+  // Remembers the first failure, from errno; false.
   bool fail();
 
   int fd_;
   bool owned_;
-  std::string reason_;
+  Status failure_;
 };
 
 // How the terminal or file behind `fd` shows a line.

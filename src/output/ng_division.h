@@ -8,9 +8,13 @@
 namespace plovix {
 
 // The division of the revival's file area list that holds Plovix's areas,
-// unless the settings name another.
-constexpr std::string_view kDefaultNgDivisionKey = "tick";
-constexpr std::string_view kDefaultNgDivisionDescription = "Files from the tick feeds";
+// unless the settings name another: its key, a blank and its description,
+// as an ngdivision line gives them.
+constexpr std::string_view kDefaultNgDivision = "tick Files from the tick feeds";
+constexpr std::string_view kDefaultNgDivisionKey =
+    kDefaultNgDivision.substr(0, kDefaultNgDivision.find(' '));
+constexpr std::string_view kDefaultNgDivisionDescription =
+    kDefaultNgDivision.substr(kDefaultNgDivision.find(' ') + 1);
 
 // Longest division key: callers reach an area as KEY.NUMBER, which must stay
 // within the 20 characters the revival's area list shows.

@@ -3,7 +3,10 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "output/ng_division.h"
 
 namespace plovix {
 
@@ -29,17 +32,26 @@ enum class NgNaming {
 
 // Descriptions are cut to this many bytes unless ngdescwidth says otherwise:
 // the revival's built-in list ("[area] %-20a ... ") leaves 48 of 80 columns.
-constexpr size_t kDefaultNgDescriptionWidth = 48;
+constexpr std::string_view kDefaultNgDescWidthText = "48";
+constexpr size_t kDefaultNgDescriptionWidth = [] {
+  size_t width = 0;
+  for (char digit : kDefaultNgDescWidthText) width = width * 10 + static_cast<size_t>(digit - '0');
+  return width;
+}();
 // The widths ngdescwidth may give.
 constexpr size_t kMinNgDescriptionWidth = 20;
 constexpr size_t kMaxNgDescriptionWidth = 200;
 
+// Where the revival's editor puts uploads unless ngupload says otherwise.
+constexpr std::string_view kDefaultNgUpload = "data/files/uncheck/";
+
 // What the revival's area file takes from the settings file.
 struct NgSettings {
   std::vector<NgPathRule> pathRules;         // in file order, the first match wins
-  std::string upload = "data/files/uncheck/";  // ngupload as read, trailing blanks included
-  std::string division = "tick";  // the key of the division every area is written into
-  std::string divisionDescription = "Files from the tick feeds";
+  std::string upload{kDefaultNgUpload};  // ngupload as read, trailing blanks included
+  // The key of the division every area is written into.
+  std::string division{kDefaultNgDivisionKey};
+  std::string divisionDescription{kDefaultNgDivisionDescription};
   NgNaming naming = NgNaming::kNumber;
   size_t descriptionWidth = kDefaultNgDescriptionWidth;
   std::vector<NgTypesRule> typesRules;  // in file order, the first match wins

@@ -5,6 +5,7 @@
 #include "output/box_chars.h"
 #include "output/decimal.h"
 #include "output/output_line.h"
+#include "output/version.h"
 
 namespace plovix {
 
@@ -93,9 +94,9 @@ constexpr size_t kInnerWidth = 77;
 
 // Each text fits its column, so both languages draw the same table.
 constexpr TableTexts kGermanTexts = {"Fileareas", "Nr.", "Areatag", "Beschreibung",
-                                     "Erstellt mit Plovix 1.3 - Freeware!"};
+                                     "Erstellt mit Plovix " PLOVIX_VERSION " - Freeware!"};
 constexpr TableTexts kEnglishTexts = {"File areas", "No.", "Area tag", "Description",
-                                      "Made with Plovix 1.3 - Freeware!"};
+                                      "Made with Plovix " PLOVIX_VERSION " - Freeware!"};
 
 // The room a text leaves in a field of `width`, none when it fills it.
 size_t roomAfter(std::string_view text, size_t width) {

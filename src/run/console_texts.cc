@@ -4,6 +4,7 @@
 
 #include "output/box_chars.h"
 #include "output/decimal.h"
+#include "output/version.h"
 
 namespace plovix {
 namespace console {
@@ -12,6 +13,8 @@ namespace {
 
 constexpr size_t kStatusLabelWidth = 17;
 constexpr size_t kStatusNameWidth = 60;
+// The banner's column of the version, between its single and double bars.
+constexpr size_t kVersionWidth = 14;
 
 // Joins the pieces of a message line and hands it on.
 void showJoined(OutputLine* out, std::string_view a, std::string_view b, std::string_view c = {}) {
@@ -85,12 +88,13 @@ void showBanner(OutputLine* out, Language language) {
   line.push_back(box::kColumnStart);
   repeat(&line, box::kDoubleHorizontal, 53);
   line.push_back(box::kColumnStart);
-  repeat(&line, box::kDoubleHorizontal, 14);
+  repeat(&line, box::kDoubleHorizontal, kVersionWidth);
   line.push_back(box::kTopRight);
   out->writeLine(line);
 
-  out->writeLine(v + " Plovix " + s + " " + std::string(texts.title) + "  " + s +
-                 "  Version1.3  " + v);
+  std::string version = "  Version" + std::string(kVersion);
+  version.append(version.size() < kVersionWidth ? kVersionWidth - version.size() : 0, ' ');
+  out->writeLine(v + " Plovix " + s + " " + std::string(texts.title) + "  " + s + version + v);
 
   line.assign(1, box::kSingleRuleLeft);
   repeat(&line, box::kSingleHorizontal, 8);
@@ -202,7 +206,7 @@ void showReason(OutputLine* out, std::string_view name, std::string_view reason)
 }
 
 void showVersion(OutputLine* out) {
-  out->writeLine("plovix 1.3");
+  out->writeLine("plovix " + std::string(kVersion));
   // The licence on the second line, where packaging tools look for it.
   out->writeLine("License MIT (Expat): <https://opensource.org/licenses/MIT>.");
   out->writeLine("Copyright (c) 2026 the Plovix authors.");

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "run/settings_keys.h"
+
 namespace plovix {
 
 namespace {
@@ -34,8 +36,8 @@ class WritingVisitor : public AreaVisitor {
 void visitAreas(SettingsFile* settings, AreaReader* reader, const RunSettings& run,
                 AreaVisitor* visitor) {
   // The two rule lists every area is tested against, read once.
-  const std::vector<TagRule>& skipRules = settings->tagRules("SKIP", PatternKind::kRest);
-  const std::vector<TagRule>& privRules = settings->tagRules("Priv", PatternKind::kWord);
+  const std::vector<TagRule>& skipRules = keyRules(settings, Key::kSkip);
+  const std::vector<TagRule>& privRules = keyRules(settings, Key::kPriv);
   AreaDefinition area;
   // Counted in 64 bits: past the 32-bit range the numbers go on, so no two
   // areas share one.

@@ -5,6 +5,7 @@
 
 #include "output/ng_division.h"
 #include "run/run_files.h"
+#include "run/settings_keys.h"
 
 namespace plovix {
 
@@ -32,7 +33,7 @@ Status readAll(OpenFile* source, uint64_t size, std::string* bytes) {
     bool full = got == bytes->size();
     unsigned char* into = full ? more : reinterpret_cast<unsigned char*>(&(*bytes)[got]);
     long count = source->read(into, full ? sizeof more : bytes->size() - got);
-    if (count < 0) return Status::failure(source->failureReason());
+    if (count < 0) return Status::failure(source->failure().reason());
     if (count == 0) break;
     if (full) bytes->append(reinterpret_cast<const char*>(more), static_cast<size_t>(count));
     got += static_cast<size_t>(count);
@@ -48,7 +49,7 @@ NgDivisionSetting readNgDivision(SettingsFile* settings) {
   NgDivisionSetting setting;
   setting.key = std::string(kDefaultNgDivisionKey);
   setting.description = std::string(kDefaultNgDivisionDescription);
-  const std::vector<TagRule>& lines = settings->tagRules("ngdivision", PatternKind::kWord);
+  const std::vector<TagRule>& lines = keyRules(settings, Key::kNgDivision);
   if (lines.empty()) return setting;
   const TagRule& first = lines.front();
   setting.key = first.pattern;

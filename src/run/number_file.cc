@@ -16,7 +16,7 @@ OldNumberFile readOldNumberFile(Env* env, const std::string& name, const FileIde
       file.status = Status::failure(std::string(kNumberFileTooLargeReason));
     }
     if (read == WholeRead::kFirstReadFailed || read == WholeRead::kLaterReadFailed) {
-      file.status = Status::failure(source->failureReason());
+      file.status = Status::failure(source->failure().reason());
     }
     source->close();
     if (read != WholeRead::kRead) return file;

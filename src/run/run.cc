@@ -119,7 +119,7 @@ int Run::convertFiles(const std::string& settingsName) {
 
 void Run::settingsRead() {
   // The banner speaks the settings' language; without settings, German.
-  if (SettingsFile* settings = preparation_.settings()) language_ = settingsLanguage(settings);
+  if (preparation_.settings() != nullptr) language_ = preparation_.runSettings().language;
   console::showBanner(chatter_, language_);
 }
 
@@ -183,7 +183,7 @@ void Run::commitOrDiscard() {
     StagedOutput& output = written.output->file;
     if (output.failure.ok() && written.out->failed()) {
       output.failure = output.staged ? output.staged->failure()
-                                     : Status::failure(output.file->failureReason());
+                                     : Status::failure(output.file->failure().reason());
       // A failed write without a reason is a failure all the same.
       if (output.failure.ok()) output.failure = Status::failure("Input/output error");
     }

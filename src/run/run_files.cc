@@ -40,11 +40,11 @@ SettingsCopy readSettingsCopy(Env* env, const std::string& name) {
   if (read != WholeRead::kRead) file->close();
   switch (read) {
     case WholeRead::kFirstReadFailed:
-      copy.status = Status::failure(file->failureReason());
+      copy.status = Status::failure(file->failure().reason());
       return copy;
     case WholeRead::kLaterReadFailed:
       copy.result = SettingsRead::kCannotRead;
-      copy.status = Status::failure(file->failureReason());
+      copy.status = Status::failure(file->failure().reason());
       return copy;
     case WholeRead::kTooLarge:
       copy.result = SettingsRead::kCannotRead;
@@ -62,7 +62,7 @@ SettingsCopy readSettingsCopy(Env* env, const std::string& name) {
 FileName fileNameFromSettings(SettingsFile* settings, std::string_view key,
                               std::string_view fallback) {
   FileName file;
-  if (settings->findValue(key) == 0) {
+  if (settings->findValue(key)) {
     file.name = settings->value();
     file.cut = settings->valueCut();
   } else {
@@ -83,7 +83,7 @@ InputFile openInputFile(Env* env, const FileName& file) {
   if (reader->prime()) {
     input.reader = std::move(reader);
   } else {
-    input.status = Status::failure(input.source->failureReason());
+    input.status = Status::failure(input.source->failure().reason());
   }
   return input;
 }
@@ -100,23 +100,20 @@ InputFile openChosenInput(Env* env, const InputChoice& choice) {
     return input;
   }
   auto husky = std::make_unique<FidoconfigReader>(env, choice.file.name);
-  std::string reason;
-  if (!husky->check(&reason)) {
-    input.status = Status::failure(reason);
-    return input;
-  }
+  input.status = husky->check();
+  if (!input.status.ok()) return input;
   for (size_t i = 0; i < husky->fileNames().size(); ++i) {
     input.files.emplace_back(husky->fileNames()[i], husky->fileIdentities()[i]);
   }
   if (husky->refused()) {
-    husky->firstRefusal(&input.refusedLine, &reason);
-    input.status = Status::failure(reason);
+    const ConfigProblem* refusal = husky->firstRefusal();
+    if (refusal != nullptr) input.refusedLine = husky->placeOf(*refusal);
+    input.status = Status::failure(refusal != nullptr ? refusal->message : std::string());
     input.refusedHusky = std::move(husky);
-  } else if (husky->start(&reason)) {
-    input.husky = std::move(husky);
-  } else {
-    input.status = Status::failure(reason);
+    return input;
   }
+  input.status = husky->start();
+  if (input.status.ok()) input.husky = std::move(husky);
   return input;
 }
 
@@ -126,10 +123,9 @@ void InputFile::close() {
 }
 
 std::string InputFile::readFailureReason() const {
-  std::string where;
-  std::string message;
-  if (husky && husky->firstRefusal(&where, &message)) return where + ": " + message;
-  return source ? source->failureReason() : std::string();
+  const ConfigProblem* refusal = husky ? husky->firstRefusal() : nullptr;
+  if (refusal != nullptr) return husky->placeOf(*refusal) + ": " + refusal->message;
+  return source ? source->failure().reason() : std::string();
 }
 
 Status openWrittenFileToRead(Env* env, const std::string& name, const FileIdentity& written,

@@ -17,7 +17,7 @@
 namespace plovix {
 
 // The settings key of the log.
-constexpr std::string_view kLogFileKey = "logfile";
+constexpr std::string_view kLogFileKey = keyName(Key::kLogFile);
 
 // What a run tells its log (the logfile setting) at its end.
 struct RunLogEntry {

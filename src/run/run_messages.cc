@@ -51,7 +51,7 @@ void showPreparationFailure(RunPreparation* preparation, OutputLine* console, La
   } else if (const NgDivisionSetting& division = preparation->division();
              !division.problem.empty()) {
     console::showReason(console, fileLineWhere(settingsName, division.line),
-                        "ngdivision: " + division.problem);
+                        std::string(keyName(Key::kNgDivision)) + ": " + division.problem);
   } else if (preparation->plan().bothInputs) {
     console::showReason(console, settingsName, kBothInputsReason);
   } else if (preparation->input().areas() == nullptr) {

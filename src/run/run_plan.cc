@@ -4,21 +4,15 @@
 
 namespace plovix {
 
-namespace {
-
-// Where the text of a --help line of a key starts.
-constexpr size_t kHelpTextColumn = 24;
-
-}  // namespace
-
 RunPlan makeRunPlan(SettingsFile* settings) {
   RunPlan plan;
   bool inputGiven = false;
   for (const PlanEntry& entry : kPlanEntries) {
-    bool given = settings->findValue(entry.key) == 0;
+    const SettingsKey& key = settingsKey(entry.key);
+    bool given = settings->findValue(key.name);
     // A file without a default is used only when the settings name it.
-    if (entry.fallback.empty() && !given) continue;
-    PlannedFile file{&entry, fileNameFromSettings(settings, entry.key, entry.fallback)};
+    if (key.fallback.empty() && !given) continue;
+    PlannedFile file{&entry, fileNameFromSettings(settings, key.name, key.fallback)};
     if (!isInput(entry)) {
       file.off = !file.name.cut && equalsFolded(file.name.name, kOutputOffName);
       plan.outputs.push_back(file);
@@ -37,14 +31,6 @@ bool RunPlan::writes(StatusFile which) const {
     if (output.entry->which == which) return !output.off;
   }
   return false;
-}
-
-std::string planHelpLine(const PlanEntry& entry) {
-  std::string line("  ");
-  line.append(entry.key).append(" NAME");
-  if (line.size() < kHelpTextColumn) line.append(kHelpTextColumn - line.size(), ' ');
-  line.append(entry.help).append(" [").append(entry.helpDefault).append("]");
-  return line;
 }
 
 }  // namespace plovix

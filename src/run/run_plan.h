@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "run/run_files.h"
+#include "run/settings_keys.h"
 #include "settings/settings_file.h"
 
 namespace plovix {
@@ -32,36 +33,28 @@ enum class LineEndRule {
 // One file of a run as the settings name it.
 struct PlanEntry {
   StatusFile which;
-  std::string_view key;
-  std::string_view fallback;  // empty: the file is used only when the key is given
-  std::string_view label;     // in the dry run's list of files
-  std::string_view help;      // in --help, before the default
-  std::string_view helpDefault;  // in --help, in brackets
+  Key key;                 // its name and default: used only when given if it has none
+  std::string_view label;  // in the dry run's list of files
   LineEndRule lineEnd;
   std::string_view statusLabel[2];  // of its line in the status block: German, English
 };
 
 // The two inputs, of which a run reads one, then the outputs in the order
-// a run opens and replaces them: the one table the run, the dry run and
-// --help read.
+// a run opens and replaces them: the one table the run and the dry run read.
 constexpr PlanEntry kPlanEntries[] = {
-    {StatusFile::kInput, "ttickcfg", "ttick.cfg", "TTick input", "TTick configuration to read",
-     "ttick.cfg", LineEndRule::kNone, {"TTick-Eingabe:", "TTick input:"}},
-    {StatusFile::kHuskyInput, "fidoconfig", "", "Husky input",
-     "read Husky's htick configuration instead", "none", LineEndRule::kNone,
+    {StatusFile::kInput, Key::kTtickCfg, "TTick input", LineEndRule::kNone,
+     {"TTick-Eingabe:", "TTick input:"}},
+    {StatusFile::kHuskyInput, Key::kFidoconfig, "Husky input", LineEndRule::kNone,
      {"Husky-Eingabe:", "Husky input:"}},
-    {StatusFile::kControlFile, "fileareactl", "netfile.ctl", "control file",
-     "file area control file to write", "netfile.ctl", LineEndRule::kSettings,
+    {StatusFile::kControlFile, Key::kFileAreaCtl, "control file", LineEndRule::kSettings,
      {"CTL-Ausgabe:", "CTL output:"}},
-    {StatusFile::kMeccaList, "meccalist", "filearea.mec", "MECCA list", "MECCA area list to write",
-     "filearea.mec", LineEndRule::kSettings, {"MECCA-Ausgabe:", "MECCA output:"}},
-    {StatusFile::kAsciiList, "asciilist", "CON", "ASCII list",
-     "plain area list, CON is the terminal", "CON", LineEndRule::kSettings,
+    {StatusFile::kMeccaList, Key::kMeccaList, "MECCA list", LineEndRule::kSettings,
+     {"MECCA-Ausgabe:", "MECCA output:"}},
+    {StatusFile::kAsciiList, Key::kAsciiList, "ASCII list", LineEndRule::kSettings,
      {"ASCII-Ausgabe:", "ASCII output:"}},
-    {StatusFile::kTomlFile, "ngareas", "", "TOML file", "areas.toml for MaximusNG",
-     "none: not written", LineEndRule::kLf, {"TOML-Ausgabe:", "TOML output:"}},
-    {StatusFile::kNumberFile, "numberfile", "", "number file",
-     "area numbers kept from run to run", "none: from firstnr", LineEndRule::kLf,
+    {StatusFile::kTomlFile, Key::kNgAreas, "TOML file", LineEndRule::kLf,
+     {"TOML-Ausgabe:", "TOML output:"}},
+    {StatusFile::kNumberFile, Key::kNumberFile, "number file", LineEndRule::kLf,
      {"Nr-Ausgabe:", "No. output:"}},
 };
 
@@ -100,9 +93,6 @@ struct RunPlan {
 
 // The plan of a run with `settings`.
 RunPlan makeRunPlan(SettingsFile* settings);
-
-// The --help line of `entry`: "  KEY NAME", its text and its default.
-std::string planHelpLine(const PlanEntry& entry);
 
 }  // namespace plovix
 

@@ -19,16 +19,14 @@ bool RunPreparation::prepare(const std::string& settingsName, PreparationObserve
     return ok || mode_ == PreparationMode::kRehearsal;
   };
   if (!goOn(lockSettings())) return false;
-  division_ = readNgDivision(settings_.get());
-  if (!goOn(division_.problem.empty())) return false;
-  fileLineEnd_ = fileLineEnd(settings_.get());
+  if (!goOn(runSettings_.division.problem.empty())) return false;
   plan_ = makeRunPlan(settings_.get());
   bool inputOpen = openInput();
   if (inputOpen && observer != nullptr) observer->inputOpened();
   if (!goOn(inputOpen)) return false;
   if (!goOn(openOutputs(observer))) return false;
   stageOutputs();
-  readRunSettings();
+  settleRunSettings();
   return ready;
 }
 
@@ -41,6 +39,7 @@ bool RunPreparation::readSettings(const std::string& name) {
   earlier_.push_back({name, copy.identity, {}});
   settings_ = std::move(copy.settings);
   settingsFile_ = std::move(copy.file);
+  plovix::readRunSettings(settings_.get(), &runSettings_);
   return true;
 }
 
@@ -61,9 +60,10 @@ bool RunPreparation::openInput() {
   if (refused && mode_ == PreparationMode::kRehearsal) {
     // Every line htick would refuse is told by --check; the areas are
     // still gone through for the rest of its report.
-    std::string reason;
-    if (input_.refusedHusky == nullptr || !input_.refusedHusky->start(&reason)) {
-      input_.status = Status::failure(reason);
+    FidoconfigReader* refusedHusky = input_.refusedHusky.get();
+    Status started = refusedHusky != nullptr ? refusedHusky->start() : Status::failure("");
+    if (!started.ok()) {
+      input_.status = started;
       return false;
     }
     input_.husky = std::move(input_.refusedHusky);
@@ -111,7 +111,7 @@ bool RunPreparation::openOutput(const PlannedFile& planned, PreparedOutput* outp
   if (!output->terminal || mode_ == PreparationMode::kRun) readOldContent(output);
   // The terminal keeps CR LF whatever the files get; a file read by
   // programs of Unix descent gets LF alone.
-  output->lineEnd = output->terminal ? LineEnd::kCrLf : fileLineEnd_;
+  output->lineEnd = output->terminal ? LineEnd::kCrLf : runSettings_.lineEnd;
   if (planned.entry->lineEnd == LineEndRule::kLf) output->lineEnd = LineEnd::kLf;
   return output->oldRead.ok();
 }
@@ -119,9 +119,10 @@ bool RunPreparation::openOutput(const PlannedFile& planned, PreparedOutput* outp
 void RunPreparation::readOldContent(PreparedOutput* output) {
   const StagedOutput& file = output->file;
   if (output->entry->which == StatusFile::kTomlFile) {
-    std::string table = ngDivisionTable(division_.key, division_.description,
-                                        ngDescriptionWidth(settings_.get()));
-    oldAreas_ = readOldAreasFile(env_, file.name, keptIdentity(file.place), division_.key,
+    const NgDivisionSetting& division = runSettings_.division;
+    std::string table = ngDivisionTable(division.key, division.description,
+                                        runSettings_.ng.descriptionWidth);
+    oldAreas_ = readOldAreasFile(env_, file.name, keptIdentity(file.place), division.key,
                                  std::move(table));
     output->oldRead = oldAreas_.status;
     output->oldLine = oldAreas_.line;
@@ -156,8 +157,7 @@ Status RunPreparation::oldContentUnchanged(const PreparedOutput& output) const {
   return Status::failure(std::string(kAreasFileChangedReason));
 }
 
-void RunPreparation::readRunSettings() {
-  plovix::readRunSettings(settings_.get(), &runSettings_);
+void RunPreparation::settleRunSettings() {
   runSettings_.ng.division = ngAreasDivisionKey(oldAreas_, runSettings_.ng.division);
   runSettings_.numbers = oldNumbers_.numbers.get();
 }

@@ -94,7 +94,7 @@ class RunPreparation {
   // What taking the settings file's lock gave.
   LockOutcome lock() const { return lock_; }
   // The ngdivision line, read once.
-  const NgDivisionSetting& division() const { return division_; }
+  const NgDivisionSetting& division() const { return runSettings_.division; }
   const RunPlan& plan() const { return plan_; }
   // The input as opened; areas() is null when it cannot be read.
   InputFile& input() { return input_; }
@@ -125,7 +125,9 @@ class RunPreparation {
   // Stages every open file, once every file is open, so that a mistyped
   // name never costs another output anything.
   void stageOutputs();
-  void readRunSettings();
+  // Gives the run's settings what only the opened files tell: the areas
+  // file's own division key and the numbers kept in the number file.
+  void settleRunSettings();
 
   Env* env_;
   PreparationMode mode_;
@@ -136,8 +138,6 @@ class RunPreparation {
   std::unique_ptr<SettingsFile> settings_;
   std::unique_ptr<OpenFile> settingsFile_;  // open to the end; its content is in settings_
   LockOutcome lock_ = LockOutcome::kHeld;
-  NgDivisionSetting division_;
-  LineEnd fileLineEnd_ = LineEnd::kCrLf;
   RunPlan plan_;
   InputFile input_;
   std::vector<EarlierFile> earlier_;

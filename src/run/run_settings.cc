@@ -5,56 +5,56 @@
 
 #include "output/ng_area_types.h"
 #include "run/ng_areas_file.h"
+#include "run/settings_keys.h"
 #include "text/text_match.h"
 
 namespace plovix {
 
 namespace {
 
-constexpr std::string_view kDefaultColour = "black on gray";
-constexpr std::string_view kDefaultNgUpload = "data/files/uncheck/";
-constexpr std::string_view kDefaultUpload = "d:\\max\\file\\uncheck";
-
 bool isNumberBlank(unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
+
+// The value of `key` as `parse` reads it; the key's fallback where the
+// settings do not give the key or give what `parse` refuses.
+template <typename T>
+T parsedValue(SettingsFile* settings, Key key, std::optional<T> (*parse)(std::string_view)) {
+  std::optional<T> value = parse(keyValue(settings, key));
+  return value ? *value : *parse(settingsKey(key).fallback);
+}
 
 }  // namespace
 
 void readRunSettings(SettingsFile* settings, RunSettings* run) {
-  settings->getValue(&run->defaultPriv, "defaultpriv", "Disgrace");
-  settings->getValue(&run->colours.bordercol, "bordercol", kDefaultColour);
-  settings->getValue(&run->colours.textcol, "textcol", kDefaultColour);
-  settings->getValue(&run->colours.nrcol, "nrcol", kDefaultColour);
-  settings->getValue(&run->colours.tagcol, "tagcol", kDefaultColour);
-  settings->getValue(&run->colours.desccol, "desccol", kDefaultColour);
-  std::string first;
-  settings->getValue(&first, "firstnr", "100");
-  run->firstNumber = parseFirstNumber(first);
+  run->defaultPriv = keyValue(settings, Key::kDefaultPriv);
+  run->colours.bordercol = keyValue(settings, Key::kBorderCol);
+  run->colours.textcol = keyValue(settings, Key::kTextCol);
+  run->colours.nrcol = keyValue(settings, Key::kNrCol);
+  run->colours.tagcol = keyValue(settings, Key::kTagCol);
+  run->colours.desccol = keyValue(settings, Key::kDescCol);
+  run->firstNumber = parseFirstNumber(keyValue(settings, Key::kFirstNr));
   run->ng.pathRules.clear();
-  for (const TagRule& rule : settings->tagRules("ngpath", PatternKind::kWord)) {
+  for (const TagRule& rule : keyRules(settings, Key::kNgPath)) {
     run->ng.pathRules.push_back(NgPathRule{rule.pattern, rule.value});
   }
-  settings->getValue(&run->ng.upload, "ngupload", kDefaultNgUpload);
-  NgDivisionSetting division = readNgDivision(settings);
-  run->ng.division = division.key;
-  run->ng.divisionDescription = division.description;
-  std::string naming;
-  settings->getValue(&naming, "ngname", "number");
-  run->ng.naming = parseNgName(naming).value_or(NgNaming::kNumber);
+  run->ng.upload = keyValue(settings, Key::kNgUpload);
+  run->division = readNgDivision(settings);
+  run->ng.division = run->division.key;
+  run->ng.divisionDescription = run->division.description;
+  run->ng.naming = parsedValue(settings, Key::kNgName, parseNgName);
   run->ng.descriptionWidth = ngDescriptionWidth(settings);
   run->ng.typesRules.clear();
-  for (const TagRule& rule : settings->tagRules("ngtypes", PatternKind::kWord)) {
+  for (const TagRule& rule : keyRules(settings, Key::kNgTypes)) {
     run->ng.typesRules.push_back(NgTypesRule{rule.pattern, ngAreaTypes(rule.value)});
   }
-  settings->getValue(&run->uploadPath, "uploadpath", kDefaultUpload);
+  run->uploadPath = keyValue(settings, Key::kUploadPath);
   // Blanks an editor left after the path would end up inside the BBS's path.
   run->uploadPath.resize(withoutEndBlanks(run->uploadPath).size());
   run->language = settingsLanguage(settings);
+  run->lineEnd = fileLineEnd(settings);
 }
 
 Language settingsLanguage(SettingsFile* settings) {
-  std::string text;
-  if (settings->getValue(&text, "language", "de") != 0) return Language::kGerman;
-  return parseLanguage(text).value_or(Language::kGerman);
+  return parsedValue(settings, Key::kLanguage, parseLanguage);
 }
 
 std::string_view withoutEndBlanks(std::string_view text) {
@@ -72,9 +72,7 @@ std::optional<LineEnd> parseLineEnd(std::string_view text) {
 }
 
 LineEnd fileLineEnd(SettingsFile* settings) {
-  std::string text;
-  if (settings->getValue(&text, "lineend", "crlf") != 0) return LineEnd::kCrLf;
-  return parseLineEnd(text).value_or(LineEnd::kCrLf);
+  return parsedValue(settings, Key::kLineEnd, parseLineEnd);
 }
 
 std::optional<NgNaming> parseNgName(std::string_view text) {
@@ -98,9 +96,7 @@ std::optional<size_t> parseNgDescWidth(std::string_view text) {
 }
 
 size_t ngDescriptionWidth(SettingsFile* settings) {
-  std::string text;
-  if (settings->getValue(&text, "ngdescwidth", "") != 0) return kDefaultNgDescriptionWidth;
-  return parseNgDescWidth(text).value_or(kDefaultNgDescriptionWidth);
+  return parsedValue(settings, Key::kNgDescWidth, parseNgDescWidth);
 }
 
 int32_t parseFirstNumber(std::string_view text) {

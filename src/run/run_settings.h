@@ -11,26 +11,31 @@
 #include "output/language.h"
 #include "output/output_line.h"
 #include "output/toml_area_writer.h"
+#include "run/ng_areas_file.h"
 #include "settings/settings_file.h"
 
 namespace plovix {
 
-// The settings read once after every file is open.
+// The values of the settings file, each read and parsed once per run.
 struct RunSettings {
   std::string defaultPriv;  // access level when no Priv line matches
   ColourSettings colours;
-  int32_t firstNumber = 100;  // AreaNumber of the first converted area
-  NgSettings ng;              // path rules and upload path of the revival's file
-  std::string uploadPath;     // the Upload line of every control-file block
+  int32_t firstNumber = 0;  // AreaNumber of the first converted area
+  NgSettings ng;            // path rules and upload path of the revival's file
+  NgDivisionSetting division;  // the ngdivision line as read, with its problem
+  std::string uploadPath;      // the Upload line of every control-file block
   Language language = Language::kGerman;  // of the lists' headings and footer
+  // Of the files a run writes for the BBS (control file, MECCA list, ASCII
+  // list other than the terminal).
+  LineEnd lineEnd = LineEnd::kCrLf;
   // The numbers that stay, read from the number file; null without one:
   // then the areas are counted from firstNumber.
   AreaNumbers* numbers = nullptr;
 };
 
-// Reads defaultpriv, the five colours, firstnr, the ngpath rules,
-// ngupload, ngdivision, ngname, ngdescwidth, the ngtypes rules, uploadpath
-// and language, each with its default where the settings file does not give it.
+// Reads every value key of the table of keys (and the ngpath and ngtypes
+// rules), each with its default where the settings file does not give it
+// or gives what the run cannot take.
 void readRunSettings(SettingsFile* settings, RunSettings* run);
 
 // The lineend text as a line end: "crlf" or "lf" in any case, trailing

@@ -13,7 +13,7 @@ SettingsFile::SettingsFile(std::string bytes)
   value_.reserve(kRestRoom);
 }
 
-int SettingsFile::findValue(std::string_view key) {
+bool SettingsFile::findValue(std::string_view key) {
   valueCut_ = false;
   scanner_.rewind();
   bool keyFound = scanner_.readWordMatching(key);
@@ -26,24 +26,24 @@ int SettingsFile::findValue(std::string_view key) {
       // Cut when the line goes on past what the value could hold.
       int next = scanner_.ended() ? TextScanner::kNoChar : scanner_.peekChar();
       valueCut_ = next != TextScanner::kNoChar && next != kLineFeed;
-      return 0;
+      return true;
     }
     scanner_.skipRestOfLine(kRestRoom);
     keyFound = scanner_.readWordMatching(key);
     scanner_.skipWhitespace();
   }
-  return 1;
+  return false;
 }
 
-int SettingsFile::getValue(std::string* destination, std::string_view key,
-                           std::string_view fallback) {
-  int result = findValue(key);
-  if (result == 0) {
+bool SettingsFile::getValue(std::string* destination, std::string_view key,
+                            std::string_view fallback) {
+  bool found = findValue(key);
+  if (found) {
     destination->assign(value_);
   } else {
     destination->assign(fallback);
   }
-  return result;
+  return found;
 }
 
 const std::vector<TagRule>& SettingsFile::tagRules(std::string_view key, PatternKind kind) {

@@ -43,17 +43,17 @@ class SettingsFile {
   SettingsFile(const SettingsFile&) = delete;
   SettingsFile& operator=(const SettingsFile&) = delete;
 
-  // 0 when a line's key word matches `key` (then value() is that line's
-  // value), 1 when none does.
-  int findValue(std::string_view key);
+  // Whether a line's key word matches `key`; then value() is that line's
+  // value.
+  bool findValue(std::string_view key);
 
-  // After findValue returned 0: the value's line went on past the 254
+  // After findValue found its key: the value's line went on past the 254
   // characters read, so value() holds only its start.
   bool valueCut() const { return valueCut_; }
 
   // Copies the value of `key`, or `fallback` when there is none, into
-  // `destination`; returns findValue's result.
-  int getValue(std::string* destination, std::string_view key, std::string_view fallback);
+  // `destination`; whether findValue found the key.
+  bool getValue(std::string* destination, std::string_view key, std::string_view fallback);
 
   // 0 when a `key` line's pattern (one word) matches `tag`; value() is then
   // the rest of that line. 1 otherwise.
@@ -67,7 +67,7 @@ class SettingsFile {
   // the first call; the list lives as long as this object.
   const std::vector<TagRule>& tagRules(std::string_view key, PatternKind kind);
 
-  // The value found by the last lookup that returned 0.
+  // The value found by the last lookup that found its key.
   const std::string& value() const { return value_; }
 
   // The file's bytes as read, for a look at its lines as a whole.

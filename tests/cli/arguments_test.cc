@@ -127,7 +127,7 @@ TEST(Arguments, EachCommandLineReadsTheRightFileOrIsRefused) {
         break;
       case Answer::kVersion:
         EXPECT_EQ(err, "") << c.name;
-        EXPECT_EQ(out.rfind("plovix 1.3\nLicense MIT (Expat): ", 0), 0u) << c.name;
+        EXPECT_EQ(out.rfind("plovix " PLOVIX_VERSION "\nLicense MIT (Expat): ", 0), 0u) << c.name;
         break;
       case Answer::kError:
         EXPECT_EQ(err, c.console) << c.name;

@@ -139,7 +139,7 @@ TEST(Program, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(run.err, "") << c.name;
     expectEntries(dir, {}, c.name);
     if (!c.help) {
-      EXPECT_EQ(run.out.rfind("plovix 1.3\nLicense MIT (Expat): ", 0), 0u) << c.name;
+      EXPECT_EQ(run.out.rfind("plovix " PLOVIX_VERSION "\nLicense MIT (Expat): ", 0), 0u) << c.name;
       continue;
     }
     EXPECT_EQ(run.out.rfind("Usage: plovix [-q] [--check] [--] [SETTINGS-FILE]\n", 0), 0u) << c.name;

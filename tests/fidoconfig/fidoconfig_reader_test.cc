@@ -261,8 +261,8 @@ void replay(const ReaderCase& c) {
       files.files[file.first].readChunk = chunk;
     }
     FidoconfigReader reader(&files, kMain, testEnvironment);
-    std::string reason;
-    ASSERT_TRUE(reader.check(&reason)) << reason;
+    Status checked = reader.check();
+    ASSERT_TRUE(checked.ok()) << checked.reason();
     std::vector<std::string> problems;
     bool refused = false;
     for (const ConfigProblem& problem : reader.problems()) {
@@ -271,7 +271,8 @@ void replay(const ReaderCase& c) {
     }
     EXPECT_EQ(problems, c.problems);
     EXPECT_EQ(reader.refused(), refused);
-    ASSERT_TRUE(reader.start(&reason)) << reason;
+    Status started = reader.start();
+    ASSERT_TRUE(started.ok()) << started.reason();
     std::vector<std::string> areas;
     AreaDefinition area;
     while (reader.nextAreaTag(&area)) {
@@ -313,8 +314,7 @@ TEST(FidoconfigReader, FilesOpenedAreNamedWithTheirIdentities) {
   files.files["/etc/fido/a"].bytes = "FileArea A /a\n";
   files.files["/etc/fido/a"].inode = 9;
   FidoconfigReader reader(&files, kMain, testEnvironment);
-  std::string reason;
-  ASSERT_TRUE(reader.check(&reason));
+  ASSERT_TRUE(reader.check().ok());
   EXPECT_EQ(reader.fileNames(), (std::vector<std::string>{kMain, "/etc/fido/a"}));
   ASSERT_EQ(reader.fileIdentities().size(), 2u);
   EXPECT_EQ(reader.fileIdentities()[1].inode, 9u);
@@ -350,14 +350,12 @@ TEST(FidoconfigReader, FilesThatCannotBeRead) {
     files.files["/dev/fifo"].regular = c.includeRegular;
     files.files["/dev/fifo"].bytes = "FileArea F /f\n";
     FidoconfigReader reader(&files, kMain, testEnvironment);
-    std::string reason;
-    bool read = reader.check(&reason);
-    EXPECT_EQ(read, std::string(c.reason).empty());
-    EXPECT_EQ(reason, c.reason);
-    std::string where;
-    std::string message;
-    if (read && reader.firstRefusal(&where, &message)) {
-      EXPECT_EQ(where + ": " + message, c.problem);
+    Status checked = reader.check();
+    EXPECT_EQ(checked.ok(), std::string(c.reason).empty());
+    EXPECT_EQ(checked.reason(), c.reason);
+    const ConfigProblem* refusal = checked.ok() ? reader.firstRefusal() : nullptr;
+    if (refusal != nullptr) {
+      EXPECT_EQ(reader.placeOf(*refusal) + ": " + refusal->message, c.problem);
     } else {
       EXPECT_EQ("", std::string(c.problem));
     }
@@ -384,12 +382,11 @@ TEST(FidoconfigReader, ChangesBetweenThePassesFailTheRun) {
     FakeFileSystem files;
     files.files[kMain].bytes = "Address 2:5020/1\nFileArea A /a\nFileArea B /b\n";
     FidoconfigReader reader(&files, kMain, testEnvironment);
-    std::string reason;
-    ASSERT_TRUE(reader.check(&reason));
+    ASSERT_TRUE(reader.check().ok());
     ASSERT_FALSE(reader.refused());
     files.files[kMain].bytes = c.newBytes;
     files.files[kMain].failReadsFrom = c.failReadsFrom;
-    ASSERT_TRUE(reader.start(&reason));
+    ASSERT_TRUE(reader.start().ok());
     AreaDefinition area;
     while (reader.nextAreaTag(&area)) reader.readRestOfArea(&area);
     EXPECT_EQ(reader.readError(), c.readError);

@@ -104,9 +104,9 @@ TEST(SettingsFileGenerated, TagListsAnswerAsARescanPerTag) {
       }
     }
     for (const char* key : {"ttickcfg", "SKIP", "priv", "x"}) {
-      int result = settings.findValue(key);
-      ASSERT_EQ(result, reference.findValue(key)) << "seed " << seed << ", findValue " << key;
-      if (result == 0) {
+      bool found = settings.findValue(key);
+      ASSERT_EQ(found, reference.findValue(key) == 0) << "seed " << seed << ", findValue " << key;
+      if (found) {
         EXPECT_EQ(settings.value(), reference.value()) << "seed " << seed << ", findValue " << key;
       }
     }

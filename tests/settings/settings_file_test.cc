@@ -61,9 +61,9 @@ const ValueCase kValueCases[] = {
 TEST(SettingsFile, FindValue) {
   for (const ValueCase& c : kValueCases) {
     SettingsFile settings(c.file);
-    int result = settings.findValue(c.key);
-    EXPECT_EQ(result, c.result) << c.name;
-    if (result == 0 && c.result == 0) {
+    bool found = settings.findValue(c.key);
+    EXPECT_EQ(found, c.result == 0) << c.name;
+    if (found && c.result == 0) {
       EXPECT_EQ(settings.value(), c.value) << c.name;
     }
   }
@@ -186,11 +186,11 @@ const CutCase kCutCases[] = {
 TEST(SettingsFile, ValueCutWhenItsLineGoesOn) {
   for (const CutCase& c : kCutCases) {
     SettingsFile settings(c.file);
-    ASSERT_EQ(settings.findValue("ttickcfg"), 0) << c.name;
+    ASSERT_TRUE(settings.findValue("ttickcfg")) << c.name;
     EXPECT_EQ(settings.value().size(), c.valueSize) << c.name;
     EXPECT_EQ(settings.valueCut(), c.cut) << c.name;
     // A lookup that finds nothing cuts nothing.
-    EXPECT_EQ(settings.findValue("fileareactl"), 1) << c.name;
+    EXPECT_FALSE(settings.findValue("fileareactl")) << c.name;
     EXPECT_FALSE(settings.valueCut()) << c.name;
   }
 }
@@ -227,7 +227,7 @@ TEST(SettingsFile, TagRulesInFileOrder) {
   EXPECT_EQ(skip[1].line, 6u);
   EXPECT_EQ(skip[1].value, "");
   // Read once: the same list again, whatever was asked in between.
-  EXPECT_EQ(settings.findValue("skip"), 0);
+  EXPECT_TRUE(settings.findValue("skip"));
   EXPECT_EQ(&settings.tagRules("Priv", PatternKind::kWord), &priv);
   // A tag no rule matches leaves the last value found alone.
   EXPECT_EQ(settings.findTagValue("Priv", "NONE"), 1);
@@ -253,12 +253,12 @@ TEST(SettingsFile, GetValueCopiesValueOrFallback) {
   const std::string longColour(100, 'c');
   SettingsFile settings("defaultpriv Normal\ntextcol\nnrcol " + longColour + "\n");
   std::string destination = "old";
-  EXPECT_EQ(settings.getValue(&destination, "defaultpriv", "Disgrace"), 0);
+  EXPECT_TRUE(settings.getValue(&destination, "defaultpriv", "Disgrace"));
   EXPECT_EQ(destination, "Normal");
-  EXPECT_EQ(settings.getValue(&destination, "bordercol", "black on gray"), 1);
+  EXPECT_FALSE(settings.getValue(&destination, "bordercol", "black on gray"));
   EXPECT_EQ(destination, "black on gray");
   // "textcol" alone takes the next line as its value, whole.
-  EXPECT_EQ(settings.getValue(&destination, "textcol", "fallback"), 0);
+  EXPECT_TRUE(settings.getValue(&destination, "textcol", "fallback"));
   EXPECT_EQ(destination, "nrcol " + longColour);
 }
 
@@ -269,11 +269,13 @@ TEST(SettingsFile, LookupsInAnyOrderAgree) {
       "; plovix settings\r\nttickcfg in.cfg\r\nSKIP GAMES*\r\nPriv FILES* Normal\r\n"
       "firstnr -3\r\nPriv * Guest\r\nmeccalist";
   SettingsFile settings(file);
-  const auto ask = [&settings](int which) -> std::string {
+  // "0" for a key found, "1" for none, as the tag lookups answer.
+  const auto code = [](bool found) { return std::string(found ? "0" : "1"); };
+  const auto ask = [&settings, &code](int which) -> std::string {
     switch (which) {
-      case 0: return std::to_string(settings.findValue("ttickcfg")) + settings.value();
-      case 1: return std::to_string(settings.findValue("firstnr")) + settings.value();
-      case 2: return std::to_string(settings.findValue("meccalist"));
+      case 0: return code(settings.findValue("ttickcfg")) + settings.value();
+      case 1: return code(settings.findValue("firstnr")) + settings.value();
+      case 2: return code(settings.findValue("meccalist"));
       case 3: return std::to_string(settings.findTag("SKIP", "games1"));
       case 4: return std::to_string(settings.findTag("SKIP", "FILES1"));
       case 5: return std::to_string(settings.findTagValue("Priv", "FILES1")) + settings.value();
@@ -291,8 +293,8 @@ TEST(SettingsFile, LookupsInAnyOrderAgree) {
 TEST(SettingsFile, EmptyFileAnswersNothing) {
   SettingsFile settings("");
   std::string destination;
-  EXPECT_EQ(settings.findValue("ttickcfg"), 1);
-  EXPECT_EQ(settings.getValue(&destination, "firstnr", "100"), 1);
+  EXPECT_FALSE(settings.findValue("ttickcfg"));
+  EXPECT_FALSE(settings.getValue(&destination, "firstnr", "100"));
   EXPECT_EQ(destination, "100");
   EXPECT_EQ(settings.findTag("SKIP", "GAMES"), 1);
   EXPECT_EQ(settings.findTagValue("Priv", "GAMES"), 1);

@@ -40,11 +40,11 @@ class FakeOpenFile : public OpenFile {
   }
   FileIdentity identity() const override { return FakeFileSystem::identityOf(*file_); }
   Rendering rendering() const override { return Rendering::kRaw; }
-  std::string failureReason() const override { return reason_; }
+  Status failure() const override { return failure_; }
 
  private:
   bool fail(const char* reason) {
-    if (reason_.empty()) reason_ = reason;
+    if (failure_.ok()) failure_ = Status::failure(reason);
     return false;
   }
 
@@ -52,7 +52,7 @@ class FakeOpenFile : public OpenFile {
   std::string name_;
   std::vector<std::string>* log_;
   size_t position_ = 0;
-  std::string reason_;
+  Status failure_;
 };
 
 // The new content of one output, in memory until the commit.

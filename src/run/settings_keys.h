@@ -1,0 +1,172 @@
+#ifndef PLOVIX_RUN_SETTINGS_KEYS_H_
+#define PLOVIX_RUN_SETTINGS_KEYS_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "output/ng_settings.h"
+#include "settings/settings_file.h"
+
+namespace plovix {
+
+// Every key of the settings file, in the order --help lists them; the file
+// keys first, in the order of the run's plan.
+enum class Key : size_t {
+  kTtickCfg,
+  kFidoconfig,
+  kFileAreaCtl,
+  kMeccaList,
+  kAsciiList,
+  kNgAreas,
+  kNumberFile,
+  kDefaultPriv,
+  kBorderCol,
+  kTextCol,
+  kNrCol,
+  kTagCol,
+  kDescCol,
+  kFirstNr,
+  kUploadPath,
+  kLineEnd,
+  kLanguage,
+  kSkip,
+  kPriv,
+  kNgPath,
+  kNgUpload,
+  kNgDivision,
+  kNgName,
+  kNgDescWidth,
+  kNgTypes,
+  kLogFile,
+};
+
+// What the lines of a key give the run.
+enum class KeyKind {
+  kFile,   // the name of a file the run reads or writes; the first line counts
+  kValue,  // one value; the first line counts
+  kRule,   // any number of lines, each a pattern, perhaps with a value after it
+};
+
+// Which of --check's tests a key's value gets.
+enum class ValueCheck {
+  kNone,
+  kLevel,        // an access level: the MECCA list's guard, blanks at its end
+  kColour,       // MECCA colour words
+  kFirstNumber,  // a whole number within 32 bits
+  kLineEnd,      // "crlf" or "lf"
+  kLanguage,     // "de" or "en"
+  kNgName,       // "number" or "tag"
+  kNgDescWidth,  // a width the revival's file can take
+  kAreaTypes,    // the revival's area types
+};
+
+// One key of the settings file: the one place of its name and default.
+struct SettingsKey {
+  Key id;
+  std::string_view name;  // as the sysop writes it; lookups fold A to Z
+  KeyKind kind;
+  // What a run takes when the settings do not give the key; empty: a file
+  // key is then not used, a rule has no line.
+  std::string_view fallback;
+  std::string_view argument;  // in --help, after the name
+  // In --help, before the default; a line feed goes on in the text column.
+  std::string_view help;
+  // In --help, in brackets, where it is not the fallback; empty: the
+  // fallback, or "none" without one.
+  std::string_view helpDefault;
+  ValueCheck check;
+  // Of a rule: which part of its line is the pattern, and what the rest
+  // after a one-word pattern is called in --check's findings.
+  PatternKind pattern = PatternKind::kWord;
+  std::string_view ruleValue = {};
+};
+
+// The one table of the settings keys: the run's settings, its plan, --help
+// and --check read it.
+inline constexpr SettingsKey kSettingsKeys[] = {
+    {Key::kTtickCfg, "ttickcfg", KeyKind::kFile, "ttick.cfg", "NAME",
+     "TTick configuration to read", "", ValueCheck::kNone},
+    {Key::kFidoconfig, "fidoconfig", KeyKind::kFile, "", "NAME",
+     "read Husky's htick configuration instead", "", ValueCheck::kNone},
+    {Key::kFileAreaCtl, "fileareactl", KeyKind::kFile, "netfile.ctl", "NAME",
+     "file area control file to write", "", ValueCheck::kNone},
+    {Key::kMeccaList, "meccalist", KeyKind::kFile, "filearea.mec", "NAME",
+     "MECCA area list to write", "", ValueCheck::kNone},
+    {Key::kAsciiList, "asciilist", KeyKind::kFile, "CON", "NAME",
+     "plain area list, CON is the terminal", "", ValueCheck::kNone},
+    {Key::kNgAreas, "ngareas", KeyKind::kFile, "", "NAME", "areas.toml for MaximusNG",
+     "none: not written", ValueCheck::kNone},
+    {Key::kNumberFile, "numberfile", KeyKind::kFile, "", "NAME",
+     "area numbers kept from run to run", "none: from firstnr", ValueCheck::kNone},
+    {Key::kDefaultPriv, "defaultpriv", KeyKind::kValue, "Disgrace", "LEVEL",
+     "level of areas no Priv line matches", "", ValueCheck::kLevel},
+    {Key::kBorderCol, "bordercol", KeyKind::kValue, "black on gray", "COLOUR",
+     "MECCA colour of the frame", "", ValueCheck::kColour},
+    {Key::kTextCol, "textcol", KeyKind::kValue, "black on gray", "COLOUR",
+     "MECCA colour of title and headings", "", ValueCheck::kColour},
+    {Key::kNrCol, "nrcol", KeyKind::kValue, "black on gray", "COLOUR",
+     "MECCA colour of the area number", "", ValueCheck::kColour},
+    {Key::kTagCol, "tagcol", KeyKind::kValue, "black on gray", "COLOUR",
+     "MECCA colour of the area tag", "", ValueCheck::kColour},
+    {Key::kDescCol, "desccol", KeyKind::kValue, "black on gray", "COLOUR",
+     "MECCA colour of the description", "", ValueCheck::kColour},
+    {Key::kFirstNr, "firstnr", KeyKind::kValue, "100", "NUMBER", "number of the first area", "",
+     ValueCheck::kFirstNumber},
+    {Key::kUploadPath, "uploadpath", KeyKind::kValue, "d:\\max\\file\\uncheck", "PATH",
+     "Upload line of every control-file block\n", "", ValueCheck::kNone},
+    {Key::kLineEnd, "lineend", KeyKind::kValue, "crlf", "crlf|lf",
+     "line ends of the control file and the lists", "", ValueCheck::kLineEnd},
+    {Key::kLanguage, "language", KeyKind::kValue, "de", "de|en",
+     "language of the console texts and the lists'\nheadings and footer", "",
+     ValueCheck::kLanguage},
+    {Key::kSkip, "SKIP", KeyKind::kRule, "", "PATTERN", "leave out areas whose tag matches", "",
+     ValueCheck::kNone, PatternKind::kRest},
+    {Key::kPriv, "Priv", KeyKind::kRule, "", "PATTERN LEVEL",
+     "level of matching areas, first match wins", "", ValueCheck::kLevel, PatternKind::kWord,
+     "level"},
+    {Key::kNgPath, "ngpath", KeyKind::kRule, "", "PATTERN PATH",
+     "download path in areas.toml, first match wins", "", ValueCheck::kNone, PatternKind::kWord,
+     "replacement"},
+    {Key::kNgUpload, "ngupload", KeyKind::kValue, kDefaultNgUpload, "PATH",
+     "upload path in areas.toml", "", ValueCheck::kNone},
+    // Read as a rule whose first line counts: its key is one word, the
+    // division's description the rest.
+    {Key::kNgDivision, "ngdivision", KeyKind::kValue, kDefaultNgDivision, "KEY [TEXT]",
+     "division of Plovix's areas in areas.toml\n", "", ValueCheck::kNone},
+    {Key::kNgName, "ngname", KeyKind::kValue, "number", "number|tag",
+     "names of Plovix's areas in areas.toml", "", ValueCheck::kNgName},
+    {Key::kNgDescWidth, "ngdescwidth", KeyKind::kValue, kDefaultNgDescWidthText, "N",
+     "bytes of a description in areas.toml, 20-200", "", ValueCheck::kNgDescWidth},
+    {Key::kNgTypes, "ngtypes", KeyKind::kRule, "", "PATTERN TYPE...",
+     "types of matching areas in areas.toml, first\nmatch wins", "", ValueCheck::kAreaTypes,
+     PatternKind::kWord, "type"},
+    {Key::kLogFile, "logfile", KeyKind::kFile, "", "PATH",
+     "append one line per run (UTF-8) to PATH", "", ValueCheck::kNone},
+};
+
+// The row of `key`.
+constexpr const SettingsKey& settingsKey(Key key) {
+  return kSettingsKeys[static_cast<size_t>(key)];
+}
+
+// The name of `key` as the settings file spells it.
+constexpr std::string_view keyName(Key key) { return settingsKey(key).name; }
+
+// The value of `key`, or its fallback where the settings do not give it.
+std::string keyValue(SettingsFile* settings, Key key);
+
+// The lines of the rule `key`, in file order, read once per settings file.
+const std::vector<TagRule>& keyRules(SettingsFile* settings, Key key);
+
+// The row whose name is `word` in any case, or null for a word no lookup knows.
+const SettingsKey* findSettingsKey(std::string_view word);
+
+// The --help lines of `key`: "  NAME ARGUMENT", its text from the text
+// column on, and its default in brackets.
+std::vector<std::string> keyHelpLines(const SettingsKey& key);
+
+}  // namespace plovix
+
+#endif  // PLOVIX_RUN_SETTINGS_KEYS_H_

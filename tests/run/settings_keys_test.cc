@@ -1,0 +1,206 @@
+// Each row of the table of settings keys, through what reads it: the
+// run's settings, --help, and --check's findings.
+#include "run/settings_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "check/settings_findings.h"
+#include "run/run_settings.h"
+#include "support/capture_sink.h"
+
+namespace plovix {
+namespace {
+
+struct KeyCase {
+  Key key;
+  std::string help;  // the --help lines, each ended by a line feed
+  // A value --check finds fault with, and the start of that finding after
+  // "LINE: SEVERITY: "; null where the key's value has no check of its own.
+  const char* badValue;
+  const char* finding;
+};
+
+const KeyCase kKeyCases[] = {
+    {Key::kTtickCfg, "  ttickcfg NAME         TTick configuration to read [ttick.cfg]\n", "in.cfg ",
+     "file name \"in.cfg \" ends in blanks"},
+    {Key::kFidoconfig, "  fidoconfig NAME       read Husky's htick configuration instead [none]\n",
+     "config ", "file name \"config \" ends in blanks"},
+    {Key::kFileAreaCtl, "  fileareactl NAME      file area control file to write [netfile.ctl]\n",
+     "a.ctl ", "file name \"a.ctl \" ends in blanks"},
+    {Key::kMeccaList, "  meccalist NAME        MECCA area list to write [filearea.mec]\n", "a.mec ",
+     "file name \"a.mec \" ends in blanks"},
+    {Key::kAsciiList, "  asciilist NAME        plain area list, CON is the terminal [CON]\n",
+     "a.txt ", "file name \"a.txt \" ends in blanks"},
+    {Key::kNgAreas, "  ngareas NAME          areas.toml for MaximusNG [none: not written]\n",
+     "areas.toml ", "file name \"areas.toml \" ends in blanks"},
+    {Key::kNumberFile,
+     "  numberfile NAME       area numbers kept from run to run [none: from firstnr]\n",
+     "numbers ", "file name \"numbers \" ends in blanks"},
+    {Key::kDefaultPriv, "  defaultpriv LEVEL     level of areas no Priv line matches [Disgrace]\n",
+     "Normal ", "access level \"Normal \" ends in blanks"},
+    {Key::kBorderCol, "  bordercol COLOUR      MECCA colour of the frame [black on gray]\n",
+     "black on gren", "colour \"black on gren\" has \"gren\""},
+    {Key::kTextCol, "  textcol COLOUR        MECCA colour of title and headings [black on gray]\n",
+     "whte", "colour \"whte\" has \"whte\""},
+    {Key::kNrCol, "  nrcol COLOUR          MECCA colour of the area number [black on gray]\n",
+     "rde", "colour \"rde\" has \"rde\""},
+    {Key::kTagCol, "  tagcol COLOUR         MECCA colour of the area tag [black on gray]\n",
+     "yelow", "colour \"yelow\" has \"yelow\""},
+    {Key::kDescCol, "  desccol COLOUR        MECCA colour of the description [black on gray]\n",
+     "cyan on blu", "colour \"cyan on blu\" has \"blu\""},
+    {Key::kFirstNr, "  firstnr NUMBER        number of the first area [100]\n", "1e3",
+     "firstnr \"1e3\" is not a whole number; a run reads it as 1"},
+    {Key::kUploadPath,
+     "  uploadpath PATH       Upload line of every control-file block\n"
+     "                        [d:\\max\\file\\uncheck]\n",
+     nullptr, nullptr},
+    {Key::kLineEnd, "  lineend crlf|lf       line ends of the control file and the lists [crlf]\n",
+     "cr", "lineend \"cr\" is neither \"crlf\" nor \"lf\""},
+    {Key::kLanguage,
+     "  language de|en        language of the console texts and the lists'\n"
+     "                        headings and footer [de]\n",
+     "fr", "language \"fr\" is neither \"de\" nor \"en\""},
+    {Key::kSkip, "  SKIP PATTERN          leave out areas whose tag matches [none]\n", "GAMES ",
+     "SKIP pattern \"GAMES \" ends in blanks"},
+    {Key::kPriv, "  Priv PATTERN LEVEL    level of matching areas, first match wins [none]\n",
+     "G* Normal ", "access level \"Normal \" ends in blanks"},
+    {Key::kNgPath,
+     "  ngpath PATTERN PATH   download path in areas.toml, first match wins [none]\n", nullptr,
+     nullptr},
+    {Key::kNgUpload, "  ngupload PATH         upload path in areas.toml [data/files/uncheck/]\n",
+     nullptr, nullptr},
+    {Key::kNgDivision,
+     "  ngdivision KEY [TEXT] division of Plovix's areas in areas.toml\n"
+     "                        [tick Files from the tick feeds]\n",
+     nullptr, nullptr},
+    {Key::kNgName, "  ngname number|tag     names of Plovix's areas in areas.toml [number]\n",
+     "name", "ngname \"name\" is neither \"number\" nor \"tag\""},
+    {Key::kNgDescWidth,
+     "  ngdescwidth N         bytes of a description in areas.toml, 20-200 [48]\n", "201",
+     "ngdescwidth \"201\" is not a whole number from 20 to 200; a run cuts descriptions to 48"},
+    {Key::kNgTypes,
+     "  ngtypes PATTERN TYPE... types of matching areas in areas.toml, first\n"
+     "                        match wins [none]\n",
+     "G* cdrom", "ngtypes word \"cdrom\" is none of the revival's area types"},
+    {Key::kLogFile, "  logfile PATH          append one line per run (UTF-8) to PATH [none]\n",
+     "run.log ", "file name \"run.log \" ends in blanks"},
+};
+
+// The findings of `text`, "LINE: SEVERITY: message" each.
+std::vector<std::string> findingsOf(const std::string& text) {
+  Findings findings;
+  findSettingsMistakes(text, Rendering::kTerminalPlain, &findings);
+  CaptureSink sink;
+  OutputLine out(&sink, Rendering::kRaw, LineEnd::kLf);
+  findings.write(&out, "", "");
+  std::vector<std::string> lines;
+  const std::string& all = sink.bytes();
+  for (size_t start = 0, end; (end = all.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(all.substr(start + 1, end - start - 1));  // without the empty name's ':'
+  }
+  return lines;
+}
+
+const KeyCase* caseOf(Key key) {
+  for (const KeyCase& c : kKeyCases) {
+    if (c.key == key) return &c;
+  }
+  return nullptr;
+}
+
+// Every row has its case: a key added to the table is tested here too.
+TEST(SettingsKeys, EveryRowHasItsCase) {
+  for (const SettingsKey& key : kSettingsKeys) {
+    EXPECT_NE(caseOf(key.id), nullptr) << key.name;
+  }
+}
+
+TEST(SettingsKeys, HelpLinesOfEachRow) {
+  for (const SettingsKey& key : kSettingsKeys) {
+    const KeyCase* c = caseOf(key.id);
+    if (c == nullptr) continue;
+    std::string help;
+    for (const std::string& line : keyHelpLines(key)) help += line + "\n";
+    EXPECT_EQ(help, c->help) << key.name;
+  }
+}
+
+// A key's own check finds a bad value on its line, and only there; the
+// name is found in any case, and a typo of it is answered with the name.
+TEST(SettingsKeys, FindingsOfEachRow) {
+  for (const SettingsKey& key : kSettingsKeys) {
+    const KeyCase* c = caseOf(key.id);
+    if (c == nullptr) continue;
+    std::string name(key.name);
+    if (c->badValue != nullptr) {
+      std::vector<std::string> found = findingsOf("; settings file\n" + name + " " + c->badValue +
+                                                  "\n");
+      ASSERT_EQ(found.size(), 1u) << name;
+      EXPECT_EQ(found[0].find(std::string("2: warning: ") + c->finding), 0u)
+          << name << ": " << found[0];
+    }
+    std::string upper;
+    for (char ch : name) upper += static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 32 : ch);
+    for (const std::string& finding : findingsOf(upper + " v.txt\n")) {
+      EXPECT_EQ(finding.find("unknown key"), std::string::npos) << upper << ": " << finding;
+    }
+    EXPECT_EQ(findSettingsKey(upper), &key) << upper;
+    std::vector<std::string> typo = findingsOf(name + name.back() + " x y\n");
+    ASSERT_FALSE(typo.empty()) << name;
+    EXPECT_NE(typo[0].find("did you mean \"" + name + "\"?"), std::string::npos) << typo[0];
+  }
+}
+
+// Without the key, the run takes the row's default; a value the run cannot
+// take falls back to the same default.
+TEST(SettingsKeys, DefaultsAsTheRunReadsThem) {
+  const char* const texts[] = {
+      "",
+      "lineend cr\nlanguage fr\nngname name\nngdescwidth 19\n",
+  };
+  for (const char* text : texts) {
+    SettingsFile settings(text);
+    RunSettings run;
+    readRunSettings(&settings, &run);
+    EXPECT_EQ(run.defaultPriv, "Disgrace") << text;
+    EXPECT_EQ(run.colours.nrcol, "black on gray") << text;
+    EXPECT_EQ(run.firstNumber, 100) << text;
+    EXPECT_EQ(run.uploadPath, "d:\\max\\file\\uncheck") << text;
+    EXPECT_EQ(run.lineEnd, LineEnd::kCrLf) << text;
+    EXPECT_EQ(run.language, Language::kGerman) << text;
+    EXPECT_EQ(run.ng.upload, "data/files/uncheck/") << text;
+    EXPECT_EQ(run.ng.naming, NgNaming::kNumber) << text;
+    EXPECT_EQ(run.ng.descriptionWidth, 48u) << text;
+    EXPECT_EQ(run.division.key, "tick") << text;
+    EXPECT_EQ(run.division.description, "Files from the tick feeds") << text;
+    EXPECT_EQ(run.division.line, 0u) << text;
+    EXPECT_EQ(run.ng.division, "tick") << text;
+    EXPECT_EQ(run.ng.divisionDescription, "Files from the tick feeds") << text;
+  }
+}
+
+// Each value is read into the run's settings from its own key.
+TEST(SettingsKeys, ValuesAsTheRunReadsThem) {
+  SettingsFile settings(
+      "LINEEND lf\nlanguage en\nngname TAG\nngdescwidth 20\nngupload up/\n"
+      "uploadpath c:\\up  \nngdivision fido  FidoNet files \nngdivision other x\n");
+  RunSettings run;
+  readRunSettings(&settings, &run);
+  EXPECT_EQ(run.lineEnd, LineEnd::kLf);
+  EXPECT_EQ(run.language, Language::kEnglish);
+  EXPECT_EQ(run.ng.naming, NgNaming::kTag);
+  EXPECT_EQ(run.ng.descriptionWidth, 20u);
+  EXPECT_EQ(run.ng.upload, "up/");
+  EXPECT_EQ(run.uploadPath, "c:\\up") << "blanks at the end dropped";
+  EXPECT_EQ(run.division.key, "fido");
+  EXPECT_EQ(run.division.description, "FidoNet files");
+  EXPECT_EQ(run.division.line, 7u);
+  EXPECT_EQ(run.ng.division, "fido");
+}
+
+}  // namespace
+}  // namespace plovix
