@@ -208,7 +208,11 @@ void TomlAreaWriter::writeArea(const AreaDefinition& area) {
   std::string name = names_.nameOf(area);
   std::string text = ngAreaText(area, name, *settings_, &refusal);
   if (!refusal.empty()) {
-    leftOut_.push_back(NgLeftOut{area.tag, std::move(refusal)});
+    if (leftOut_.size() < kLeftOutTold) {
+      leftOut_.push_back(NgLeftOut{area.tag, std::move(refusal)});
+    } else {
+      ++leftOutMore_;
+    }
     return;
   }
   if (merge_ != nullptr) merge_->startText(out_);

@@ -77,8 +77,15 @@ class TomlAreaWriter : public AreaSink {
   void writeArea(const AreaDefinition& area, const TableLine&) override { writeArea(area); }
   void end() override;
 
-  // The areas left out so far, in input order.
+  // The areas told in full of those left out so far (the first
+  // kLeftOutTold), in input order.
   const std::vector<NgLeftOut>& leftOut() const { return leftOut_; }
+  // How many areas were left out past those in leftOut().
+  size_t leftOutMore() const { return leftOutMore_; }
+
+  // Left-out areas told in full; the rest are only counted, so that a run
+  // where every area is left out keeps no record of each.
+  static constexpr size_t kLeftOutTold = 100;
 
  private:
   OutputLine* out_;
@@ -86,6 +93,7 @@ class TomlAreaWriter : public AreaSink {
   TomlMerge* merge_;
   NgAreaNamer names_;
   std::vector<NgLeftOut> leftOut_;
+  size_t leftOutMore_ = 0;
 };
 
 }  // namespace plovix

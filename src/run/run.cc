@@ -106,6 +106,7 @@ class Run {
   OldNumberFile oldNumbers_;        // the number file as read, when it is written
   TomlAreaWriter* tomlWriter_ = nullptr;  // while the areas file is written
   std::vector<NgLeftOut> leftOut_;  // areas the areas file does without
+  size_t leftOutMore_ = 0;          // and how many more were only counted
   bool converted_ = false;          // the conversion ran
   size_t areas_ = 0;                // areas converted
   std::optional<size_t> findings_;  // counted once, when first needed
@@ -316,7 +317,10 @@ void Run::convert() {
   AreaCounter counter(&areas_);
   convertAreas(settings_.get(), input_.areas(), run, sinks, &counter);
   converted_ = true;
-  if (tomlWriter_ != nullptr) leftOut_ = tomlWriter_->leftOut();
+  if (tomlWriter_ != nullptr) {
+    leftOut_ = tomlWriter_->leftOut();
+    leftOutMore_ = tomlWriter_->leftOutMore();
+  }
 }
 
 std::vector<StagedOutput*> Run::stagedOutputs() {
@@ -370,6 +374,10 @@ int Run::closeAndReport() {
     for (const NgLeftOut& area : leftOut_) {
       console::showReason(console_, outputs_[i].file.name,
                           "area " + area.tag + " left out: " + area.reason);
+    }
+    if (leftOutMore_ > 0) {
+      console::showReason(console_, outputs_[i].file.name,
+                          counted(leftOutMore_, "more area") + " left out");
     }
   }
   if (readError) {
