@@ -227,6 +227,7 @@ std::unique_ptr<AreaFindings> DryRun::goThroughAreas() {
   }
   convertAreas(settings_.get(), input_.areas(), *run_, sinks, areas.get());
   areas->noteIdleRules();
+  areas->noteTagsGivenAgain(settings_.get(), input_.areas(), *run_);
   for (auto& checked : outputs_) {
     if (!checked->opened.ok() || !checked->file.staged) continue;
     Status written = checked->file.staged->flush();

@@ -119,6 +119,9 @@ long PosixOpenFile::read(unsigned char* buffer, size_t capacity) {
   }
 }
 
+// A second look at an input starts it again; a stream cannot be.
+bool PosixOpenFile::rewind() { return ::lseek(fd_, 0, SEEK_SET) == 0; }
+
 bool PosixOpenFile::write(const char* data, size_t size) {
   int error = writeAll(fd_, data, size);
   if (error == 0) return true;

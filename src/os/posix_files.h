@@ -19,6 +19,7 @@ class PosixOpenFile : public OpenFile {
   PosixOpenFile& operator=(const PosixOpenFile&) = delete;
 
   long read(unsigned char* buffer, size_t capacity) override;
+  bool rewind() override;
   bool write(const char* data, size_t size) override;
   Status close() override;
   FileIdentity identity() const override;
