@@ -133,7 +133,9 @@ void AreaFindings::checkControlFile(const AreaDefinition& area) {
                              "control file");
   }
   checkControlFileLines(area);
-  if (area.description.find_first_of("%;") != std::string::npos) {
+  // A loop, as a search for any of a set would look up the set per byte.
+  if (std::any_of(area.description.begin(), area.description.end(),
+                  [](char c) { return c == '%' || c == ';'; })) {
     add(Severity::kNote, "description of " + tag +
                              " holds \"%\" or \";\"; the classic control-file compiler "
                              "takes it as the start of a comment and drops the rest");

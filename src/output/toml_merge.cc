@@ -125,6 +125,15 @@ std::string_view hidingProblem(std::string_view value) {
   return {};
 }
 
+// Whether `text` holds a double quote, a backslash or a "#"; a loop, as a
+// search for any of a set would look up the set for every byte.
+bool holdsQuoteOrComment(std::string_view text) {
+  for (char c : text) {
+    if (c == '"' || c == '\\' || c == '#') return true;
+  }
+  return false;
+}
+
 // The lines Plovix writes, and most a sysop writes: `key = "text"` with no
 // quote, backslash or "#" in the key or the text and nothing after the
 // closing quote. Such a line holds no comment and hides no line, and its
@@ -137,11 +146,7 @@ bool readPlainKeyLine(std::string_view content, std::string_view* key, std::stri
   if (value.size() < 2 || value[0] != '"') return false;
   *key = content.substr(0, equals);
   *text = value.substr(1, value.size() - 2);
-  constexpr std::string_view kSpecial = "\"\\#";
-  if (key->find_first_of(kSpecial) != std::string_view::npos ||
-      text->find_first_of(kSpecial) != std::string_view::npos) {
-    return false;
-  }
+  if (holdsQuoteOrComment(*key) || holdsQuoteOrComment(*text)) return false;
   *key = trimmed(*key);
   return true;
 }
