@@ -8,13 +8,15 @@
 #
 # Builds a Release tree, generates the inputs (bench/generate_inputs.py) into
 # a scratch directory, then for each size runs program and floor once
-# untimed (so that every timed run finds the outputs of an earlier run, as a
-# nightly run does) and then alternately, RUNS times each. All outputs are
-# regular files in the scratch directory; the console goes to a file. Before
-# each timed run the dirty pages of the last one are written out (sync), so
-# that no run pays for the one before. Prints the median wall time, the time
-# per area, the ratio and the peak memory; last, the program's peak memory at
-# a small and a large size, which should differ by less than 1 MiB.
+# untimed and then alternately, RUNS times each. All outputs are regular
+# files in the scratch directory; the console goes to a file. Before each
+# timed run the outputs of the last one are removed (a run whose outputs did
+# not change would replace nothing) and its dirty pages written out (sync),
+# so that no run pays for the one before. Prints the median wall time and the
+# median CPU time (user + system, the steadier figure on a shared machine),
+# each per area and as a ratio program/floor, and the peak memory; last, the
+# program's peak memory at a small and a large size, which should differ by
+# less than 1 MiB.
 #
 # Usage: bench/floor_compare.sh [BUILD_DIR]     (default: build/bench)
 # Environment:
@@ -63,21 +65,26 @@ commit=$(git -C "$source_dir" rev-parse --short HEAD 2>/dev/null || echo unknown
 echo "source: $commit; machine: $(nproc) cores, $(uname -sr); scratch: $work"
 echo "program timed: $plovix"
 
-# Runs one command in the inputs' directory $1 under GNU time; leaves the
-# wall time in seconds in $wall and the peak resident set in KiB in $rss.
+# Runs one command in the inputs' directory $1 under GNU time, after
+# removing the outputs of the run before; leaves the wall time in seconds in
+# $wall, the CPU time (user + system) in seconds in $cpu and the peak resident
+# set in KiB in $rss.
 run_timed() {
   local dir=$1 start end
   shift
+  rm -f "$dir/netfile.ctl" "$dir/filearea.mec" "$dir/arealist.txt"
   sync
   start=$(date +%s%N)
-  if ! (cd "$dir" && /usr/bin/time -f %M -o "$work/rss.txt" "$@" >"$work/console.txt" 2>&1); then
+  if ! (cd "$dir" && /usr/bin/time -f '%M %U %S' -o "$work/rss.txt" "$@" \
+        >"$work/console.txt" 2>&1); then
     cat "$work/console.txt" >&2
     echo "floor_compare.sh: $* failed in $dir" >&2
     exit 1
   fi
   end=$(date +%s%N)
   wall=$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f", (e - s) / 1e9 }')
-  rss=$(tail -n 1 "$work/rss.txt")
+  read -r rss user sys < <(tail -n 1 "$work/rss.txt")
+  cpu=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.3f", u + s }')
 }
 
 run_program() { run_timed "$1" "$plovix" plovix.cfg; }
@@ -95,6 +102,9 @@ largest() { printf '%s\n' "$@" | sort -g | tail -n 1; }
 # Microseconds per area for $1 seconds over $2 areas.
 per_area() { awk -v s="$1" -v n="$2" 'BEGIN { printf "%.2f", s * 1e6 / n }'; }
 
+# $1 divided by $2, to two places; "-" when $2 is zero.
+ratio() { awk -v p="$1" -v f="$2" 'BEGIN { if (f > 0) printf "%.2f", p / f; else print "-" }'; }
+
 section "Inputs"
 for n in $(printf '%s\n' $sizes $memory_sizes | sort -nu); do
   python3 "$source_dir/bench/generate_inputs.py" "$n" "$work/$n"
@@ -104,27 +114,33 @@ done
 
 section "Program against the floor (median of $runs alternating runs each)"
 # Two bytes of UTF-8 in the "µs" headings take one column.
-printf '%9s %10s %11s %10s %11s %7s %12s %12s\n' areas "program s" "µs/area" \
-  "floor s" "µs/area" ratio "program KiB" "floor KiB"
+printf '%9s %-5s %10s %11s %10s %11s %7s\n' areas "" "program s" "µs/area" "floor s" \
+  "µs/area" ratio
 declare -A peak
 for n in $sizes; do
   run_program "$work/$n"
   run_floor "$work/$n"
-  program_walls=() floor_walls=() program_rss=() floor_rss=()
+  program_walls=() floor_walls=() program_cpus=() floor_cpus=() program_rss=() floor_rss=()
   for _ in $(seq "$runs"); do
     run_program "$work/$n"
-    program_walls+=("$wall") program_rss+=("$rss")
+    program_walls+=("$wall") program_cpus+=("$cpu") program_rss+=("$rss")
     run_floor "$work/$n"
-    floor_walls+=("$wall") floor_rss+=("$rss")
+    floor_walls+=("$wall") floor_cpus+=("$cpu") floor_rss+=("$rss")
   done
+  peak[$n]=$(largest "${program_rss[@]}")
   p=$(median "${program_walls[@]}")
   f=$(median "${floor_walls[@]}")
-  peak[$n]=$(largest "${program_rss[@]}")
-  printf '%9s %10s %10s %10s %10s %7s %12s %12s\n' "$n" "$p" "$(per_area "$p" "$n")" "$f" \
-    "$(per_area "$f" "$n")" "$(awk -v p="$p" -v f="$f" 'BEGIN { printf "%.2f", p / f }')" \
-    "${peak[$n]}" "$(largest "${floor_rss[@]}")"
-  echo "          program runs: ${program_walls[*]}"
-  echo "          floor runs:   ${floor_walls[*]}"
+  printf '%9s %-5s %10s %10s %10s %10s %7s\n' "$n" wall "$p" "$(per_area "$p" "$n")" "$f" \
+    "$(per_area "$f" "$n")" "$(ratio "$p" "$f")"
+  p=$(median "${program_cpus[@]}")
+  f=$(median "${floor_cpus[@]}")
+  printf '%9s %-5s %10s %10s %10s %10s %7s\n' "" CPU "$p" "$(per_area "$p" "$n")" "$f" \
+    "$(per_area "$f" "$n")" "$(ratio "$p" "$f")"
+  echo "          peak memory: program ${peak[$n]} KiB, floor $(largest "${floor_rss[@]}") KiB"
+  echo "          program wall: ${program_walls[*]}"
+  echo "          floor wall:   ${floor_walls[*]}"
+  echo "          program CPU:  ${program_cpus[*]}"
+  echo "          floor CPU:    ${floor_cpus[*]}"
 done
 
 section "Peak memory of the program (largest of 3 runs where not timed above)"

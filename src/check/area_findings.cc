@@ -16,14 +16,6 @@ constexpr size_t kControlLineRoom = 119;
 // The labels that open lines 2 to 5 of a control-file block.
 constexpr size_t kLabelWidth = 22;
 
-std::string folded(const std::string& text) {
-  std::string result(text);
-  for (char& c : result) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
-  return result;
-}
-
 bool hasControlByte(const std::string& text) {
   return std::any_of(text.begin(), text.end(),
                      [](char c) { return static_cast<unsigned char>(c) < 0x20; });
@@ -70,6 +62,7 @@ void AreaFindings::useRules(const std::vector<TagRule>& rules, const std::string
 }
 
 void AreaFindings::skippedArea(const AreaDefinition& area) {
+  if (secondLook_) return;
   ++skipped_;
   for (size_t i = 0; i < skipRules_.size(); ++i) {
     if (patternMatches(skipRules_[i].pattern, area.tag)) skipMatched_[i] = true;
@@ -77,6 +70,10 @@ void AreaFindings::skippedArea(const AreaDefinition& area) {
 }
 
 void AreaFindings::convertedArea(const AreaDefinition& area) {
+  if (secondLook_) {
+    noteTagGivenAgain(area);
+    return;
+  }
   ++converted_;
   countLevel(area.accessLevel);
   useRules(privRules_, area.tag, &privUse_);
@@ -89,17 +86,44 @@ void AreaFindings::convertedArea(const AreaDefinition& area) {
                                 " is taken as its description");
   }
   if (controlFile_) checkControlFile(area);
-  auto [first, isNew] = tagLines_.emplace(folded(area.tag), reader_->areaLine());
-  if (!isNew) {
-    add(Severity::kNote,
-        "tag " + tag + " is given again; the first is on " + lineText(first->second));
-  }
+  tagHashes_.push_back(foldedHash(area.tag));
   if (meccaList_ && (hasControlByte(area.tag) || hasControlByte(area.description))) {
     add(Severity::kWarning, "tag or description of " + tag +
                                 " holds control bytes (shown as ^X); the MECCA list "
                                 "shows blanks there");
   }
   if (ng_ != nullptr) checkRevival(area);
+}
+
+void AreaFindings::noteTagsGivenAgain(SettingsFile* settings, AreaReader* reader,
+                                      const RunSettings& run) {
+  std::sort(tagHashes_.begin(), tagHashes_.end());
+  for (size_t i = 1; i < tagHashes_.size(); ++i) {
+    if (tagHashes_[i] == tagHashes_[i - 1] &&
+        (repeated_.empty() || repeated_.back() != tagHashes_[i])) {
+      repeated_.push_back(tagHashes_[i]);
+    }
+  }
+  tagHashes_ = std::vector<uint64_t>();
+  if (repeated_.empty() || !reader->rewind()) return;
+  // The second look gives no numbers: a number file would count them twice.
+  RunSettings again = run;
+  again.numbers = nullptr;
+  secondLook_ = true;
+  visitAreas(settings, reader, again, this);
+  secondLook_ = false;
+}
+
+void AreaFindings::noteTagGivenAgain(const AreaDefinition& area) {
+  if (!std::binary_search(repeated_.begin(), repeated_.end(), foldedHash(area.tag))) return;
+  // Texts of equal hashes are told apart here.
+  std::string folded;
+  foldLetters(area.tag, &folded);
+  auto [first, isNew] = tagLines_.emplace(std::move(folded), reader_->areaLine());
+  if (!isNew) {
+    add(Severity::kNote, "tag " + quoted(area.tag, rendering_) + " is given again; the first is on " +
+                             lineText(first->second));
+  }
 }
 
 void AreaFindings::checkControlFile(const AreaDefinition& area) {
@@ -110,7 +134,9 @@ void AreaFindings::checkControlFile(const AreaDefinition& area) {
                              "control file");
   }
   checkControlFileLines(area);
-  if (area.description.find_first_of("%;") != std::string::npos) {
+  // A loop, as a search for any of a set would look up the set per byte.
+  if (std::any_of(area.description.begin(), area.description.end(),
+                  [](char c) { return c == '%' || c == ';'; })) {
     add(Severity::kNote, "description of " + tag +
                              " holds \"%\" or \";\"; the classic control-file compiler "
                              "takes it as the start of a comment and drops the rest");

@@ -2,6 +2,7 @@
 #define PLOVIX_CHECK_AREA_FINDINGS_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
@@ -30,6 +31,13 @@ class AreaFindings : public AreaVisitor {
   // Notes the SKIP, Priv, ngpath and ngtypes rules no area needs; after the
   // last area.
   void noteIdleRules();
+
+  // Notes every tag given again (in any letter case) with the line of its
+  // first area; after the last area. Only the hashes of the tags are kept
+  // while the areas are gone through; when two agree, `reader` is read again
+  // (as a run reads it, with the rules of `settings` and `run`) for the
+  // tags of those hashes alone.
+  void noteTagsGivenAgain(SettingsFile* settings, AreaReader* reader, const RunSettings& run);
 
   size_t areaLines() const { return converted_ + skipped_; }
   size_t converted() const { return converted_; }
@@ -65,6 +73,8 @@ class AreaFindings : public AreaVisitor {
   void checkControlFileLines(const AreaDefinition& area);
   void checkRevival(const AreaDefinition& area);
   void countLevel(const std::string& level);
+  // On the second look: notes `area` when its tag came before.
+  void noteTagGivenAgain(const AreaDefinition& area);
 
   const AreaReader* reader_;
   const NgSettings* ng_;
@@ -81,7 +91,10 @@ class AreaFindings : public AreaVisitor {
   RuleUse ngUse_;
   RuleUse typesUse_;
   NgAreaNamer ngNames_;  // names the areas as the revival's file would
-  std::map<std::string, size_t> tagLines_;  // folded tag, line of first area
+  std::vector<uint64_t> tagHashes_;  // foldedHash of each converted tag
+  std::vector<uint64_t> repeated_;   // sorted hashes that came more than once
+  std::map<std::string, size_t> tagLines_;  // folded repeated tag, first line
+  bool secondLook_ = false;  // reading again for the repeated tags
   std::vector<std::pair<std::string, size_t>> levels_;
   size_t converted_ = 0;
   size_t skipped_ = 0;

@@ -163,6 +163,7 @@ std::unique_ptr<AreaFindings> DryRun::goThroughAreas() {
   }
   convertAreas(preparation_.settings(), preparation_.input().areas(), run, sinks, areas.get());
   areas->noteIdleRules();
+  areas->noteTagsGivenAgain(preparation_.settings(), preparation_.input().areas(), run);
   flushOutputs();
   checkCopyRoom();
   return areas;

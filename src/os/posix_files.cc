@@ -1,6 +1,7 @@
 #include "os/posix_files.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -118,6 +119,9 @@ long PosixOpenFile::read(unsigned char* buffer, size_t capacity) {
   }
 }
 
+// A second look at an input starts it again; a stream cannot be.
+bool PosixOpenFile::rewind() { return ::lseek(fd_, 0, SEEK_SET) == 0; }
+
 bool PosixOpenFile::write(const char* data, size_t size) {
   int error = writeAll(fd_, data, size);
   if (error == 0) return true;
@@ -155,7 +159,8 @@ PosixStagedFile::PosixStagedFile(int fd, std::string folder, std::string baseNam
   if (::fstat(fd_, &info) == 0) inode_ = static_cast<uint64_t>(info.st_ino);
   // Made with the ending signals held, so noted before one can strike.
   if (!path_.empty()) registerTemporary(path_.c_str());
-  buffer_.reserve(kWriteBlock + 4096);
+  capacity_ = kWriteBlock + 4096;
+  buffer_.reset(new char[capacity_]);
 }
 
 PosixStagedFile::~PosixStagedFile() {
@@ -172,19 +177,34 @@ PosixStagedFile::~PosixStagedFile() {
 }
 
 bool PosixStagedFile::write(const char* data, size_t size) {
-  // After a failure the staged content is lost anyway; nothing more piles up.
-  if (!failure_.ok()) return false;
-  buffer_.append(data, size);
-  return lineAppended();
+  char* at = room(size);
+  if (at == nullptr) return false;
+  std::memcpy(at, data, size);
+  return filled(at + size);
 }
 
-std::string* PosixStagedFile::lineBuffer() { return failure_.ok() ? &buffer_ : nullptr; }
+char* PosixStagedFile::room(size_t size) {
+  // After a failure the staged content is lost anyway; nothing more piles up.
+  if (!failure_.ok()) return nullptr;
+  if (capacity_ - used_ < size) {
+    if (used_ > 0 && !flushBuffer()) return nullptr;
+    // A line of many megabytes (a huge tag) gets room of its own for once.
+    if (size > capacity_) {
+      capacity_ = size;
+      buffer_.reset(new char[capacity_]);
+    }
+  }
+  return buffer_.get() + used_;
+}
 
-bool PosixStagedFile::lineAppended() { return buffer_.size() < kWriteBlock || flushBuffer(); }
+bool PosixStagedFile::filled(const char* end) {
+  used_ = static_cast<size_t>(end - buffer_.get());
+  return used_ < kWriteBlock || flushBuffer();
+}
 
 bool PosixStagedFile::flushBuffer() {
-  int error = writeAll(fd_, buffer_.data(), buffer_.size());
-  flushed_ += buffer_.size();
+  int error = writeAll(fd_, buffer_.get(), used_);
+  flushed_ += used_;
 #ifdef __linux__
   // The disk starts on each megabyte at once, so the sync at the end of the
   // run has little left to wait for.
@@ -194,18 +214,18 @@ bool PosixStagedFile::flushBuffer() {
     started_ = flushed_;
   }
 #endif
-  buffer_.clear();
+  used_ = 0;
   // A line of many megabytes (a huge tag) gives its room back.
-  if (buffer_.capacity() > 4 * kWriteBlock) {
-    std::string().swap(buffer_);
-    buffer_.reserve(kWriteBlock + 4096);
+  if (capacity_ > 4 * kWriteBlock) {
+    capacity_ = kWriteBlock + 4096;
+    buffer_.reset(new char[capacity_]);
   }
   if (error != 0 && failure_.ok()) failure_ = errnoStatus(error);
   return error == 0;
 }
 
 Status PosixStagedFile::flush() {
-  if (failure_.ok() && !buffer_.empty()) flushBuffer();
+  if (failure_.ok() && used_ > 0) flushBuffer();
   return failure_;
 }
 

@@ -2,6 +2,7 @@
 #define PLOVIX_OS_POSIX_FILES_H_
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "os/env.h"
@@ -19,6 +20,7 @@ class PosixOpenFile : public OpenFile {
   PosixOpenFile& operator=(const PosixOpenFile&) = delete;
 
   long read(unsigned char* buffer, size_t capacity) override;
+  bool rewind() override;
   bool write(const char* data, size_t size) override;
   Status close() override;
   FileIdentity identity() const override;
@@ -57,11 +59,11 @@ class PosixStagedFile : public StagedFile {
   PosixStagedFile& operator=(const PosixStagedFile&) = delete;
 
   bool write(const char* data, size_t size) override;
-  std::string* lineBuffer() override;
-  bool lineAppended() override;
+  char* room(size_t size) override;
+  bool filled(const char* end) override;
 
   Status failure() const override { return failure_; }
-  uint64_t size() const override { return flushed_ + buffer_.size(); }
+  uint64_t size() const override { return flushed_ + used_; }
   const std::string& folder() const override { return folder_; }
   Status flush() override;
   Status giveAttributesOf(const OutputPlace& old) override;
@@ -86,7 +88,9 @@ class PosixStagedFile : public StagedFile {
   std::string path_;  // its name, once it has one
   bool procNaming_;
   uint64_t inode_ = 0;
-  std::string buffer_;
+  std::unique_ptr<char[]> buffer_;  // the bytes not yet handed to the file
+  size_t capacity_ = 0;
+  size_t used_ = 0;
   uint64_t flushed_ = 0;  // bytes handed to the file
   uint64_t started_ = 0;  // of those, the bytes the disk was asked to start on
   Status failure_;

@@ -14,8 +14,15 @@ namespace plovix {
 // The tag field of a block's Desc line: a shorter tag is padded to it.
 constexpr size_t kDescTagWidth = 15;
 
-// Appends the Desc text of `area` to `out`: the tag left-aligned in
-// kDescTagWidth columns (a longer one whole), then at once the description.
+// Puts the Desc text of `area` at `at` (room for descTextSize): the tag
+// left-aligned in kDescTagWidth columns (a longer one whole), then at once
+// the description; returns the end.
+char* putDescText(char* at, const AreaDefinition& area);
+
+// The size of the Desc text of `area`.
+size_t descTextSize(const AreaDefinition& area);
+
+// Appends the Desc text of `area` to `out`.
 void appendDescText(const AreaDefinition& area, std::string* out);
 
 // Writes one FileArea block of the BBS's file area control file per area.

@@ -8,16 +8,30 @@
 
 namespace plovix {
 
-// Appends `number` in decimal, a minus sign straight before the digits of a
-// negative one, no leading zeros, with blanks in front up to `width`
-// characters; independent of any locale.
-inline void appendDecimalRightAligned(std::string* out, int64_t number, size_t width) {
-  char digits[24];
+// Room enough for any number putDecimal writes without blanks.
+constexpr size_t kDecimalRoom = 20;
+
+// Puts `number` in decimal at `at`, a minus sign straight before the digits
+// of a negative one, no leading zeros, with blanks in front up to `width`
+// characters, independent of any locale; returns the end. `at` must have
+// room for the larger of `width` and kDecimalRoom.
+inline char* putDecimal(char* at, int64_t number, size_t width = 0) {
+  char digits[kDecimalRoom + 4];
   std::to_chars_result result = std::to_chars(digits, digits + sizeof digits, number);
   size_t count = static_cast<size_t>(result.ptr - digits);
-  // A few bytes each: pushed one by one rather than by library calls.
-  for (size_t i = count; i < width; ++i) out->push_back(' ');
-  for (size_t i = 0; i < count; ++i) out->push_back(digits[i]);
+  for (size_t i = count; i < width; ++i) *at++ = ' ';
+  for (size_t i = 0; i < count; ++i) *at++ = digits[i];
+  return at;
+}
+
+// Appends `number` as putDecimal puts it.
+inline void appendDecimalRightAligned(std::string* out, int64_t number, size_t width) {
+  char text[kDecimalRoom + 64];
+  if (width > kDecimalRoom) {
+    out->append(width - kDecimalRoom, ' ');
+    width = kDecimalRoom;
+  }
+  out->append(text, static_cast<size_t>(putDecimal(text, number, width) - text));
 }
 
 // Appends `number` in decimal without any blanks.

@@ -1,13 +1,19 @@
 #include "output/mecca_list_writer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
-#include "output/box_chars.h"
+#include "output/render.h"
 
 namespace plovix {
 
 namespace {
+
+constexpr std::string_view kSave = "[save]";
+constexpr std::string_view kLoad = "[load]";
+constexpr std::string_view kClearToEnd = "[cleol]";
+constexpr std::string_view kGuardStart = "[GE ";
 
 // The position of the first byte from `from` on that the display file must
 // not get as it is ("[", "|" or a byte below 0x20), or the text's size. Tags
@@ -37,34 +43,25 @@ size_t nextSpecial(std::string_view text, size_t from) {
 
 }  // namespace
 
-void appendMeccaText(std::string_view text, std::string_view fieldToken, std::string* out) {
+char* putMeccaText(char* at, std::string_view text, std::string_view fieldToken) {
   size_t plain = 0;  // start of the stretch that goes out unchanged
   for (size_t i = nextSpecial(text, 0); i < text.size(); i = nextSpecial(text, i + 1)) {
-    out->append(text.data() + plain, i - plain);
+    at = put(at, text.substr(plain, i - plain));
     plain = i + 1;
     if (text[i] == '[') {
-      out->append("[[");
+      at = put(at, "[[");
     } else if (text[i] == '|') {
       // The revival of the BBS reads "|" and two digits or lower-case letters
       // as a colour code; the field's own token right behind the "|" leaves
       // no room for one and keeps the colour as it is.
-      out->push_back('|');
-      out->append(fieldToken);
+      at = put(putByte(at, '|'), fieldToken);
     } else {
       // The display compiler copies control bytes into the compiled file,
       // where the BBS reads them as its own codes (commands, guards, colours).
-      out->push_back(' ');
+      at = putByte(at, ' ');
     }
   }
-  out->append(text.data() + plain, text.size() - plain);
-}
-
-std::string escapeDescription(std::string_view description, std::string_view descToken) {
-  std::string field;
-  table::appendDescriptionField(description, &field);
-  std::string escaped;
-  appendMeccaText(field, descToken, &escaped);
-  return escaped;
+  return put(at, text.substr(plain));
 }
 
 // The colour tokens are made once: every line of the list uses them.
@@ -78,6 +75,8 @@ MeccaListWriter::MeccaListWriter(OutputLine* out, const ColourSettings* colours,
     tokens_[i].push_back('[');
     tokens_[i].append(*inside[i]);
     tokens_[i].push_back(']');
+    // A "|" becomes "|" and a token: no input byte takes more room.
+    inputByteRoom_ = std::max(inputByteRoom_, 1 + tokens_[i].size());
   }
 }
 
@@ -85,33 +84,35 @@ const std::string& MeccaListWriter::token(TableColour colour) const {
   return tokens_[static_cast<size_t>(colour)];
 }
 
-void MeccaListWriter::endTableLine(const TableLine& line, std::string* text,
-                                   std::string_view suffix) {
-  text->append(token(TableColour::kBorder));
-  text->append("[cleol]");
+size_t MeccaListWriter::tableLineRoom(const TableLine& line) const {
+  size_t size = token(TableColour::kBorder).size() + kClearToEnd.size();
+  for (size_t i = 0; i < line.runCount(); ++i) {
+    size_t text = line.runText(i).size();
+    size += token(line.run(i).colour).size() + (line.run(i).fromInput ? text * inputByteRoom_ : text);
+  }
+  return size + kLoad.size() + out_->lineEnd().size();
+}
+
+void MeccaListWriter::finishTableLine(char* at, const TableLine& line, std::string_view suffix) {
+  at = put(put(at, token(TableColour::kBorder)), kClearToEnd);
   TableColour current = TableColour::kBorder;
   for (size_t i = 0; i < line.runCount(); ++i) {
     TableRun run = line.run(i);
     if (run.colour != current) {
-      text->append(token(run.colour));
+      at = put(at, token(run.colour));
       current = run.colour;
     }
-    if (run.fromInput) {
-      appendMeccaText(line.runText(i), token(run.colour), text);
-    } else {
-      appendPiece(text, line.runText(i));
-    }
+    at = run.fromInput ? putMeccaText(at, line.runText(i), token(run.colour))
+                       : put(at, line.runText(i));
   }
-  text->append(suffix);
-  out_->endLine();
+  out_->finish(put(put(at, suffix), out_->lineEnd()));
 }
 
 void MeccaListWriter::writeHeader() {
   for (int i = 0; i < table::kHeaderLines; ++i) {
     table::headerLine(i, &line_, language_);
-    std::string* text = out_->startLine();
-    if (i == 0) text->append("[save]");
-    endTableLine(line_, text, "");
+    char* at = out_->room(kSave.size() + tableLineRoom(line_));
+    finishTableLine(i == 0 ? put(at, kSave) : at, line_, "");
   }
 }
 
@@ -120,18 +121,17 @@ void MeccaListWriter::writeRow(const AreaDefinition& area) {
   writeRow(area, line_);
 }
 
+// The row is rendered straight into the output's room, asked for once.
 void MeccaListWriter::writeRow(const AreaDefinition& area, const TableLine& row) {
-  std::string* text = out_->startLine();
-  text->append("[GE ");
-  text->append(area.accessLevel);
-  text->push_back(']');
-  endTableLine(row, text, "");
+  char* at = out_->room(kGuardStart.size() + area.accessLevel.size() + 1 + tableLineRoom(row));
+  finishTableLine(putByte(put(put(at, kGuardStart), area.accessLevel), ']'), row, "");
 }
 
 void MeccaListWriter::writeFooter() {
   for (int i = 0; i < table::kFooterLines; ++i) {
     table::footerLine(i, &line_, language_);
-    endTableLine(line_, out_->startLine(), i == table::kFooterLines - 1 ? "[load]" : "");
+    finishTableLine(out_->room(tableLineRoom(line_)), line_,
+                    i == table::kFooterLines - 1 ? kLoad : "");
   }
 }
 

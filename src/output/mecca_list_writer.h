@@ -12,15 +12,12 @@
 
 namespace plovix {
 
-// Appends `text` from the configuration so that the display file shows it
-// and never reads it as a token or a code: "[" doubled, every "|" followed by
-// `fieldToken` (the colour token the text is shown in), bytes below 0x20 as
-// blanks.
-void appendMeccaText(std::string_view text, std::string_view fieldToken, std::string* out);
-
-// The description's first 54 positions as the MECCA list writes them in the
-// colour whose token is `descToken`.
-std::string escapeDescription(std::string_view description, std::string_view descToken);
+// Puts `text` from the configuration at `at` so that the display file shows
+// it and never reads it as a token or a code: "[" doubled, every "|"
+// followed by `fieldToken` (the colour token the text is shown in), bytes
+// below 0x20 as blanks. Takes at most 1 + fieldToken.size() bytes per byte
+// of `text`; returns the end.
+char* putMeccaText(char* at, std::string_view text, std::string_view fieldToken);
 
 // Writes the area table as a MECCA display file: the ASCII list's lines with
 // colour tokens, a privilege guard on every row, [save] first, [load] last.
@@ -48,9 +45,11 @@ class MeccaListWriter : public AreaSink {
   void end() override { writeFooter(); }
 
  private:
-  // Renders `line` with its tokens behind what `text` (the output's line
-  // holder) already has, appends `suffix` and writes the line.
-  void endTableLine(const TableLine& line, std::string* text, std::string_view suffix);
+  // The most room `line` takes with its tokens, a suffix and the line end.
+  size_t tableLineRoom(const TableLine& line) const;
+  // Puts `line` with its tokens at `at` (in room asked for with
+  // tableLineRoom), then `suffix` and the line end, and hands the line on.
+  void finishTableLine(char* at, const TableLine& line, std::string_view suffix);
   // The token of `colour`: its colour text in brackets.
   const std::string& token(TableColour colour) const;
 
@@ -59,6 +58,7 @@ class MeccaListWriter : public AreaSink {
   OutputLine* out_;
   Language language_;
   std::string tokens_[kColourCount];  // in the order of TableColour
+  size_t inputByteRoom_ = 2;  // the most room one byte of input text takes
   TableLine line_;
 };
 

@@ -1,5 +1,7 @@
 #include "output/output_line.h"
 
+#include <cstring>
+
 #include "output/cp437.h"
 
 namespace plovix {
@@ -10,9 +12,9 @@ OutputLine::OutputLine(ByteSink* sink, Rendering rendering, LineEnd lineEnd)
 }
 
 void OutputLine::writeLine(std::string_view line) {
-  std::string* holder = startLine();
-  if (!line.empty()) holder->append(line);
-  endLine();
+  if (writeDirect(line)) return;
+  line_.assign(line);
+  sendLine();
 }
 
 void OutputLine::writeBytes(std::string_view bytes) {
@@ -34,21 +36,58 @@ void OutputLine::writeBytes(std::string_view bytes) {
 }
 
 std::string* OutputLine::startLine() {
-  // Raw bytes for a sink with a buffer of its own are rendered in place:
-  // no copy of the line on its way out.
-  direct_ = rendering_ == Rendering::kRaw && sink_ != nullptr ? sink_->lineBuffer() : nullptr;
-  if (direct_ != nullptr) return direct_;
   line_.clear();
   return &line_;
 }
 
-void OutputLine::endLine() {
+char* OutputLine::room(size_t size) {
+  // Raw bytes for a sink with a buffer of its own are rendered in place:
+  // no copy of the lines on their way out.
+  direct_ = rendering_ == Rendering::kRaw && sink_ != nullptr ? sink_->room(size) : nullptr;
+  if (direct_ != nullptr) return direct_;
+  if (pending_.size() < size) pending_.resize(size);
+  return &pending_[0];
+}
+
+void OutputLine::finish(const char* end) {
   if (direct_ != nullptr) {
-    direct_->append(lineEnd_);
     direct_ = nullptr;
-    if (!sink_->lineAppended()) failed_ = true;
+    if (!sink_->filled(end)) failed_ = true;
     return;
   }
+  // Line by line, as endLine sends them: no value of an area holds a line
+  // feed, so each one ends a line.
+  const char* at = pending_.data();
+  while (at < end) {
+    const char* feed = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)));
+    const char* next = feed != nullptr ? feed + 1 : end;
+    size_t length = static_cast<size_t>(next - at);
+    line_.assign(at, length >= lineEnd_.size() ? length - lineEnd_.size() : length);
+    sendLine();
+    at = next;
+  }
+  releaseHugeRoom(&pending_);
+}
+
+void OutputLine::endLine() {
+  if (writeDirect(line_)) {
+    releaseHugeRoom(&line_);
+    return;
+  }
+  sendLine();
+}
+
+bool OutputLine::writeDirect(std::string_view line) {
+  size_t size = line.size() + lineEnd_.size();
+  char* at = rendering_ == Rendering::kRaw && sink_ != nullptr ? sink_->room(size) : nullptr;
+  if (at == nullptr) return false;
+  if (!line.empty()) std::memcpy(at, line.data(), line.size());
+  std::memcpy(at + line.size(), lineEnd_.data(), lineEnd_.size());
+  if (!sink_->filled(at + size)) failed_ = true;
+  return true;
+}
+
+void OutputLine::sendLine() {
   if (sink_ != nullptr) {
     const std::string* bytes = &line_;
     if (rendering_ == Rendering::kRaw) {

@@ -16,13 +16,14 @@ class ByteSink {
   // go out.
   virtual bool write(const char* data, size_t size) = 0;
 
-  // For a sink that gathers lines in a buffer of its own: the buffer, for
-  // a line to be rendered straight into it; null when lines go by write().
-  virtual std::string* lineBuffer() { return nullptr; }
+  // For a sink that gathers bytes in a buffer of its own: room for at least
+  // `size` more bytes at the buffer's end, for lines to be rendered straight
+  // into it; null when bytes go by write().
+  virtual char* room(size_t /*size*/) { return nullptr; }
 
-  // The line rendered into lineBuffer() is complete; false when handing
-  // the gathered bytes on failed.
-  virtual bool lineAppended() { return true; }
+  // The bytes rendered into room() up to `end` are complete; false when
+  // handing the gathered bytes on failed.
+  virtual bool filled(const char* /*end*/) { return true; }
 };
 
 // How the bytes of a line reach a screen.
@@ -68,14 +69,34 @@ class OutputLine {
   // file. Handed on in blocks, so a large text needs no second copy.
   void writeBytes(std::string_view bytes);
 
+  // Room for at least `size` bytes of whole lines, each ended by lineEnd(),
+  // for a writer to render them in place: the sink's own buffer where it has
+  // one. finish() hands them on.
+  char* room(size_t size);
+
+  // The lines rendered into room() end at `end`; each goes out as writeLine
+  // would send it.
+  void finish(const char* end);
+
+  // What ends each line.
+  std::string_view lineEnd() const { return lineEnd_; }
+
   // Some write since construction did not go out whole.
   bool failed() const { return failed_; }
 
  private:
+  // Puts `line` and the line end straight into the sink's own buffer;
+  // false when the sink has none (or the rendering is not raw).
+  bool writeDirect(std::string_view line);
+  // Writes line_ and the line end to a sink without a buffer, rendered for
+  // its screen.
+  void sendLine();
+
   ByteSink* sink_;
   Rendering rendering_;
   std::string_view lineEnd_;
-  std::string* direct_ = nullptr;  // the sink's own buffer the line goes into
+  char* direct_ = nullptr;  // room() in the sink's own buffer
+  std::string pending_;     // room() where the sink has no buffer
   std::string line_;      // the line as the writers render it
   std::string rendered_;  // a terminal's rendering of line_
   bool failed_ = false;

@@ -116,17 +116,23 @@ std::string ngDirectory(std::string_view path) {
 
 void appendTomlString(std::string_view value, std::string* out) {
   out->push_back('"');
-  for (char byte : value) {
-    if (byte == '\\' || byte == '"') {
-      out->push_back('\\');
-      out->push_back(byte);
-    } else if (isControl(static_cast<unsigned char>(byte))) {
+  // Runs of bytes that need nothing go out at once.
+  size_t plain = 0;
+  for (size_t i = 0; i < value.size(); ++i) {
+    char byte = value[i];
+    bool control = isControl(static_cast<unsigned char>(byte));
+    if (!control && byte != '\\' && byte != '"') continue;
+    out->append(value.data() + plain, i - plain);
+    plain = i + 1;
+    if (control) {
       // One such byte makes the revival refuse the whole file.
       out->push_back(' ');
     } else {
+      out->push_back('\\');
       out->push_back(byte);
     }
   }
+  out->append(value.data() + plain, value.size() - plain);
   out->push_back('"');
 }
 
@@ -142,14 +148,19 @@ constexpr size_t kNgLineRoom = 4096;
 // zero byte before them, in a record of this size.
 constexpr size_t kNgAreaRecord = 960;
 
-void appendValue(std::string_view key, std::string_view value, std::string* text) {
+// Appends the line `key = "value"`; returns its length without the line end,
+// so that the table's longest line is known as it is built.
+size_t appendValue(std::string_view key, std::string_view value, std::string* text) {
+  size_t start = text->size();
   text->append(key).append(" = ");
   appendTomlString(value, text);
   text->push_back('\n');
+  return text->size() - start - 1;
 }
 
 // Why the revival would refuse its file over these values; empty when not.
-std::string refusalOf(const std::string& text, std::string_view division, std::string_view name,
+// `longestLine` is the length of the table's longest line, without its end.
+std::string refusalOf(size_t longestLine, std::string_view division, std::string_view name,
                       std::string_view description, std::string_view acs,
                       const std::string* paths[3]) {
   static const char* const kPathNames[] = {"download", "upload", "filelist"};
@@ -158,11 +169,7 @@ std::string refusalOf(const std::string& text, std::string_view division, std::s
       return std::string(kPathNames[i]) + " path has 100 bytes or more";
     }
   }
-  for (size_t start = 0; start < text.size();) {
-    size_t end = text.find('\n', start) + 1;
-    if (end - start >= kNgLineRoom) return "a line of 4096 bytes or more";
-    start = end;
-  }
+  if (longestLine + 1 >= kNgLineRoom) return "a line of 4096 bytes or more";
   // The area's caller-visible name is DIVISION.NAME; the joined paths are
   // counted at the most their buffers hold.
   size_t record = 1 + acs.size() + 1 + std::min(division.size() + 1 + name.size(), kNgPathBuffer - 1) +
@@ -184,20 +191,21 @@ std::string ngAreaText(const AreaDefinition& area, std::string_view name,
   std::string fileList = download.empty() ? std::string() : download + std::string(kFileList);
 
   std::string text("\n[[area]]\n");
-  appendValue("name", name, &text);
-  appendValue("description", description, &text);
-  appendValue("acs", acs, &text);
-  appendValue("menu", "", &text);
-  appendValue("division", settings.division, &text);
-  appendValue("download", download, &text);
-  appendValue("upload", upload, &text);
-  appendValue("filelist", fileList, &text);
-  appendValue("barricade", "", &text);
+  size_t longest = 0;
+  const std::pair<std::string_view, std::string_view> values[] = {
+      {"name", name},         {"description", description}, {"acs", acs},
+      {"menu", ""},           {"division", settings.division}, {"download", download},
+      {"upload", upload},     {"filelist", fileList},       {"barricade", ""}};
+  for (const auto& [key, value] : values) {
+    longest = std::max(longest, appendValue(key, value, &text));
+  }
+  size_t typesStart = text.size();
   const NgTypesRule* types = firstNgTypesRule(settings.typesRules, area.tag);
   appendNgTypesLine(types != nullptr ? types->types : std::vector<std::string>(), &text);
+  longest = std::max(longest, text.size() - typesStart - 1);
 
   const std::string* paths[3] = {&download, &upload, &fileList};
-  *refusal = refusalOf(text, settings.division, name, description, acs, paths);
+  *refusal = refusalOf(longest, settings.division, name, description, acs, paths);
   return text;
 }
 
@@ -208,7 +216,11 @@ void TomlAreaWriter::writeArea(const AreaDefinition& area) {
   std::string name = names_.nameOf(area);
   std::string text = ngAreaText(area, name, *settings_, &refusal);
   if (!refusal.empty()) {
-    leftOut_.push_back(NgLeftOut{area.tag, std::move(refusal)});
+    if (leftOut_->told.size() < NgLeftOutAreas::kTold) {
+      leftOut_->told.push_back(NgLeftOut{area.tag, std::move(refusal)});
+    } else {
+      ++leftOut_->more;
+    }
     return;
   }
   if (merge_ != nullptr) merge_->startText(out_);

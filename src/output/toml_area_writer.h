@@ -20,6 +20,16 @@ struct NgLeftOut {
   std::string reason;
 };
 
+// The areas the revival's file leaves out: the first kTold told in full, in
+// input order, the rest only counted, so that a run where every area is
+// left out keeps no record of each.
+struct NgLeftOutAreas {
+  static constexpr size_t kTold = 100;
+
+  std::vector<NgLeftOut> told;
+  size_t more = 0;  // left out past those in told
+};
+
 // The description of `area` in the revival's file: the control file's Desc
 // text (tag in 15 columns, description) when areas are named by number, the
 // description alone when by tag; with every byte the revival's display
@@ -62,9 +72,15 @@ class TomlAreaWriter : public AreaSink {
   // Writes to `out` with the rules of `settings`, both of which must outlive
   // the writer; `settings` is read anew for every area.
   // With `merge`, the text of the old file that the areas go between is
-  // written around them.
-  TomlAreaWriter(OutputLine* out, const NgSettings* settings, TomlMerge* merge = nullptr)
-      : out_(out), settings_(settings), merge_(merge), names_(settings) {}
+  // written around them. The areas left out go into `leftOut` when given
+  // (it must outlive the writer), else into the writer's own record.
+  TomlAreaWriter(OutputLine* out, const NgSettings* settings, TomlMerge* merge = nullptr,
+                 NgLeftOutAreas* leftOut = nullptr)
+      : out_(out),
+        settings_(settings),
+        merge_(merge),
+        names_(settings),
+        leftOut_(leftOut != nullptr ? leftOut : &ownLeftOut_) {}
 
   // Appends the table of `area`: an empty line, [[area]], its nine values
   // and its types list; an area the revival would refuse is left out and
@@ -77,15 +93,16 @@ class TomlAreaWriter : public AreaSink {
   void writeArea(const AreaDefinition& area, const TableLine&) override { writeArea(area); }
   void end() override;
 
-  // The areas left out so far, in input order.
-  const std::vector<NgLeftOut>& leftOut() const { return leftOut_; }
+  // The areas left out so far.
+  const NgLeftOutAreas& leftOut() const { return *leftOut_; }
 
  private:
   OutputLine* out_;
   const NgSettings* settings_;
   TomlMerge* merge_;
   NgAreaNamer names_;
-  std::vector<NgLeftOut> leftOut_;
+  NgLeftOutAreas ownLeftOut_;
+  NgLeftOutAreas* leftOut_;
 };
 
 }  // namespace plovix

@@ -125,6 +125,32 @@ std::string_view hidingProblem(std::string_view value) {
   return {};
 }
 
+// Whether `text` holds a double quote, a backslash or a "#"; a loop, as a
+// search for any of a set would look up the set for every byte.
+bool holdsQuoteOrComment(std::string_view text) {
+  for (char c : text) {
+    if (c == '"' || c == '\\' || c == '#') return true;
+  }
+  return false;
+}
+
+// The lines Plovix writes, and most a sysop writes: `key = "text"` with no
+// quote, backslash or "#" in the key or the text and nothing after the
+// closing quote. Such a line holds no comment and hides no line, and its
+// text is its value as is, so the general reading is not needed for it.
+bool readPlainKeyLine(std::string_view content, std::string_view* key, std::string_view* text) {
+  if (content.back() != '"') return false;
+  size_t equals = content.find('=');
+  if (equals == std::string_view::npos) return false;
+  std::string_view value = trimmed(content.substr(equals + 1));
+  if (value.size() < 2 || value[0] != '"') return false;
+  *key = content.substr(0, equals);
+  *text = value.substr(1, value.size() - 2);
+  if (holdsQuoteOrComment(*key) || holdsQuoteOrComment(*text)) return false;
+  *key = trimmed(*key);
+  return true;
+}
+
 enum class TableKind { kArea, kDivision, kOther };
 
 TableKind kindOfHeader(std::string_view line) {
@@ -155,6 +181,11 @@ class TomlMerge::Splitter {
   void settle(size_t end);
   // Puts the new division table after the old file's text up to `at`.
   void addDivisionAt(size_t at);
+  // Whether the value of `key` tells whose table the current one is.
+  bool watches(std::string_view key) const {
+    return inTable_ && ((kind_ == TableKind::kArea && key == "division") ||
+                        (kind_ == TableKind::kDivision && key == "key"));
+  }
   // Reads one key line of the current table; false when it is unsafe.
   bool readKeyLine(std::string_view content, size_t number, TomlMergeRefusal* refusal);
   // Keeps the old bytes [from, to).
@@ -216,14 +247,21 @@ void TomlMerge::Splitter::settle(size_t end) {
 
 bool TomlMerge::Splitter::readKeyLine(std::string_view content, size_t number,
                                       TomlMergeRefusal* refusal) {
+  std::string_view plainKey;
+  std::string_view plainText;
+  if (readPlainKeyLine(content, &plainKey, &plainText)) {
+    if (watches(plainKey)) {
+      value_.assign(plainText);
+      matches_ = equalsFolded(value_, key_);
+    }
+    return true;
+  }
   std::string_view pair = withoutComment(content);
   size_t equals = pair.find('=');
   if (content[0] == '#' || equals == std::string_view::npos) return true;
   std::string_view valueText = content.substr(equals + 1);
   std::string_view problem = hidingProblem(valueText);
-  std::string_view key = trimmed(pair.substr(0, equals));
-  bool watched = inTable_ && ((kind_ == TableKind::kArea && key == "division") ||
-                              (kind_ == TableKind::kDivision && key == "key"));
+  bool watched = watches(trimmed(pair.substr(0, equals)));
   if (problem.empty() && watched && !readBasicString(valueText, &value_)) {
     problem = kind_ == TableKind::kArea
                   ? "the division of an [[area]] table is not a string in double quotes; "

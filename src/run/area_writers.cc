@@ -8,34 +8,8 @@
 
 namespace plovix {
 
-namespace {
-
-// The areas file's writer, handing the areas it left out to the run once
-// the last area is written: the run tells them after the commit.
-class LeftOutTomlWriter : public AreaSink {
- public:
-  LeftOutTomlWriter(OutputLine* out, const NgSettings* ng, TomlMerge* merge,
-                    std::vector<NgLeftOut>* leftOut)
-      : writer_(out, ng, merge), leftOut_(leftOut) {}
-
-  void begin() override { writer_.begin(); }
-  void writeArea(const AreaDefinition& area, const TableLine& row) override {
-    writer_.writeArea(area, row);
-  }
-  void end() override {
-    writer_.end();
-    *leftOut_ = writer_.leftOut();
-  }
-
- private:
-  TomlAreaWriter writer_;
-  std::vector<NgLeftOut>* leftOut_;
-};
-
-}  // namespace
-
 std::unique_ptr<AreaSink> makeAreaWriter(StatusFile which, OutputLine* out, const RunSettings& run,
-                                         TomlMerge* merge, std::vector<NgLeftOut>* leftOut) {
+                                         TomlMerge* merge, NgLeftOutAreas* leftOut) {
   switch (which) {
     case StatusFile::kControlFile:
       return std::make_unique<ControlFileWriter>(out, run.uploadPath);
@@ -44,10 +18,7 @@ std::unique_ptr<AreaSink> makeAreaWriter(StatusFile which, OutputLine* out, cons
     case StatusFile::kAsciiList:
       return std::make_unique<AsciiListWriter>(out, run.language);
     case StatusFile::kTomlFile:
-      if (leftOut != nullptr) {
-        return std::make_unique<LeftOutTomlWriter>(out, &run.ng, merge, leftOut);
-      }
-      return std::make_unique<TomlAreaWriter>(out, &run.ng, merge);
+      return std::make_unique<TomlAreaWriter>(out, &run.ng, merge, leftOut);
     case StatusFile::kNumberFile:
       return std::make_unique<NumberFileWriter>(out, run.numbers);
     case StatusFile::kInput:

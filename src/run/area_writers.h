@@ -15,11 +15,11 @@ namespace plovix {
 
 // The writer of the output `which` into `out`, with the settings of `run`
 // (which must outlive it); the areas file's writer puts its areas into the
-// kept text of `merge` and, at its end, the areas it had to leave out into
-// `leftOut` when that is set. Null for the input.
+// kept text of `merge` and the areas it has to leave out into `leftOut`
+// when that is set. Null for the input.
 std::unique_ptr<AreaSink> makeAreaWriter(StatusFile which, OutputLine* out, const RunSettings& run,
                                          TomlMerge* merge,
-                                         std::vector<NgLeftOut>* leftOut = nullptr);
+                                         NgLeftOutAreas* leftOut = nullptr);
 
 }  // namespace plovix
 

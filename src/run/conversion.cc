@@ -1,9 +1,11 @@
 #include "run/conversion.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "run/settings_keys.h"
+#include "text/text_match.h"
 
 namespace plovix {
 
@@ -36,19 +38,21 @@ class WritingVisitor : public AreaVisitor {
 void visitAreas(SettingsFile* settings, AreaReader* reader, const RunSettings& run,
                 AreaVisitor* visitor) {
   // The two rule lists every area is tested against, read once.
-  const std::vector<TagRule>& skipRules = keyRules(settings, Key::kSkip);
-  const std::vector<TagRule>& privRules = keyRules(settings, Key::kPriv);
+  const TagRuleIndex& skipRules = keyIndex(settings, Key::kSkip);
+  const TagRuleIndex& privRules = keyIndex(settings, Key::kPriv);
   AreaDefinition area;
+  std::string foldedTag;  // the tag in the form both lists compare
   // Counted in 64 bits: past the 32-bit range the numbers go on, so no two
   // areas share one.
   int64_t areaNumber = run.firstNumber;
   while (reader->nextAreaTag(&area)) {
-    if (firstMatchingRule(skipRules, area.tag) != nullptr) {
+    foldLetters(area.tag, &foldedTag);
+    if (skipRules.firstMatch(foldedTag) != nullptr) {
       reader->skipRestOfLine();
       visitor->skippedArea(area);
       continue;
     }
-    const TagRule* priv = firstMatchingRule(privRules, area.tag);
+    const TagRule* priv = privRules.firstMatch(foldedTag);
     area.accessLevel.assign(priv != nullptr ? priv->value : run.defaultPriv);
     reader->readRestOfArea(&area);
     area.number = run.numbers != nullptr ? run.numbers->numberFor(area.tag, run.firstNumber)

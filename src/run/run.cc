@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "output/decimal.h"
 #include "run/area_writers.h"
 #include "run/console_texts.h"
 #include "run/conversion.h"
@@ -75,7 +76,7 @@ class Run : public PreparationObserver {
   RunPreparation preparation_;
   std::vector<WrittenOutput> written_;  // the outputs written, in the order opened
   bool commitStarted_ = false;          // some output may have been replaced
-  std::vector<NgLeftOut> leftOut_;      // areas the areas file does without
+  NgLeftOutAreas leftOut_;              // areas the areas file does without
   bool converted_ = false;              // the conversion ran
   size_t areas_ = 0;                    // areas converted
   std::optional<size_t> findings_;      // counted once, when first needed
@@ -224,9 +225,13 @@ int Run::closeAndReport() {
   int status = 0;
   for (const WrittenOutput& written : written_) {
     if (written.output->entry->which != StatusFile::kTomlFile) continue;
-    for (const NgLeftOut& area : leftOut_) {
+    for (const NgLeftOut& area : leftOut_.told) {
       console::showReason(console_, written.output->file.name,
                           "area " + area.tag + " left out: " + area.reason);
+    }
+    if (leftOut_.more > 0) {
+      console::showReason(console_, written.output->file.name,
+                          counted(leftOut_.more, "more area") + " left out");
     }
   }
   if (readError) {

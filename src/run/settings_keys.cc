@@ -32,6 +32,10 @@ const std::vector<TagRule>& keyRules(SettingsFile* settings, Key key) {
   return settings->tagRules(keyName(key), settingsKey(key).pattern);
 }
 
+const TagRuleIndex& keyIndex(SettingsFile* settings, Key key) {
+  return settings->tagIndex(keyName(key), settingsKey(key).pattern);
+}
+
 const SettingsKey* findSettingsKey(std::string_view word) {
   for (const SettingsKey& key : kSettingsKeys) {
     if (equalsFolded(word, key.name)) return &key;

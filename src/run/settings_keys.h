@@ -160,6 +160,9 @@ std::string keyValue(SettingsFile* settings, Key key);
 // The lines of the rule `key`, in file order, read once per settings file.
 const std::vector<TagRule>& keyRules(SettingsFile* settings, Key key);
 
+// The rules of the rule key `key` indexed for first-match lookups of many tags.
+const TagRuleIndex& keyIndex(SettingsFile* settings, Key key);
+
 // The row whose name is `word` in any case, or null for a word no lookup knows.
 const SettingsKey* findSettingsKey(std::string_view word);
 

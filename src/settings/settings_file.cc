@@ -46,16 +46,26 @@ bool SettingsFile::getValue(std::string* destination, std::string_view key,
   return found;
 }
 
-const std::vector<TagRule>& SettingsFile::tagRules(std::string_view key, PatternKind kind) {
+const SettingsFile::RuleList& SettingsFile::ruleList(std::string_view key, PatternKind kind) {
   auto [entry, added] = rules_.try_emplace(std::make_pair(kind, std::string(key)));
+  RuleList& list = entry->second;
   if (added) {
     if (kind == PatternKind::kWord) {
-      readWordRules(key, &entry->second);
+      readWordRules(key, &list.rules);
     } else {
-      readRestRules(key, &entry->second);
+      readRestRules(key, &list.rules);
     }
+    list.index = std::make_unique<TagRuleIndex>(list.rules);
   }
-  return entry->second;
+  return list;
+}
+
+const std::vector<TagRule>& SettingsFile::tagRules(std::string_view key, PatternKind kind) {
+  return ruleList(key, kind).rules;
+}
+
+const TagRuleIndex& SettingsFile::tagIndex(std::string_view key, PatternKind kind) {
+  return *ruleList(key, kind).index;
 }
 
 // The steps of a Priv lookup for one tag, which would stop where a pattern
@@ -101,22 +111,20 @@ void SettingsFile::readRestRules(std::string_view key, std::vector<TagRule>* rul
   }
 }
 
-const TagRule* firstMatchingRule(const std::vector<TagRule>& rules, std::string_view tag) {
-  for (const TagRule& rule : rules) {
-    if (patternMatches(rule.pattern, tag)) return &rule;
-  }
-  return nullptr;
-}
-
 int SettingsFile::findTagValue(std::string_view key, std::string_view tag) {
-  const TagRule* rule = firstMatchingRule(tagRules(key, PatternKind::kWord), tag);
+  // The list is read before word_ holds the folded tag: reading uses it.
+  const TagRuleIndex& index = tagIndex(key, PatternKind::kWord);
+  foldLetters(tag, &word_);
+  const TagRule* rule = index.firstMatch(word_);
   if (rule == nullptr) return 1;
   value_.assign(rule->value);
   return 0;
 }
 
 int SettingsFile::findTag(std::string_view key, std::string_view tag) {
-  return firstMatchingRule(tagRules(key, PatternKind::kRest), tag) == nullptr ? 1 : 0;
+  const TagRuleIndex& index = tagIndex(key, PatternKind::kRest);
+  foldLetters(tag, &word_);
+  return index.firstMatch(word_) == nullptr ? 1 : 0;
 }
 
 }  // namespace plovix

@@ -3,31 +3,18 @@
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "settings/tag_rule.h"
+#include "settings/tag_rule_index.h"
 #include "text/byte_source.h"
 #include "text/text_scanner.h"
 
 namespace plovix {
-
-// One rule of a tag list (SKIP, Priv) as the settings file gives it.
-struct TagRule {
-  std::string pattern;  // the tag pattern, matched with patternMatches
-  std::string value;    // the rest of the line after a one-word pattern
-  size_t line;          // the 1-based line of the rule's key word
-};
-
-// Which part of a key's line holds its tag pattern.
-enum class PatternKind {
-  kWord,  // one word after the key; the rest of the line is the value (Priv)
-  kRest,  // the whole rest of the line after the key; no value (SKIP)
-};
-
-// The first rule of `rules` whose pattern matches `tag`, or null.
-const TagRule* firstMatchingRule(const std::vector<TagRule>& rules, std::string_view tag);
 
 // Keyed lookups in the settings file. The file is read once, whole, by the
 // caller; value lookups scan that copy from its first byte, and each tag
@@ -67,6 +54,9 @@ class SettingsFile {
   // the first call; the list lives as long as this object.
   const std::vector<TagRule>& tagRules(std::string_view key, PatternKind kind);
 
+  // The same rules indexed for first-match lookups of many tags.
+  const TagRuleIndex& tagIndex(std::string_view key, PatternKind kind);
+
   // The value found by the last lookup that found its key.
   const std::string& value() const { return value_; }
 
@@ -85,7 +75,15 @@ class SettingsFile {
   std::string word_;
   std::string value_;
   bool valueCut_ = false;
-  std::map<std::pair<PatternKind, std::string>, std::vector<TagRule>> rules_;
+  // The rules of one key and their index, made together on the first ask.
+  struct RuleList {
+    std::vector<TagRule> rules;
+    std::unique_ptr<TagRuleIndex> index;
+  };
+  // The list of `key`, read on the first call.
+  const RuleList& ruleList(std::string_view key, PatternKind kind);
+
+  std::map<std::pair<PatternKind, std::string>, RuleList> rules_;
 };
 
 }  // namespace plovix

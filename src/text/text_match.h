@@ -2,6 +2,8 @@
 #define PLOVIX_TEXT_TEXT_MATCH_H_
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace plovix {
@@ -20,6 +22,26 @@ inline bool equalsFolded(std::string_view a, std::string_view b) {
     if (lower != (y | 0x20) || lower < 'a' || lower > 'z') return false;
   }
   return true;
+}
+
+// Sets `out` to `text` with the letters A to Z made a to z, the form two
+// texts equal under equalsFolded share.
+inline void foldLetters(std::string_view text, std::string* out) {
+  out->assign(text);
+  for (char& c : *out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+  }
+}
+
+// A 64-bit hash (FNV-1a) of `text` with A to Z taken as a to z: texts equal
+// under equalsFolded hash alike.
+inline uint64_t foldedHash(std::string_view text) {
+  uint64_t hash = 14695981039346656037ull;
+  for (char c : text) {
+    unsigned char byte = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+    hash = (hash ^ byte) * 1099511628211ull;
+  }
+  return hash;
 }
 
 // True when `pattern` matches `tag`: a trailing "*" matches any tag that

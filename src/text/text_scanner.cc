@@ -1,6 +1,7 @@
 #include "text/text_scanner.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "text/byte_constants.h"
@@ -22,6 +23,45 @@ namespace {
 // stored text). Runs of them are taken straight from the buffer.
 bool isPlain(unsigned char byte) { return byte != kCarriageReturn && byte != kCtrlZ && byte != 0; }
 
+// The first position in [from, to) of a byte below `limit` (at most 0x80),
+// or `to`. Words and lines are mostly printable bytes, so eight are tested
+// at a time.
+size_t findBelow(const unsigned char* data, size_t from, size_t to, unsigned char limit) {
+  constexpr uint64_t kOnes = 0x0101010101010101u;
+  for (;;) {
+    while (from + 8 <= to) {
+      uint64_t eight;
+      std::memcpy(&eight, data + from, sizeof eight);
+      // Nonzero when some byte of `eight` is below `limit`.
+      if (((eight - limit * kOnes) & ~eight & (0x80 * kOnes)) != 0) break;
+      from += 8;
+    }
+    size_t stop = std::min(from + 8, to);
+    while (from < stop && data[from] >= limit) ++from;
+    if (from < stop || from == to) return from;
+  }
+}
+
+// The end of the run of word bytes (plain, not whitespace) from `from`.
+size_t wordRunEnd(const unsigned char* data, size_t from, size_t to) {
+  for (;;) {
+    // Every byte that ends a word is 0x20 or below.
+    from = findBelow(data, from, to, 0x21);
+    if (from == to || !isPlain(data[from]) || TextScanner::isWhitespace(data[from])) return from;
+    ++from;
+  }
+}
+
+// The end of the run of plain bytes other than the line end from `from`.
+size_t restRunEnd(const unsigned char* data, size_t from, size_t to) {
+  for (;;) {
+    // Every byte that ends the run is below 0x20.
+    from = findBelow(data, from, to, 0x20);
+    if (from == to || !isPlain(data[from]) || data[from] == kLineFeed) return from;
+    ++from;
+  }
+}
+
 }  // namespace
 
 bool TextScanner::prime() {
@@ -40,7 +80,7 @@ void TextScanner::rewind() {
   sourceEnded_ = false;
   readFailPending_ = false;
   if (!source_->rewind()) {
-    readError_ = true;
+    ended_ = true;
     failed_ = true;
     sourceEnded_ = true;
   }
@@ -129,6 +169,12 @@ bool TextScanner::refuseWhenStopped() {
 
 bool TextScanner::passBlanks() {
   for (;;) {
+    // Runs of blanks that align columns pass eight at a time.
+    constexpr uint64_t kEightBlanks = 0x2020202020202020u;
+    for (uint64_t eight; position_ + 8 <= length_; position_ += 8) {
+      std::memcpy(&eight, buffer_.get() + position_, sizeof eight);
+      if (eight != kEightBlanks) break;
+    }
     // CRs among the blanks are dropped anyway: they pass with them.
     while (position_ < length_ && isWhitespace(buffer_[position_])) {
       if (buffer_[position_] == kLineFeed) ++lineFeeds_;
@@ -157,9 +203,7 @@ void TextScanner::storeWord(std::string* holder, size_t storeLimit) {
   bool storing = true;
   for (;;) {
     size_t start = position_;
-    while (position_ < length_ && isPlain(buffer_[position_]) && !isWhitespace(buffer_[position_])) {
-      ++position_;
-    }
+    position_ = wordRunEnd(buffer_.get(), position_, length_);
     if (storing && holder->size() < storeLimit) {
       size_t count = std::min(position_ - start, storeLimit - holder->size());
       holder->append(reinterpret_cast<const char*>(buffer_.get() + start), count);
@@ -183,8 +227,19 @@ bool TextScanner::readWordMatching(std::string_view key) {
     failed_ = true;
     return false;
   }
+  // A word that stands whole in the buffer, ended by a blank, is compared
+  // where it is; one that a dropped byte (a CR goes and the word goes on
+  // behind it), a NUL or the buffer's end cuts into is read as any word is,
+  // and one byte more than the key tells a longer word apart without
+  // holding it.
+  size_t start = position_;
+  size_t end = wordRunEnd(buffer_.get(), start, length_);
+  if (end < length_ && isWhitespace(buffer_[end]) && buffer_[end] != kCarriageReturn) {
+    position_ = end;
+    return equalsFolded(
+        std::string_view(reinterpret_cast<const char*>(buffer_.get() + start), end - start), key);
+  }
   spare_.clear();
-  // One byte more than the key tells a longer word apart without holding it.
   storeWord(&spare_, key.size() + 1);
   return equalsFolded(spare_, key);
 }
@@ -222,9 +277,7 @@ void TextScanner::readRest(std::string* holder, size_t room) {
   while (budget > 0 && byte != kEnd && byte != kLineFeed) {
     size_t start = position_;
     size_t limit = position_ + std::min(budget, length_ - position_);
-    while (position_ < limit && isPlain(buffer_[position_]) && buffer_[position_] != kLineFeed) {
-      ++position_;
-    }
+    position_ = restRunEnd(buffer_.get(), position_, limit);
     if (storing) {
       holder->append(reinterpret_cast<const char*>(buffer_.get() + start), position_ - start);
     }

@@ -33,7 +33,8 @@ class TextScanner {
   bool prime();
 
   // Clears both conditions and goes back to the first byte; sets `failed`
-  // when the source cannot be positioned there.
+  // (and `ended`: nothing more can be read) when the source cannot be
+  // positioned there, which is no failed read.
   void rewind();
 
   // Reads the next word into `holder` (whitespace before it passed over).

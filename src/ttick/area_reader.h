@@ -33,6 +33,9 @@ class AreaReader {
   virtual size_t areaOrder() const { return areaLine(); }
   // The line on which the description of the area last read begins.
   virtual size_t descriptionLine() const = 0;
+  // Goes back to before the first area, for a second look at the areas;
+  // false when the input cannot be read again.
+  virtual bool rewind() { return false; }
 };
 
 }  // namespace plovix

@@ -47,6 +47,11 @@ class TtickReader : public AreaReader {
   // A read of the input failed at some point.
   bool readError() const override { return scanner_.readError(); }
 
+  bool rewind() override {
+    scanner_.rewind();
+    return !scanner_.failed();
+  }
+
   // The line of the keyword Area of the area last found.
   size_t areaLine() const override { return areaLine_; }
   // The line on which the description of the area last read begins.

@@ -72,6 +72,17 @@ std::vector<FindingCase> findingCases() {
        {"\"SALE\"", "\"%\" or \";\"", "comment"}},
       {"tag given twice", "", std::string(kInput) + "Area games /srv/g2/ More games\r\n",
        "ttick.cfg:4: note", {"\"games\"", "given again", "line 3"}},
+      // The tags are read again for the line of the first: the second look
+      // must read the input as the run does, rules and cut lines included.
+      {"tag given a third time", "",
+       "Area A /x/ a\r\nArea B /x/ b\r\nArea a /x/ c\r\nArea A /x/ d\r\n", "ttick.cfg:4: note",
+       {"\"A\"", "given again", "line 1"}},
+      {"tag given again after a skipped area", "SKIP OLD\n",
+       "Area NEW /x/ n\r\nArea OLD /x/ skipped\r\nArea new /x/ o\r\n", "ttick.cfg:3: note",
+       {"\"new\"", "given again", "line 1"}},
+      {"tag given again in the rest of a long line", "",
+       "Area LONG /x/ " + longText(97, 'd') + "Area LONG /y/ again\r\n", "ttick.cfg:1: note",
+       {"\"LONG\"", "given again", "line 1"}},
       {"control byte", "", "Area TAB /srv/x/ one\ttwo\r\n", "ttick.cfg:1: warning",
        {"\"TAB\"", "control bytes", "^X"}},
       {"revival path of 100 bytes", "ngareas areas.toml\n",

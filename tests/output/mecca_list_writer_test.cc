@@ -162,9 +162,19 @@ const EscapeCase kEscapeCases[] = {
      }()},
 };
 
+// The description's field as the MECCA list writes it in the colour "[D]",
+// in the room the writer asks for: 1 + 3 bytes per byte of the field.
+std::string escapeDescription(std::string_view description) {
+  std::string field;
+  table::appendDescriptionField(description, &field);
+  std::string escaped(field.size() * 4, '\0');
+  escaped.resize(static_cast<size_t>(putMeccaText(&escaped[0], field, "[D]") - escaped.data()));
+  return escaped;
+}
+
 TEST(MeccaListWriter, EscapeDescription) {
   for (const EscapeCase& c : kEscapeCases) {
-    EXPECT_EQ(escapeDescription(c.description, "[D]"), c.expected) << c.name;
+    EXPECT_EQ(escapeDescription(c.description), c.expected) << c.name;
   }
 }
 

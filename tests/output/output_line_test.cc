@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,74 @@ TEST(OutputLine, LineEnds) {
     out.endLine();
     std::vector<std::string> expected = {c.expected, c.expected};
     EXPECT_EQ(sink.writes(), expected) << c.name;
+  }
+}
+
+// A sink with a buffer of its own, as a staged file has: the room it hands
+// out, grown on demand, and the bytes filled into it.
+class BufferSink : public ByteSink {
+ public:
+  bool write(const char* data, size_t size) override {
+    ++writes;
+    bytes.append(data, size);
+    return true;
+  }
+  char* room(size_t size) override {
+    room_.resize(size);
+    asked.push_back(size);
+    return &room_[0];
+  }
+  bool filled(const char* end) override {
+    bytes.append(room_.data(), static_cast<size_t>(end - room_.data()));
+    return true;
+  }
+
+  std::string bytes;
+  std::vector<size_t> asked;
+  int writes = 0;
+
+ private:
+  std::string room_;
+};
+
+// Lines rendered into room() reach a sink with a buffer at once and in
+// place; a sink without one gets each line in its own write, rendered for
+// its screen as writeLine would render it.
+TEST(OutputLine, RoomTakesWholeLinesForEverySink) {
+  const std::string lines[] = {"\xC9 first", "", "third \x1B"};
+  for (LineEnd lineEnd : {LineEnd::kCrLf, LineEnd::kLf}) {
+    for (Rendering rendering :
+         {Rendering::kRaw, Rendering::kTerminalUtf8, Rendering::kTerminalPlain}) {
+      CaptureSink byLine;
+      OutputLine expected(&byLine, rendering, lineEnd);
+      for (const std::string& line : lines) expected.writeLine(line);
+
+      BufferSink buffered;
+      CaptureSink unbuffered;
+      for (ByteSink* sink : {static_cast<ByteSink*>(&buffered), static_cast<ByteSink*>(&unbuffered)}) {
+        OutputLine out(sink, rendering, lineEnd);
+        char* at = out.room(64);
+        for (const std::string& line : lines) {
+          at = std::copy(line.begin(), line.end(), at);
+          at = std::copy(out.lineEnd().begin(), out.lineEnd().end(), at);
+        }
+        out.finish(at);
+        EXPECT_FALSE(out.failed());
+      }
+      std::string name = std::to_string(static_cast<int>(rendering)) + "/" +
+                         std::to_string(static_cast<int>(lineEnd));
+      EXPECT_EQ(unbuffered.writes(), byLine.writes()) << name;
+      if (rendering == Rendering::kRaw) {
+        // In place: the room asked for once, no write.
+        EXPECT_EQ(buffered.bytes, byLine.bytes()) << name;
+        EXPECT_EQ(buffered.asked, std::vector<size_t>{64}) << name;
+        EXPECT_EQ(buffered.writes, 0) << name;
+      } else {
+        // A terminal never gets raw bytes from the buffer.
+        EXPECT_TRUE(buffered.asked.empty()) << name;
+        EXPECT_EQ(buffered.bytes, byLine.bytes()) << name;
+      }
+    }
   }
 }
 

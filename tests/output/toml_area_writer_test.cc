@@ -408,13 +408,13 @@ TEST(TomlAreaWriter, LeavesOutWhatTheRevivalWouldRefuse) {
     TomlAreaWriter writer(&out, &settings);
     writer.writeArea(c.area);
     if (c.refusal.empty()) {
-      EXPECT_TRUE(writer.leftOut().empty()) << c.name;
+      EXPECT_TRUE(writer.leftOut().told.empty()) << c.name;
       EXPECT_NE(sink.bytes(), "") << c.name;
       continue;
     }
-    ASSERT_EQ(writer.leftOut().size(), 1u) << c.name;
-    EXPECT_EQ(writer.leftOut()[0].tag, "T") << c.name;
-    EXPECT_EQ(writer.leftOut()[0].reason, c.refusal) << c.name;
+    ASSERT_EQ(writer.leftOut().told.size(), 1u) << c.name;
+    EXPECT_EQ(writer.leftOut().told[0].tag, "T") << c.name;
+    EXPECT_EQ(writer.leftOut().told[0].reason, c.refusal) << c.name;
     EXPECT_EQ(sink.bytes(), "") << c.name;
   }
 }

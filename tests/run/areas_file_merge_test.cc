@@ -183,6 +183,36 @@ TEST(AreasFileMerge, LeavesOutAreasTheRevivalWouldRefuse) {
       << check.out;
 }
 
+// Of many areas left out the first 100 are told one by one and the rest
+// counted in one line, so that a run leaving out every area keeps no record
+// of each.
+TEST(AreasFileMerge, TellsTheFirstHundredAreasLeftOutThenTheirCount) {
+  const std::string deep = " /" + std::string(98, 'p') + "\\ Too deep\r\n";
+  for (size_t leftOut : {100, 101, 103}) {
+    ScratchDirectory dir;
+    dir.copyFilesFrom(testDataPath("ng"));
+    std::string input = "Area FITS /srv/fits/ Fits\r\n";
+    for (size_t i = 1; i <= leftOut; ++i) input += "Area D" + std::to_string(i) + deep;
+    dir.writeFile("ttick.cfg", input);
+    ProgramRun run = dir.run({});
+    EXPECT_EQ(run.exitStatus, 0) << leftOut;
+    const std::string told = "plovix: areas.toml: area D100 left out: download path has 100 "
+                             "bytes or more\r\n";
+    size_t at = run.err.find(told);
+    ASSERT_NE(at, std::string::npos) << leftOut << "\n" << run.err;
+    std::string after = run.err.substr(at + told.size());
+    if (leftOut == 100) {
+      EXPECT_EQ(after.find("left out"), std::string::npos) << after;
+    } else {
+      std::string more = leftOut == 101 ? "1 more area" : "3 more areas";
+      EXPECT_EQ(after.substr(0, after.find('\n') + 1),
+                "plovix: areas.toml: " + more + " left out\r\n")
+          << leftOut;
+    }
+    EXPECT_EQ(run.err.find("area D101 left out"), std::string::npos) << leftOut;
+  }
+}
+
 TEST(AreasFileMerge, CheckTellsWhatARunWouldDo) {
   const std::string stock = fixture("stock/areas.toml");
   const std::string tick = "\n[[division]]\nkey = \"tick\"\n";

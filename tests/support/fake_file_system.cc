@@ -24,6 +24,10 @@ class FakeOpenFile : public OpenFile {
     position_ += count;
     return static_cast<long>(count);
   }
+  bool rewind() override {
+    position_ = 0;
+    return true;
+  }
   // Streams get every line at once.
   bool write(const char* data, size_t size) override {
     if (file_->failWrites) return fail("No space left on device");

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/generator.h"
 #include "text/byte_source.h"
 
 namespace plovix {
@@ -34,6 +35,7 @@ std::string conditions(const TextScanner& scanner) {
 //   P     peek               -> 'c' or none
 //   ~     rewind             -> ~
 //   L     line number        -> #n
+//   M     read a word matching "area" -> =1 or =0
 // each followed by the conditions it left.
 std::string runScript(TextScanner* scanner, const std::string& script) {
   std::istringstream steps(script);
@@ -60,6 +62,8 @@ std::string runScript(TextScanner* scanner, const std::string& script) {
       token = "~";
     } else if (step == "L") {
       token = "#" + std::to_string(scanner->lineNumber());
+    } else if (step == "M") {
+      token = scanner->readWordMatching("area") ? "=1" : "=0";
     } else {
       ADD_FAILURE() << "unknown step " << step;
     }
@@ -191,6 +195,40 @@ TEST(TextScanner, WhitespaceIsExactlyBlankAndTabToCr) {
   }
 }
 
+// Long runs are taken from the buffer eight bytes at a time and words are
+// compared where they stand; read whole or one byte per read (every byte
+// then comes through the slow path), the same random input and steps must
+// leave the same trace, across the 64 KiB buffer's end as well.
+TEST(TextScanner, RunsReadAsSingleBytes) {
+  // Letters, blanks of every kind, the dropped and ending bytes, an
+  // ordinary control byte and a high byte.
+  const std::string kBytes = "areaAREAxyz[|    \t\n\n\r\v\f\0\x1A\x01\xE9"s;
+  const char* kSteps[] = {"W", "M", "M", "M", "R40", "R300", "S", "P", "L"};
+  for (uint32_t seed = 1; seed <= 12; ++seed) {
+    Generator gen(seed);
+    size_t size = seed == 1 ? 150000 : 3000;
+    std::string input;
+    while (input.size() < size) {
+      // Stretches of one byte now and then: long words, long blank runs.
+      size_t repeat = gen.next() % 8 == 0 ? 1 + gen.next() % 20 : 1;
+      input.append(repeat, kBytes[gen.next() % kBytes.size()]);
+    }
+    std::string script;
+    for (size_t n = size / 4; n > 0; --n) {
+      script += kSteps[gen.next() % (sizeof kSteps / sizeof kSteps[0])];
+      script += ' ';
+    }
+    StringByteSource whole(input);
+    StringByteSource single(input, 1);
+    TextScanner wholeScanner(&whole);
+    TextScanner singleScanner(&single);
+    ASSERT_TRUE(wholeScanner.prime());
+    ASSERT_TRUE(singleScanner.prime());
+    EXPECT_EQ(runScript(&wholeScanner, script), runScript(&singleScanner, script))
+        << "seed " << seed;
+  }
+}
+
 TEST(TextScanner, StoreLimitConsumesTheWholeWord) {
   StringByteSource source("abcdefgh ij");
   TextScanner scanner(&source);
@@ -256,8 +294,9 @@ TEST(TextScanner, RewindThatCannotPositionFails) {
   UnrewindableSource source;
   TextScanner scanner(&source);
   ASSERT_TRUE(scanner.prime());
-  EXPECT_EQ(runScript(&scanner, "W ~ W"), "[abc] ~/f [abc]/f");
-  EXPECT_TRUE(scanner.readError());
+  EXPECT_EQ(runScript(&scanner, "W ~ W"), "[abc] ~/ef [abc]/ef");
+  // Every read went well: a stream that cannot start again is no read error.
+  EXPECT_FALSE(scanner.readError());
 }
 
 }  // namespace
