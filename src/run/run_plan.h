@@ -16,6 +16,8 @@ enum class LineEndRule {
   kNone,      // an input: read, not written
   kSettings,  // the lineend setting (CR LF by default); the terminal keeps CR LF
   kLf,        // LF alone, for a file read by programs of Unix descent
+  kWriter,    // the writer ends its lines itself (the revival's file: LF, with
+              // the sysop's own text kept byte for byte)
 };
 
 // One file of a run as the settings name it.
@@ -44,7 +46,7 @@ constexpr PlanEntry kPlanEntries[] = {
     {StatusFile::kAsciiList, "asciilist", "CON", "ASCII list",
      "plain area list, CON is the terminal", "CON", LineEndRule::kSettings},
     {StatusFile::kTomlFile, "ngareas", "", "TOML file", "areas.toml for MaximusNG",
-     "none: not written", LineEndRule::kLf},
+     "none: not written", LineEndRule::kWriter},
     {StatusFile::kNumberFile, "numberfile", "", "number file",
      "area numbers kept from run to run", "none: from firstnr", LineEndRule::kLf},
 };
