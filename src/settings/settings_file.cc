@@ -108,15 +108,4 @@ const TagRule* firstMatchingRule(const std::vector<TagRule>& rules, std::string_
   return nullptr;
 }
 
-int SettingsFile::findTagValue(std::string_view key, std::string_view tag) {
-  const TagRule* rule = firstMatchingRule(tagRules(key, PatternKind::kWord), tag);
-  if (rule == nullptr) return 1;
-  value_.assign(rule->value);
-  return 0;
-}
-
-int SettingsFile::findTag(std::string_view key, std::string_view tag) {
-  return firstMatchingRule(tagRules(key, PatternKind::kRest), tag) == nullptr ? 1 : 0;
-}
-
 }  // namespace plovix

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "output/ng_division.h"
-#include "text/byte_source.h"
 #include "support/capture_sink.h"
 #include "support/program_run.h"
+#include "support/string_byte_source.h"
 #include "ttick/ttick_reader.h"
 
 namespace plovix {

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "text/byte_source.h"
+#include "support/string_byte_source.h"
 
 namespace plovix {
 namespace {
