@@ -17,12 +17,17 @@ if(PLOVIX_FUZZ)
   target_link_options(plovix_lib INTERFACE ${plovix_fuzz_sanitizers})
 
   # The property checks are the oracle, not the code under test: sanitized,
-  # but without coverage, so that the fuzzer does not steer by them.
+  # but without coverage, so that the fuzzer does not steer by them. The
+  # tests' byte source and tag lookups serve the fuzzers as they serve the
+  # tests.
   add_library(plovix_fuzz_checks STATIC
     ${PROJECT_SOURCE_DIR}/fuzz/output_checks.cc
     ${PROJECT_SOURCE_DIR}/fuzz/toml_checks.cc
-    ${PROJECT_SOURCE_DIR}/fuzz/reference_model.cc)
-  target_include_directories(plovix_fuzz_checks PUBLIC ${PROJECT_SOURCE_DIR})
+    ${PROJECT_SOURCE_DIR}/fuzz/reference_model.cc
+    ${PROJECT_SOURCE_DIR}/tests/support/settings_lookups.cc
+    ${PROJECT_SOURCE_DIR}/tests/support/string_byte_source.cc)
+  target_include_directories(plovix_fuzz_checks PUBLIC ${PROJECT_SOURCE_DIR}
+                             ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(plovix_fuzz_checks PUBLIC plovix_lib)
   target_compile_options(plovix_fuzz_checks PRIVATE
     ${plovix_fuzz_sanitizers} -fno-omit-frame-pointer)

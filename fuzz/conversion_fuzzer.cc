@@ -26,7 +26,7 @@
 #include "output/toml_area_writer.h"
 #include "run/conversion.h"
 #include "run/run_settings.h"
-#include "text/byte_source.h"
+#include "support/string_byte_source.h"
 
 namespace plovix {
 namespace {

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "fuzz/output_checks.h"
 #include "fuzz/reference_model.h"
 #include "settings/settings_file.h"
+#include "support/settings_lookups.h"
 
 namespace plovix {
 namespace {
@@ -101,15 +103,16 @@ struct Answer {
   }
 };
 
-template <typename Settings>
-Answer ask(Settings* settings, const Query& query) {
+Answer ask(SettingsFile* settings, const Query& query) {
   switch (query.kind) {
     case Lookup::kFindValue:
       return Answer{settings->findValue(query.key) ? 0 : 1, settings->value()};
-    case Lookup::kFindTagValue:
-      return Answer{settings->findTagValue(query.key, query.tag), settings->value()};
+    case Lookup::kFindTagValue: {
+      std::optional<std::string> level = tagValue(settings, query.key, query.tag);
+      return Answer{level ? 0 : 1, level.value_or(std::string())};
+    }
     case Lookup::kFindTag:
-      return Answer{settings->findTag(query.key, query.tag), {}};
+      return Answer{tagMatches(settings, query.key, query.tag) ? 0 : 1, {}};
     case Lookup::kGetValue:
       break;
   }

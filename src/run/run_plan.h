@@ -28,6 +28,8 @@ enum class LineEndRule {
   kNone,      // an input: read, not written
   kSettings,  // the lineend setting (CR LF by default); the terminal keeps CR LF
   kLf,        // LF alone, for a file read by programs of Unix descent
+  kWriter,    // the writer ends its lines itself (the revival's file: LF, with
+              // the sysop's own text kept byte for byte)
 };
 
 // One file of a run as the settings name it.
@@ -52,7 +54,7 @@ constexpr PlanEntry kPlanEntries[] = {
      {"MECCA-Ausgabe:", "MECCA output:"}},
     {StatusFile::kAsciiList, Key::kAsciiList, "ASCII list", LineEndRule::kSettings,
      {"ASCII-Ausgabe:", "ASCII output:"}},
-    {StatusFile::kTomlFile, Key::kNgAreas, "TOML file", LineEndRule::kLf,
+    {StatusFile::kTomlFile, Key::kNgAreas, "TOML file", LineEndRule::kWriter,
      {"TOML-Ausgabe:", "TOML output:"}},
     {StatusFile::kNumberFile, Key::kNumberFile, "number file", LineEndRule::kLf,
      {"Nr-Ausgabe:", "No. output:"}},

@@ -111,20 +111,4 @@ void SettingsFile::readRestRules(std::string_view key, std::vector<TagRule>* rul
   }
 }
 
-int SettingsFile::findTagValue(std::string_view key, std::string_view tag) {
-  // The list is read before word_ holds the folded tag: reading uses it.
-  const TagRuleIndex& index = tagIndex(key, PatternKind::kWord);
-  foldLetters(tag, &word_);
-  const TagRule* rule = index.firstMatch(word_);
-  if (rule == nullptr) return 1;
-  value_.assign(rule->value);
-  return 0;
-}
-
-int SettingsFile::findTag(std::string_view key, std::string_view tag) {
-  const TagRuleIndex& index = tagIndex(key, PatternKind::kRest);
-  foldLetters(tag, &word_);
-  return index.firstMatch(word_) == nullptr ? 1 : 0;
-}
-
 }  // namespace plovix

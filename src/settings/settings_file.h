@@ -42,16 +42,9 @@ class SettingsFile {
   // `destination`; whether findValue found the key.
   bool getValue(std::string* destination, std::string_view key, std::string_view fallback);
 
-  // 0 when a `key` line's pattern (one word) matches `tag`; value() is then
-  // the rest of that line. 1 otherwise.
-  int findTagValue(std::string_view key, std::string_view tag);
-
-  // 0 when a `key` line's pattern (its whole rest) matches `tag`, else 1.
-  int findTag(std::string_view key, std::string_view tag);
-
   // The rules of `key` whose pattern is of `kind`, in file order; the first
-  // one whose pattern matches a tag answers findTag or findTagValue. Read on
-  // the first call; the list lives as long as this object.
+  // one whose pattern matches a tag answers for that tag. Read on the first
+  // call; the list lives as long as this object.
   const std::vector<TagRule>& tagRules(std::string_view key, PatternKind kind);
 
   // The same rules indexed for first-match lookups of many tags.
@@ -64,9 +57,9 @@ class SettingsFile {
   const std::string& text() const { return bytes_; }
 
  private:
-  // Reads the kWord rules of `key` as findTagValue for one tag passes the file.
+  // Reads the kWord rules of `key`, passing the file as a lookup of one tag would.
   void readWordRules(std::string_view key, std::vector<TagRule>* rules);
-  // Reads the kRest rules of `key` as findTag for one tag passes the file.
+  // Reads the kRest rules of `key`, passing the file as a lookup of one tag would.
   void readRestRules(std::string_view key, std::vector<TagRule>* rules);
 
   const std::string bytes_;

@@ -2,7 +2,6 @@
 #define PLOVIX_TEXT_BYTE_SOURCE_H_
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 namespace plovix {
@@ -30,34 +29,9 @@ class MemoryByteSource : public ByteSource {
   long read(unsigned char* buffer, size_t capacity) override;
   bool rewind() override;
 
-  // The count of bytes served since the last rewind.
-  size_t position() const { return position_; }
-
  private:
   std::string_view bytes_;
   size_t position_ = 0;
-};
-
-// A ByteSource that owns its bytes and can cut them into small reads or fail
-// (tests, fuzzing).
-class StringByteSource : public ByteSource {
- public:
-  // Serves `bytes`; `chunk` caps each read to exercise buffer boundaries.
-  explicit StringByteSource(std::string bytes, size_t chunk = 0);
-  StringByteSource(const StringByteSource&) = delete;
-  StringByteSource& operator=(const StringByteSource&) = delete;
-
-  long read(unsigned char* buffer, size_t capacity) override;
-  bool rewind() override { return memory_.rewind(); }
-
-  // Makes every read from byte `offset` on fail, as a device error would.
-  void failFrom(size_t offset) { failFrom_ = offset; }
-
- private:
-  std::string bytes_;
-  MemoryByteSource memory_;  // serves bytes_
-  size_t chunk_;
-  size_t failFrom_ = static_cast<size_t>(-1);
 };
 
 }  // namespace plovix

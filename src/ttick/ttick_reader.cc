@@ -1,19 +1,10 @@
 #include "ttick/ttick_reader.h"
 
-#include "text/text_match.h"
-
 namespace plovix {
 
 TtickReader::TtickReader(ByteSource* source) : scanner_(source) {
   word_.reserve(kFirstWordStore);
 }
-
-bool TtickReader::nextWord() {
-  scanner_.readWord(&word_, kFirstWordStore);
-  return !scanner_.failed();
-}
-
-bool TtickReader::isAreaKeyword() const { return equalsFolded(word_, "area"); }
 
 void TtickReader::readTag(AreaDefinition* area) {
   // A definition cut short keeps no tag of an earlier area.
@@ -25,7 +16,7 @@ void TtickReader::skipRestOfLine() { scanner_.skipRestOfLine(kSkipRoom); }
 
 bool TtickReader::nextAreaTag(AreaDefinition* area) {
   for (;;) {
-    // As nextWord and isAreaKeyword, without keeping the word.
+    // The line's first word, compared with the keyword without keeping it.
     bool isArea = scanner_.readWordMatching("area");
     if (scanner_.failed()) return false;
     if (isArea) {

@@ -28,15 +28,6 @@ class TtickReader : public AreaReader {
   // `area->tag`; false when the input has no further word.
   bool nextAreaTag(AreaDefinition* area) override;
 
-  // Reads the next word into the word holder; false when there is none.
-  bool nextWord();
-
-  // Whether the word last read by nextWord is the keyword Area.
-  bool isAreaKeyword() const;
-
-  // Reads the next word into `area->tag` (empty when the input has ended).
-  void readTag(AreaDefinition* area);
-
   // Passes over the rest of the current line (at most 254 characters).
   void skipRestOfLine() override;
 
@@ -58,8 +49,10 @@ class TtickReader : public AreaReader {
   size_t descriptionLine() const override { return descriptionLine_; }
 
  private:
-  // The first word of a line is only compared with the keyword Area, so a
-  // longer word need not be stored whole to compare unequal.
+  // Reads the next word into `area->tag` (empty when the input has ended).
+  void readTag(AreaDefinition* area);
+
+  // Option words are passed over, so a longer one need not be stored whole.
   static constexpr size_t kFirstWordStore = 256;
 
   std::string word_;

@@ -174,6 +174,69 @@ TEST(CheckRun, NamesEachMistakeAtItsLineAndChangesNoFile) {
   }
 }
 
+// Each limit a finding measures, one row on either side of it: the finding
+// is there from the first byte past what the program reading the file takes.
+TEST(CheckRun, FindingsBeginJustPastTheirLimits) {
+  struct Case {
+    const char* name;
+    std::string settings;  // asciilist list.txt is put in front (line 1)
+    std::string input;     // empty: kInput
+    std::string where;
+    std::string phrase;  // in a finding at `where`, or in none
+    bool found;
+  };
+  const std::string toml = "ngareas areas.toml\n";
+  const std::string longLine = "\"LONG\" has a line of 120 characters";
+  const std::string noLongLine = "control-file compiler reads at most 119";
+  const Case cases[] = {
+      // Lines of a control-file block: a label of 22 columns, then the
+      // description (after the tag in 15 columns), the path or the level.
+      {"description line of 119", "", "Area LONG /srv/x/ " + longText(82, 'd') + "\r\n",
+       "ttick.cfg:1: note", noLongLine, false},
+      {"description line of 120", "", "Area LONG /srv/x/ " + longText(83, 'd') + "\r\n",
+       "ttick.cfg:1: note", longLine, true},
+      {"path line of 119", "", "Area LONG /" + longText(96, 'p') + "/ Long\r\n",
+       "ttick.cfg:1: note", noLongLine, false},
+      {"path line of 120", "", "Area LONG /" + longText(97, 'p') + "/ Long\r\n",
+       "ttick.cfg:1: note", longLine, true},
+      {"level line of 119", "Priv LONG " + longText(97, 'S') + "\n", "Area LONG /srv/x/ Long\r\n",
+       "ttick.cfg:1: note", noLongLine, false},
+      {"level line of 120", "Priv LONG " + longText(98, 'S') + "\n", "Area LONG /srv/x/ Long\r\n",
+       "ttick.cfg:1: note", longLine, true},
+      {"tag of 14 characters", "", "Area " + longText(14, 'T') + " /srv/x/ Tag\r\n",
+       "ttick.cfg:1: note", "15 characters or more", false},
+      {"tag of 15 characters", "", "Area " + longText(15, 'T') + " /srv/x/ Tag\r\n",
+       "ttick.cfg:1: note", "15 characters or more", true},
+      // The revival's file list path is the download path and "files.bbs".
+      {"revival file list of 99 bytes", toml, "Area DEEP /" + longText(88, 'p') + "/ Deep\r\n",
+       "ttick.cfg:1: warning", "100 bytes or more", false},
+      {"revival file list of 100 bytes", toml, "Area DEEP /" + longText(89, 'p') + "/ Deep\r\n",
+       "ttick.cfg:1: warning", "filelist path has 100 bytes or more", true},
+      // The description the revival shows: the tag in 15 columns, then the text.
+      {"revival description of 48 bytes", toml, "Area CUT /srv/x/ " + longText(33, 'c') + "\r\n",
+       "ttick.cfg:1: note", "is cut to", false},
+      {"revival description of 49 bytes", toml, "Area CUT /srv/x/ " + longText(34, 'c') + "\r\n",
+       "ttick.cfg:1: note", "description of \"CUT\" is cut to 48 bytes", true},
+      {"ngdescwidth 20", "ngdescwidth 20\n", "", "plovix.cfg:2: warning", "from 20 to 200", false},
+      {"ngdescwidth 200", "ngdescwidth 200\n", "", "plovix.cfg:2: warning", "from 20 to 200",
+       false},
+      {"ngdescwidth 201", "ngdescwidth 201\n", "", "plovix.cfg:2: warning", "from 20 to 200", true},
+      // A run reads at most 254 characters of a file name.
+      {"file name of 254 characters", "fileareactl " + longText(254, 'n') + "\n", "",
+       "plovix.cfg:2: error", "file name longer than 254 characters", false},
+      {"file name of 255 characters", "fileareactl " + longText(255, 'n') + "\n", "",
+       "plovix.cfg:2: error", "file name longer than 254 characters", true},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory dir;
+    dir.writeFile("plovix.cfg", "asciilist list.txt\n" + c.settings);
+    dir.writeFile("ttick.cfg", c.input.empty() ? std::string(kInput) : c.input);
+    ProgramRun run = dir.run({"--check"});
+    bool found = someLineHoldsAll(findingLines(run.out, c.where), {c.phrase});
+    EXPECT_EQ(found, c.found) << c.name << "\n" << run.out;
+  }
+}
+
 TEST(CheckRun, ExitStatusSaysWhetherARunWouldSucceed) {
   struct Case {
     const char* name;

@@ -13,26 +13,14 @@
 #include "support/fake_file_system.h"
 #include "support/in_process_run.h"
 #include "support/program_run.h"
+#include "support/realistic_files.h"
 
 namespace plovix {
 namespace {
 
 using Names = std::vector<std::string>;
 
-std::string golden(const std::string& relative) {
-  return fixtureBytes("e2e/realistic/" + relative);
-}
-
-const Names kOutputs = {"netfile.ctl", "filearea.mec", "arealist.txt"};
-
-// The realistic configuration of Demo BBS, with a sysop's earlier outputs.
-FakeFileSystem realisticFiles() {
-  FakeFileSystem files;
-  files.files["plovix.cfg"].bytes = golden("plovix.cfg");
-  files.files["ttick.cfg"].bytes = golden("ttick.cfg");
-  for (const std::string& output : kOutputs) files.files[output].bytes = "old " + output;
-  return files;
-}
+const Names kOutputs = realisticOutputs();
 
 // The offset just behind the first occurrence of `text` in `bytes`.
 size_t offsetAfter(const std::string& bytes, const std::string& text) {
@@ -40,11 +28,6 @@ size_t offsetAfter(const std::string& bytes, const std::string& text) {
   if (at == std::string::npos) throw std::runtime_error("fixture lacks " + text);
   return at + text.size();
 }
-
-struct Outcome {
-  int exitStatus;
-  std::string console;
-};
 
 Outcome runWith(FakeFileSystem* files) {
   InProcessRun run = runInProcess(files);
@@ -67,7 +50,7 @@ TEST(ProgramFailure, ReadsSettingsOnceReplacesOutputsAfterTheRunAndClosesInRever
                    "close arealist.txt", "close filearea.mec", "close netfile.ctl",
                    "close ttick.cfg", "close plovix.cfg"}));
   for (const std::string& output : kOutputs) {
-    EXPECT_EQ(files.files[output].bytes, golden("expected/" + output)) << output;
+    EXPECT_EQ(files.files[output].bytes, realistic("expected/" + output)) << output;
   }
 }
 

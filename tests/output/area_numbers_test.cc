@@ -25,6 +25,9 @@ TEST(AreaNumbers, NewTagsCountOnFromTheHighestNumberOrFirstnr) {
       {"a kept tag's numbers in order, then new ones", "A 7 3\n", 1, {"A", "A", "A"}, {7, 3, 8},
        {"A 7 3 8"}},
       {"blanks, tabs and CR around the words", " A\t100 \r\n\n", 1, {"a"}, {100}, {"A 100"}},
+      {"numbers of 18 digits, the most a number has", "A 999999999999999999 -999999999999999999\n",
+       1, {"A", "A"}, {999999999999999999, -999999999999999999},
+       {"A 999999999999999999 -999999999999999999"}},
   };
   for (const Case& c : cases) {
     NumbersRefusal refusal;

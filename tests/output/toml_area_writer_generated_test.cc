@@ -15,16 +15,11 @@
 #include "run/run_settings.h"
 #include "support/capture_sink.h"
 #include "support/generator.h"
-#include "text/byte_source.h"
+#include "support/string_byte_source.h"
 #include "ttick/ttick_reader.h"
 
 namespace plovix {
 namespace {
-
-template <size_t N>
-const char* pick(Generator* random, const char* const (&choices)[N]) {
-  return choices[random->next() % N];
-}
 
 // The new keys in good and bad shapes, some given twice, some with the
 // value on the next line.

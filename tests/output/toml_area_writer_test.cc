@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "output/ng_division.h"
-#include "text/byte_source.h"
 #include "support/capture_sink.h"
 #include "support/program_run.h"
+#include "support/string_byte_source.h"
 #include "ttick/ttick_reader.h"
 
 namespace plovix {
@@ -394,9 +394,22 @@ TEST(TomlAreaWriter, LeavesOutWhatTheRevivalWouldRefuse) {
        "download path has 100 bytes or more"},
       {"file list of 100 bytes", makeArea("T", "x", std::string(90, 'p')), "up/",
        "filelist path has 100 bytes or more"},
+      {"upload of 99 bytes", makeArea("T", "x", "p"), path99, ""},
       {"upload of 100 bytes", makeArea("T", "x", "p"), path99 + "p", "upload path has 100 bytes or more"},
+      // The record holds the level, name "1" in division "tick", three paths of
+      // 120 bytes, the 16-byte description and the zero bytes: 388 bytes and
+      // the level.
+      {"strings that fill the area record", makeArea("T", "x", "p", std::string(572, 'S')), "up/",
+       ""},
+      {"strings one byte past the area record", makeArea("T", "x", "p", std::string(573, 'S')),
+       "up/", "its strings pass the 960 bytes of the revival's area record"},
       {"strings past the area record", makeArea("T", "x", "p", std::string(600, 'S')), "up/",
        "its strings pass the 960 bytes of the revival's area record"},
+      // The level's line is `acs = "LEVEL"` and its line end: 9 bytes and the level.
+      {"a line of 4095 bytes is no line too long", makeArea("T", "x", "p", std::string(4086, 'S')),
+       "up/", "its strings pass the 960 bytes of the revival's area record"},
+      {"a line of exactly 4096 bytes", makeArea("T", "x", "p", std::string(4087, 'S')), "up/",
+       "a line of 4096 bytes or more"},
       {"a line of 4096 bytes", makeArea("T", "x", "p", std::string(4090, '"')), "up/",
        "a line of 4096 bytes or more"},
   };

@@ -13,31 +13,15 @@
 #include "support/fake_file_system.h"
 #include "support/in_process_run.h"
 #include "support/program_run.h"
+#include "support/realistic_files.h"
 
 namespace plovix {
 namespace {
 
 using Names = std::vector<std::string>;
 
-const Names kOutputs = {"netfile.ctl", "filearea.mec", "arealist.txt"};
+const Names kOutputs = realisticOutputs();
 const Names kOpened = {"ttick.cfg", "netfile.ctl", "filearea.mec", "arealist.txt"};
-
-std::string golden(const std::string& relative) {
-  return fixtureBytes("e2e/realistic/" + relative);
-}
-
-FakeFileSystem realisticFiles() {
-  FakeFileSystem files;
-  files.files["plovix.cfg"].bytes = golden("plovix.cfg");
-  files.files["ttick.cfg"].bytes = golden("ttick.cfg");
-  for (const std::string& output : kOutputs) files.files[output].bytes = "old " + output;
-  return files;
-}
-
-struct Outcome {
-  int exitStatus;
-  std::string console;
-};
 
 Outcome runWith(FakeFileSystem* files) {
   InProcessRun run = runInProcess(files);
@@ -51,7 +35,7 @@ Held heldBy(FakeFileSystem& files, const std::string& output) {
   auto found = files.files.find(output);
   if (found == files.files.end()) return Held::kAbsent;
   if (found->second.bytes == "old " + output) return Held::kOld;
-  if (found->second.bytes == golden("expected/" + output)) return Held::kNew;
+  if (found->second.bytes == realistic("expected/" + output)) return Held::kNew;
   return Held::kDamaged;
 }
 
@@ -153,11 +137,11 @@ const CommitCase kCases[] = {
     {"a folder that takes no new file: every output copied in",
      [](FakeFileSystem* f) { f->folderReadOnly = true; }, 0, {N, N, N}, {}},
     {"an output that already holds its new bytes is left as it is",
-     [](FakeFileSystem* f) { f->files["filearea.mec"].bytes = golden("expected/filearea.mec"); },
+     [](FakeFileSystem* f) { f->files["filearea.mec"].bytes = realistic("expected/filearea.mec"); },
      0, {N, N, N}, {}},
     {"a failed swap beside an unchanged output: told so",
      [](FakeFileSystem* f) {
-       f->files["filearea.mec"].bytes = golden("expected/filearea.mec");
+       f->files["filearea.mec"].bytes = realistic("expected/filearea.mec");
        f->failing = {"exchange arealist.txt"};
      },
      1, {O, N, O},
@@ -166,7 +150,7 @@ const CommitCase kCases[] = {
       "plovix: filearea.mec: unchanged", "plovix: arealist.txt: kept as it was"}},
     {"an unchanged output that would be copied is not touched",
      [](FakeFileSystem* f) {
-       f->files["netfile.ctl"].bytes = golden("expected/netfile.ctl");
+       f->files["netfile.ctl"].bytes = realistic("expected/netfile.ctl");
        f->files["netfile.ctl"].links = 2;
        f->failing = {"copy netfile.ctl", "copy midway netfile.ctl"};
      },
@@ -226,7 +210,7 @@ TEST(OutputCommit, RenamesComeBeforeCopies) {
 // its file, inode and time stay.
 TEST(OutputCommit, UnchangedOutputIsLeftOutOfTheCommit) {
   FakeFileSystem files = realisticFiles();
-  files.files["filearea.mec"].bytes = golden("expected/filearea.mec");
+  files.files["filearea.mec"].bytes = realistic("expected/filearea.mec");
   files.files["filearea.mec"].inode = 77;
   EXPECT_EQ(runWith(&files).exitStatus, 0);
   EXPECT_EQ(files.files["filearea.mec"].inode, 77u);

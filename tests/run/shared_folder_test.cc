@@ -44,16 +44,20 @@ Stamp stampOf(const std::string& path) {
 }
 
 // A second run over the same input finds every output already new: each
-// keeps its inode and time, and --check says a run leaves it as it is. A
+// keeps its inode and time, and --check says a run leaves it as it is (the
+// number file and areas.toml with the LF line ends a run gives them). A
 // changed input replaces only the outputs whose bytes change.
 TEST(SharedFolder, UnchangedOutputsKeepTheirFileAndTime) {
   ScratchDirectory dir;
   dir.copyFilesFrom(testDataPath("ng"));
+  dir.writeFile("plovix.cfg", dir.readFile("plovix.cfg").value_or("") + "numberfile numbers.txt\n");
+  Names outputs = kNgOutputs;
+  outputs.push_back("numbers.txt");
   ASSERT_EQ(dir.run({"-q"}).exitStatus, 0);
   std::vector<Stamp> first;
-  for (const std::string& name : kNgOutputs) first.push_back(stampOf(dir.pathOf(name)));
+  for (const std::string& name : outputs) first.push_back(stampOf(dir.pathOf(name)));
   ProgramRun check = dir.run({"--check"});
-  for (const std::string& name : kNgOutputs) {
+  for (const std::string& name : outputs) {
     std::string told = name == "areas.toml" ? "; unchanged: a run leaves it as it is\n"
                                             : ": can be written; unchanged: a run leaves it as it is\n";
     size_t at = check.out.find(name + (name == "areas.toml" ? ": can be written; replaces" : ""));
@@ -61,16 +65,16 @@ TEST(SharedFolder, UnchangedOutputsKeepTheirFileAndTime) {
         << name << "\n" << check.out;
   }
   ASSERT_EQ(dir.run({"-q"}).exitStatus, 0);
-  for (size_t i = 0; i < kNgOutputs.size(); ++i) {
-    EXPECT_TRUE(stampOf(dir.pathOf(kNgOutputs[i])) == first[i]) << kNgOutputs[i];
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    EXPECT_TRUE(stampOf(dir.pathOf(outputs[i])) == first[i]) << outputs[i];
   }
   // Another colour changes the MECCA list alone: only it is replaced.
   std::string settings = dir.readFile("plovix.cfg").value_or("");
   dir.writeFile("plovix.cfg", settings + "bordercol red on blue\n");
   ASSERT_EQ(dir.run({"-q"}).exitStatus, 0);
-  for (size_t i = 0; i < kNgOutputs.size(); ++i) {
-    EXPECT_EQ(stampOf(dir.pathOf(kNgOutputs[i])) == first[i], kNgOutputs[i] != "filearea.mec")
-        << kNgOutputs[i];
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    EXPECT_EQ(stampOf(dir.pathOf(outputs[i])) == first[i], outputs[i] != "filearea.mec")
+        << outputs[i];
   }
 }
 

@@ -22,7 +22,7 @@
 #include "run/run_settings.h"
 #include "support/program_run.h"
 #include "support/sanitized.h"
-#include "text/byte_source.h"
+#include "support/string_byte_source.h"
 
 namespace plovix {
 namespace {

@@ -10,13 +10,10 @@
 #include "support/fake_file_system.h"
 #include "support/in_process_run.h"
 #include "support/program_run.h"
+#include "support/realistic_files.h"
 
 namespace plovix {
 namespace {
-
-std::string golden(const std::string& relative) {
-  return fixtureBytes("e2e/realistic/" + relative);
-}
 
 std::string withLf(std::string text) {
   std::string result;
@@ -34,18 +31,13 @@ std::string replaced(std::string text, const std::string& from, const std::strin
   return text;
 }
 
-struct Outcome {
-  int exitStatus;
-  std::string console;
-};
-
 // The realistic configuration with `extra` lines put in front of its
 // settings, run with `arguments` and a terminal.
 Outcome runRealistic(FakeFileSystem* files, const std::string& extra,
                      std::vector<const char*> arguments = {}) {
   files->terminal = true;
-  files->files["plovix.cfg"].bytes = extra + golden("plovix.cfg");
-  files->files["ttick.cfg"].bytes = golden("ttick.cfg");
+  files->files["plovix.cfg"].bytes = extra + realistic("plovix.cfg");
+  files->files["ttick.cfg"].bytes = realistic("ttick.cfg");
   InProcessRun run = runInProcess(files, arguments);
   EXPECT_EQ(run.out, "");
   return {run.exitStatus, run.err};
@@ -73,10 +65,10 @@ TEST(SysopSettings, UploadPathOfEveryControlFileBlock) {
     Outcome outcome = runRealistic(&files, c.extra);
     EXPECT_EQ(outcome.exitStatus, 0) << c.name;
     EXPECT_EQ(files.files["netfile.ctl"].bytes,
-              replaced(golden("expected/netfile.ctl"), kClassicUpload, c.uploadLine))
+              replaced(realistic("expected/netfile.ctl"), kClassicUpload, c.uploadLine))
         << c.name;
     // The lists do not show the upload path.
-    EXPECT_EQ(files.files["filearea.mec"].bytes, golden("expected/filearea.mec")) << c.name;
+    EXPECT_EQ(files.files["filearea.mec"].bytes, realistic("expected/filearea.mec")) << c.name;
   }
 }
 
@@ -101,14 +93,14 @@ TEST(SysopSettings, LineEndsOfTheFilesForTheBbs) {
       Outcome outcome = runRealistic(&files, extra);
       EXPECT_EQ(outcome.exitStatus, 0) << label;
       auto expected = [&](const std::string& name) {
-        std::string bytes = golden("expected/" + name);
+        std::string bytes = realistic("expected/" + name);
         return c.lf ? withLf(bytes) : bytes;
       };
       EXPECT_EQ(files.files["netfile.ctl"].bytes, expected("netfile.ctl")) << label;
       EXPECT_EQ(files.files["filearea.mec"].bytes, expected("filearea.mec")) << label;
       if (toTerminal) {
         // The terminal keeps CR LF, and no list file is made.
-        EXPECT_EQ(files.files[FakeFileSystem::kTerminal].bytes, golden("expected/arealist.txt"))
+        EXPECT_EQ(files.files[FakeFileSystem::kTerminal].bytes, realistic("expected/arealist.txt"))
             << label;
         EXPECT_EQ(files.files.count("arealist.txt"), 0u) << label;
       } else {
@@ -212,7 +204,7 @@ TEST(SysopSettings, QuietRunShowsOnlyErrorsAndTheFindingsLine) {
       EXPECT_EQ(outcome.console, c.console) << c.name << " " << option;
       EXPECT_EQ(files.files.count(FakeFileSystem::kTerminal), 0u) << c.name << " " << option;
       if (c.exitStatus == 0) {
-        EXPECT_EQ(files.files["netfile.ctl"].bytes, golden("expected/netfile.ctl")) << c.name;
+        EXPECT_EQ(files.files["netfile.ctl"].bytes, realistic("expected/netfile.ctl")) << c.name;
       }
     }
   }
@@ -249,10 +241,10 @@ TEST(SysopSettings, LanguageChangesOnlyTheWords) {
     FakeFileSystem files;
     Outcome outcome = runRealistic(&files, c.extra);
     EXPECT_EQ(outcome.exitStatus, 0) << c.name;
-    EXPECT_EQ(files.files["netfile.ctl"].bytes, golden("expected/netfile.ctl")) << c.name;
+    EXPECT_EQ(files.files["netfile.ctl"].bytes, realistic("expected/netfile.ctl")) << c.name;
     if (!c.english) {
       for (const std::string& list : lists) {
-        EXPECT_EQ(files.files[list].bytes, golden("expected/" + list)) << c.name << " " << list;
+        EXPECT_EQ(files.files[list].bytes, realistic("expected/" + list)) << c.name << " " << list;
       }
       EXPECT_EQ(outcome.console.rfind(expectedBanner(), 0), 0u) << c.name;
       continue;
@@ -262,7 +254,7 @@ TEST(SysopSettings, LanguageChangesOnlyTheWords) {
     EXPECT_EQ(outcome.console.find("Ausgabe"), std::string::npos) << c.name;
     for (const std::string& list : lists) {
       std::vector<std::string> english = linesOf(files.files[list].bytes);
-      std::vector<std::string> german = linesOf(golden("expected/" + list));
+      std::vector<std::string> german = linesOf(realistic("expected/" + list));
       ASSERT_EQ(english.size(), german.size()) << c.name << " " << list;
       size_t changed = 0;
       for (size_t i = 0; i < english.size(); ++i) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,14 +12,10 @@
 #include "fuzz/reference_model.h"
 #include "settings/settings_file.h"
 #include "support/generator.h"
+#include "support/settings_lookups.h"
 
 namespace plovix {
 namespace {
-
-template <size_t N>
-const char* pick(Generator* random, const char* const (&choices)[N]) {
-  return choices[random->next() % N];
-}
 
 // Lines shaped like settings lines, and the bytes and shapes that steer the
 // lookups: lone key words (the pattern or level on the next line), key words
@@ -92,13 +89,13 @@ TEST(SettingsFileGenerated, TagListsAnswerAsARescanPerTag) {
       // Both keys in both shapes: the program asks SKIP by rest and Priv by
       // word, the other pairs read the same lines differently.
       for (const char* key : {"SKIP", "Priv"}) {
-        EXPECT_EQ(settings.findTag(key, tag), reference.findTag(key, tag))
+        EXPECT_EQ(tagMatches(&settings, key, tag), reference.findTag(key, tag) == 0)
             << "seed " << seed << ", findTag " << key << ", tag \"" << tag << "\"";
-        int result = settings.findTagValue(key, tag);
-        ASSERT_EQ(result, reference.findTagValue(key, tag))
+        std::optional<std::string> level = tagValue(&settings, key, tag);
+        ASSERT_EQ(level.has_value(), reference.findTagValue(key, tag) == 0)
             << "seed " << seed << ", findTagValue " << key << ", tag \"" << tag << "\"";
-        if (result == 0) {
-          EXPECT_EQ(settings.value(), reference.value())
+        if (level) {
+          EXPECT_EQ(*level, reference.value())
               << "seed " << seed << ", findTagValue " << key << ", tag \"" << tag << "\"";
         }
       }

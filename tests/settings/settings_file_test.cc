@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "support/settings_lookups.h"
 
 namespace plovix {
 namespace {
@@ -112,10 +115,10 @@ const TagCase kPrivCases[] = {
 TEST(SettingsFile, FindTagValue) {
   for (const TagCase& c : kPrivCases) {
     SettingsFile settings(c.file);
-    int result = settings.findTagValue("Priv", c.tag);
-    EXPECT_EQ(result, c.result) << c.name;
-    if (result == 0 && c.result == 0) {
-      EXPECT_EQ(settings.value(), c.value) << c.name;
+    std::optional<std::string> level = tagValue(&settings, "Priv", c.tag);
+    EXPECT_EQ(level ? 0 : 1, c.result) << c.name;
+    if (level && c.result == 0) {
+      EXPECT_EQ(*level, c.value) << c.name;
     }
   }
 }
@@ -154,7 +157,7 @@ const TagCase kSkipCases[] = {
 TEST(SettingsFile, FindTag) {
   for (const TagCase& c : kSkipCases) {
     SettingsFile settings(c.file);
-    EXPECT_EQ(settings.findTag("SKIP", c.tag), c.result) << c.name;
+    EXPECT_EQ(tagMatches(&settings, "SKIP", c.tag) ? 0 : 1, c.result) << c.name;
   }
 }
 
@@ -229,11 +232,10 @@ TEST(SettingsFile, TagRulesInFileOrder) {
   // Read once: the same list again, whatever was asked in between.
   EXPECT_TRUE(settings.findValue("skip"));
   EXPECT_EQ(&settings.tagRules("Priv", PatternKind::kWord), &priv);
-  // A tag no rule matches leaves the last value found alone.
-  EXPECT_EQ(settings.findTagValue("Priv", "NONE"), 1);
+  // Tag lookups leave the last value found alone.
+  EXPECT_EQ(tagValue(&settings, "Priv", "NONE"), std::nullopt);
+  EXPECT_EQ(tagValue(&settings, "Priv", "games1"), "Normal");
   EXPECT_EQ(settings.value(), "OLD*");
-  EXPECT_EQ(settings.findTagValue("Priv", "games1"), 0);
-  EXPECT_EQ(settings.value(), "Normal");
 }
 
 // Key words are compared whole, however long: neither a long key nor a key
@@ -241,12 +243,11 @@ TEST(SettingsFile, TagRulesInFileOrder) {
 TEST(SettingsFile, LongKeyWordsInTagLookups) {
   const std::string longKey(300, 'k');
   SettingsFile settings(longKey + " GAMES* Normal\n");
-  EXPECT_EQ(settings.findTag(longKey, "GAMES*"), 1) << "pattern is the whole rest";
-  EXPECT_EQ(settings.findTag(longKey, "GAMES* Normal"), 0) << "whole key";
-  EXPECT_EQ(settings.findTag(longKey.substr(0, 256), "GAMES* Normal"), 1) << "prefix key";
-  EXPECT_EQ(settings.findTagValue(longKey, "GAMES1"), 0) << "whole key";
-  EXPECT_EQ(settings.value(), "Normal");
-  EXPECT_EQ(settings.findTagValue(longKey.substr(0, 256), "GAMES1"), 1) << "prefix key";
+  EXPECT_FALSE(tagMatches(&settings, longKey, "GAMES*")) << "pattern is the whole rest";
+  EXPECT_TRUE(tagMatches(&settings, longKey, "GAMES* Normal")) << "whole key";
+  EXPECT_FALSE(tagMatches(&settings, longKey.substr(0, 256), "GAMES* Normal")) << "prefix key";
+  EXPECT_EQ(tagValue(&settings, longKey, "GAMES1"), "Normal") << "whole key";
+  EXPECT_EQ(tagValue(&settings, longKey.substr(0, 256), "GAMES1"), std::nullopt) << "prefix key";
 }
 
 TEST(SettingsFile, GetValueCopiesValueOrFallback) {
@@ -276,13 +277,13 @@ TEST(SettingsFile, LookupsInAnyOrderAgree) {
       case 0: return code(settings.findValue("ttickcfg")) + settings.value();
       case 1: return code(settings.findValue("firstnr")) + settings.value();
       case 2: return code(settings.findValue("meccalist"));
-      case 3: return std::to_string(settings.findTag("SKIP", "games1"));
-      case 4: return std::to_string(settings.findTag("SKIP", "FILES1"));
-      case 5: return std::to_string(settings.findTagValue("Priv", "FILES1")) + settings.value();
-      default: return std::to_string(settings.findTagValue("Priv", "OTHER")) + settings.value();
+      case 3: return tagMatches(&settings, "SKIP", "games1") ? "0" : "1";
+      case 4: return tagMatches(&settings, "SKIP", "FILES1") ? "0" : "1";
+      case 5: return tagValue(&settings, "Priv", "FILES1").value_or("none");
+      default: return tagValue(&settings, "Priv", "OTHER").value_or("none");
     }
   };
-  const std::string expected[] = {"0in.cfg", "0-3", "1", "0", "1", "0Normal", "0Guest"};
+  const std::string expected[] = {"0in.cfg", "0-3", "1", "0", "1", "Normal", "Guest"};
   const int orders[][7] = {{0, 1, 2, 3, 4, 5, 6}, {6, 5, 4, 3, 2, 1, 0}, {2, 5, 0, 6, 3, 1, 4},
                            {6, 6, 2, 2, 0, 0, 3}};
   for (const auto& order : orders) {
@@ -296,8 +297,8 @@ TEST(SettingsFile, EmptyFileAnswersNothing) {
   EXPECT_FALSE(settings.findValue("ttickcfg"));
   EXPECT_FALSE(settings.getValue(&destination, "firstnr", "100"));
   EXPECT_EQ(destination, "100");
-  EXPECT_EQ(settings.findTag("SKIP", "GAMES"), 1);
-  EXPECT_EQ(settings.findTagValue("Priv", "GAMES"), 1);
+  EXPECT_FALSE(tagMatches(&settings, "SKIP", "GAMES"));
+  EXPECT_EQ(tagValue(&settings, "Priv", "GAMES"), std::nullopt);
 }
 
 }  // namespace

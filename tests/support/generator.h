@@ -1,6 +1,7 @@
 #ifndef PLOVIX_TESTS_SUPPORT_GENERATOR_H_
 #define PLOVIX_TESTS_SUPPORT_GENERATOR_H_
 
+#include <cstddef>
 #include <cstdint>
 
 namespace plovix {
@@ -21,6 +22,12 @@ class Generator {
  private:
   uint32_t state_;
 };
+
+// One of `choices`, chosen by the next number of `random`.
+template <size_t N>
+const char* pick(Generator* random, const char* const (&choices)[N]) {
+  return choices[random->next() % N];
+}
 
 }  // namespace plovix
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "support/generator.h"
-#include "text/byte_source.h"
+#include "support/string_byte_source.h"
 
 namespace plovix {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "text/byte_source.h"
+#include "support/string_byte_source.h"
 
 namespace plovix {
 namespace {
@@ -140,17 +140,14 @@ TEST(TtickReader, StepsOneByOne) {
   TtickReader reader(&source);
   ASSERT_TRUE(reader.prime());
   AreaDefinition area;
-  ASSERT_TRUE(reader.nextWord());
-  EXPECT_FALSE(reader.isAreaKeyword());
-  reader.skipRestOfLine();
-  ASSERT_TRUE(reader.nextWord());
-  EXPECT_TRUE(reader.isAreaKeyword());
-  reader.readTag(&area);
+  ASSERT_TRUE(reader.nextAreaTag(&area));
   EXPECT_EQ(area.tag, "T");
+  EXPECT_EQ(reader.areaLine(), 2u);
   reader.readRestOfArea(&area);
   EXPECT_EQ(area.downloadPath, "p");
   EXPECT_EQ(area.description, "d");
-  EXPECT_FALSE(reader.nextWord());
+  EXPECT_EQ(reader.descriptionLine(), 2u);
+  EXPECT_FALSE(reader.nextAreaTag(&area));
 }
 
 // A read error ends the scan as the end of the input would.
