@@ -11,8 +11,8 @@
 #include "output/colour_settings.h"
 #include "output/control_file_writer.h"
 #include "output/mecca_list_writer.h"
-#include "output/output_line.h"
-#include "ttick/area_definition.h"
+#include "text/output_line.h"
+#include "area/area_definition.h"
 
 namespace plovix {
 namespace {

@@ -22,7 +22,7 @@
 #include "output/ascii_list_writer.h"
 #include "output/control_file_writer.h"
 #include "output/mecca_list_writer.h"
-#include "output/output_line.h"
+#include "text/output_line.h"
 #include "output/toml_area_writer.h"
 #include "run/conversion.h"
 #include "run/run_settings.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "output/control_file_writer.h"
-#include "output/decimal.h"
+#include "text/decimal.h"
 #include "run/settings_keys.h"
 #include "text/text_match.h"
 

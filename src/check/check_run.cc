@@ -8,7 +8,7 @@
 
 #include "check/dry_run.h"
 #include "check/settings_findings.h"
-#include "output/decimal.h"
+#include "text/decimal.h"
 #include "run/area_writers.h"
 
 namespace plovix {

@@ -13,7 +13,7 @@
 #include "check/findings.h"
 #include "os/env.h"
 #include "os/process.h"
-#include "output/output_line.h"
+#include "text/output_line.h"
 #include "run/run_preparation.h"
 
 namespace plovix {

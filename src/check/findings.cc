@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "output/cp437.h"
-#include "output/decimal.h"
+#include "text/cp437.h"
+#include "text/decimal.h"
 
 namespace plovix {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "check/findings.h"
-#include "output/output_line.h"
+#include "text/output_line.h"
 
 namespace plovix {
 

@@ -4,7 +4,7 @@
 
 #include "check/colour_words.h"
 #include "check/findings.h"
-#include "output/decimal.h"
+#include "text/decimal.h"
 #include "output/ng_area_types.h"
 #include "output/language.h"
 #include "run/run_settings.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "output/output_line.h"
+#include "text/output_line.h"
 #include "run/settings_keys.h"
 
 namespace plovix {

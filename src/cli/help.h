@@ -1,7 +1,7 @@
 #ifndef PLOVIX_CLI_HELP_H_
 #define PLOVIX_CLI_HELP_H_
 
-#include "output/output_line.h"
+#include "text/output_line.h"
 
 namespace plovix {
 namespace console {

@@ -2,7 +2,7 @@
 #define PLOVIX_CLI_PROGRAM_H_
 
 #include "os/env.h"
-#include "output/output_line.h"
+#include "text/output_line.h"
 
 namespace plovix {
 

@@ -6,7 +6,7 @@
 
 #include "fidoconfig/config_text.h"
 #include "fidoconfig/husky_keywords.h"
-#include "output/decimal.h"
+#include "text/decimal.h"
 #include "text/text_match.h"
 
 namespace plovix {

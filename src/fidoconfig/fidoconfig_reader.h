@@ -13,7 +13,7 @@
 #include "fidoconfig/file_area_statement.h"
 #include "fidoconfig/husky_state.h"
 #include "os/env.h"
-#include "ttick/area_reader.h"
+#include "area/area_reader.h"
 
 namespace plovix {
 

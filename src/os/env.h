@@ -9,7 +9,7 @@
 
 #include "os/file_identity.h"
 #include "os/status.h"
-#include "output/output_line.h"
+#include "text/output_line.h"
 #include "text/byte_source.h"
 
 namespace plovix {

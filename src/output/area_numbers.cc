@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "output/decimal.h"
+#include "text/decimal.h"
 
 namespace plovix {
 

@@ -2,7 +2,7 @@
 #define PLOVIX_OUTPUT_AREA_SINK_H_
 
 #include "output/table_layout.h"
-#include "ttick/area_definition.h"
+#include "area/area_definition.h"
 
 namespace plovix {
 

@@ -2,9 +2,9 @@
 #define PLOVIX_OUTPUT_ASCII_LIST_WRITER_H_
 
 #include "output/area_sink.h"
-#include "output/output_line.h"
+#include "text/output_line.h"
 #include "output/table_layout.h"
-#include "ttick/area_definition.h"
+#include "area/area_definition.h"
 
 namespace plovix {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "output/decimal.h"
+#include "text/decimal.h"
 #include "output/render.h"
 
 namespace plovix {

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "output/area_sink.h"
-#include "output/output_line.h"
-#include "ttick/area_definition.h"
+#include "text/output_line.h"
+#include "area/area_definition.h"
 
 namespace plovix {
 

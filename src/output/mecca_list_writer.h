@@ -6,9 +6,9 @@
 
 #include "output/area_sink.h"
 #include "output/colour_settings.h"
-#include "output/output_line.h"
+#include "text/output_line.h"
 #include "output/table_layout.h"
-#include "ttick/area_definition.h"
+#include "area/area_definition.h"
 
 namespace plovix {
 

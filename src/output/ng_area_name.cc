@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "output/decimal.h"
+#include "text/decimal.h"
 #include "output/ng_division.h"
 #include "text/utf8_sequence.h"
 

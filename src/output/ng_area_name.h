@@ -9,7 +9,7 @@
 #include <unordered_set>
 
 #include "output/ng_settings.h"
-#include "ttick/area_definition.h"
+#include "area/area_definition.h"
 
 namespace plovix {
 

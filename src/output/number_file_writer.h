@@ -3,7 +3,7 @@
 
 #include "output/area_numbers.h"
 #include "output/area_sink.h"
-#include "output/output_line.h"
+#include "text/output_line.h"
 
 namespace plovix {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "output/box_chars.h"
-#include "output/decimal.h"
-#include "output/output_line.h"
+#include "text/decimal.h"
+#include "text/output_line.h"
 #include "output/version.h"
 
 namespace plovix {

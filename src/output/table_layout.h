@@ -7,7 +7,7 @@
 
 #include "output/box_chars.h"
 #include "output/language.h"
-#include "ttick/area_definition.h"
+#include "area/area_definition.h"
 
 namespace plovix {
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "output/control_file_writer.h"
-#include "output/decimal.h"
+#include "text/decimal.h"
 #include "output/ng_area_types.h"
 #include "text/text_match.h"
 #include "text/utf8_sequence.h"

@@ -8,9 +8,9 @@
 #include "output/area_sink.h"
 #include "output/ng_area_name.h"
 #include "output/ng_settings.h"
-#include "output/output_line.h"
+#include "text/output_line.h"
 #include "output/toml_merge.h"
-#include "ttick/area_definition.h"
+#include "area/area_definition.h"
 
 namespace plovix {
 

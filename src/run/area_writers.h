@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "output/area_sink.h"
-#include "output/output_line.h"
+#include "text/output_line.h"
 #include "output/toml_area_writer.h"
 #include "output/toml_merge.h"
 #include "run/run_plan.h"

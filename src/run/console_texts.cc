@@ -3,7 +3,7 @@
 #include <string>
 
 #include "output/box_chars.h"
-#include "output/decimal.h"
+#include "text/decimal.h"
 #include "output/version.h"
 
 namespace plovix {

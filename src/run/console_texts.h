@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "output/language.h"
-#include "output/output_line.h"
+#include "text/output_line.h"
 #include "run/run_plan.h"
 
 namespace plovix {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "os/env.h"
-#include "output/output_line.h"
+#include "text/output_line.h"
 
 namespace plovix {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "output/decimal.h"
+#include "text/decimal.h"
 #include "run/area_writers.h"
 #include "run/console_texts.h"
 #include "run/conversion.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "output/decimal.h"
+#include "text/decimal.h"
 
 namespace plovix {
 

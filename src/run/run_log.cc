@@ -1,7 +1,7 @@
 #include "run/run_log.h"
 
-#include "output/cp437.h"
-#include "output/decimal.h"
+#include "text/cp437.h"
+#include "text/decimal.h"
 #include "text/utf8_sequence.h"
 
 namespace plovix {

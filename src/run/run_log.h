@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "output/area_numbers.h"
-#include "output/output_line.h"
+#include "text/output_line.h"
 #include "os/env.h"
 #include "run/output_commit.h"
 #include "run/output_opening.h"

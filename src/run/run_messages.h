@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "output/language.h"
-#include "output/output_line.h"
+#include "text/output_line.h"
 #include "run/output_commit.h"
 #include "run/run_preparation.h"
 

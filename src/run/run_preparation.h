@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "os/env.h"
-#include "output/output_line.h"
+#include "text/output_line.h"
 #include "run/ng_areas_file.h"
 #include "run/number_file.h"
 #include "run/output_commit.h"

@@ -9,7 +9,7 @@
 #include "output/area_numbers.h"
 #include "output/colour_settings.h"
 #include "output/language.h"
-#include "output/output_line.h"
+#include "text/output_line.h"
 #include "output/toml_area_writer.h"
 #include "run/ng_areas_file.h"
 #include "settings/settings_file.h"

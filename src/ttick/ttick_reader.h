@@ -4,8 +4,8 @@
 #include <string>
 
 #include "text/text_scanner.h"
-#include "ttick/area_definition.h"
-#include "ttick/area_reader.h"
+#include "area/area_definition.h"
+#include "area/area_reader.h"
 
 namespace plovix {
 

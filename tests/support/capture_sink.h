@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "output/output_line.h"
+#include "text/output_line.h"
 
 namespace plovix {
 

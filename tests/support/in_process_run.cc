@@ -1,7 +1,7 @@
 #include "support/in_process_run.h"
 
 #include "cli/program.h"
-#include "output/output_line.h"
+#include "text/output_line.h"
 #include "support/capture_sink.h"
 
 namespace plovix {

@@ -1,5 +1,5 @@
-#ifndef PLOVIX_OUTPUT_DECIMAL_H_
-#define PLOVIX_OUTPUT_DECIMAL_H_
+#ifndef PLOVIX_TEXT_DECIMAL_H_
+#define PLOVIX_TEXT_DECIMAL_H_
 
 #include <charconv>
 #include <cstdint>
@@ -51,4 +51,4 @@ inline std::string counted(size_t count, std::string_view noun) {
 
 }  // namespace plovix
 
-#endif  // PLOVIX_OUTPUT_DECIMAL_H_
+#endif  // PLOVIX_TEXT_DECIMAL_H_

@@ -1,5 +1,5 @@
-#ifndef PLOVIX_OUTPUT_CP437_H_
-#define PLOVIX_OUTPUT_CP437_H_
+#ifndef PLOVIX_TEXT_CP437_H_
+#define PLOVIX_TEXT_CP437_H_
 
 #include <cstdint>
 #include <string>
@@ -21,4 +21,4 @@ void appendCp437ForPlainTerminal(std::string_view text, std::string* out);
 
 }  // namespace plovix
 
-#endif  // PLOVIX_OUTPUT_CP437_H_
+#endif  // PLOVIX_TEXT_CP437_H_

@@ -1,9 +1,9 @@
-#ifndef PLOVIX_TTICK_AREA_READER_H_
-#define PLOVIX_TTICK_AREA_READER_H_
+#ifndef PLOVIX_AREA_AREA_READER_H_
+#define PLOVIX_AREA_AREA_READER_H_
 
 #include <cstddef>
 
-#include "ttick/area_definition.h"
+#include "area/area_definition.h"
 
 namespace plovix {
 
@@ -40,4 +40,4 @@ class AreaReader {
 
 }  // namespace plovix
 
-#endif  // PLOVIX_TTICK_AREA_READER_H_
+#endif  // PLOVIX_AREA_AREA_READER_H_

@@ -1,5 +1,5 @@
-#ifndef PLOVIX_TTICK_AREA_DEFINITION_H_
-#define PLOVIX_TTICK_AREA_DEFINITION_H_
+#ifndef PLOVIX_AREA_AREA_DEFINITION_H_
+#define PLOVIX_AREA_AREA_DEFINITION_H_
 
 #include <cstdint>
 #include <string>
@@ -30,4 +30,4 @@ struct AreaDefinition {
 
 }  // namespace plovix
 
-#endif  // PLOVIX_TTICK_AREA_DEFINITION_H_
+#endif  // PLOVIX_AREA_AREA_DEFINITION_H_

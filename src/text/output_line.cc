@@ -1,8 +1,8 @@
-#include "output/output_line.h"
+#include "text/output_line.h"
 
 #include <cstring>
 
-#include "output/cp437.h"
+#include "text/cp437.h"
 
 namespace plovix {
 

@@ -1,4 +1,4 @@
-#include "output/output_line.h"
+#include "text/output_line.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#ifndef PLOVIX_OUTPUT_OUTPUT_LINE_H_
-#define PLOVIX_OUTPUT_OUTPUT_LINE_H_
+#ifndef PLOVIX_TEXT_OUTPUT_LINE_H_
+#define PLOVIX_TEXT_OUTPUT_LINE_H_
 
 #include <cstddef>
 #include <string>
@@ -104,4 +104,4 @@ class OutputLine {
 
 }  // namespace plovix
 
-#endif  // PLOVIX_OUTPUT_OUTPUT_LINE_H_
+#endif  // PLOVIX_TEXT_OUTPUT_LINE_H_
