@@ -11,6 +11,8 @@ namespace {
 
 // The library's keywords, in lower case and sorted: every statement it
 // reads begins with one of them.
+// Filled line by line, as a word list reads best.
+// clang-format off
 constexpr std::string_view kKeywords[] = {
     "accessgrp", "adddlc", "address", "addtoseen", "advancedareafix", "advisorylock",
     "advstatisticsfile", "afterunpack", "aka", "allowemptypktpwd", "allowpktaddrdiffer",
@@ -62,6 +64,7 @@ constexpr std::string_view kKeywords[] = {
     "tempoutbound", "tickerpacktobox", "ticoutbound", "ticpwd", "tossingext", "unpack",
     "unsubscribeonareadelete", "uueechogroup", "version", "writeonly",
 };
+// clang-format on
 
 bool isListed(std::string_view lower) {
   return std::binary_search(std::begin(kKeywords), std::end(kKeywords), lower);
