@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "output/control_file_writer.h"
-#include "text/decimal.h"
 #include "run/settings_keys.h"
+#include "text/decimal.h"
 #include "text/text_match.h"
 
 namespace plovix {
@@ -23,9 +23,8 @@ bool hasControlByte(const std::string& text) {
 
 }  // namespace
 
-AreaFindings::AreaFindings(SettingsFile* settings, const AreaReader* reader,
-                           const NgSettings* ng, const RunPlan& plan, Rendering rendering,
-                           Findings* findings)
+AreaFindings::AreaFindings(SettingsFile* settings, const AreaReader* reader, const NgSettings* ng,
+                           const RunPlan& plan, Rendering rendering, Findings* findings)
     : reader_(reader),
       ng_(ng),
       controlFile_(plan.writes(StatusFile::kControlFile)),
@@ -121,8 +120,8 @@ void AreaFindings::noteTagGivenAgain(const AreaDefinition& area) {
   foldLetters(area.tag, &folded);
   auto [first, isNew] = tagLines_.emplace(std::move(folded), reader_->areaLine());
   if (!isNew) {
-    add(Severity::kNote, "tag " + quoted(area.tag, rendering_) + " is given again; the first is on " +
-                             lineText(first->second));
+    add(Severity::kNote, "tag " + quoted(area.tag, rendering_) +
+                             " is given again; the first is on " + lineText(first->second));
   }
 }
 
@@ -184,10 +183,9 @@ void AreaFindings::checkRevival(const AreaDefinition& area) {
     appendDecimal(&message, static_cast<int64_t>(ng_->descriptionWidth));
     add(Severity::kNote, message + " bytes in the TOML file (ngdescwidth)");
   }
-  bool mapped = std::any_of(ng_->pathRules.begin(), ng_->pathRules.end(),
-                            [&](const NgPathRule& rule) {
-                              return patternMatches(rule.pattern, area.downloadPath);
-                            });
+  bool mapped = std::any_of(
+      ng_->pathRules.begin(), ng_->pathRules.end(),
+      [&](const NgPathRule& rule) { return patternMatches(rule.pattern, area.downloadPath); });
   if (!mapped && startsWithDriveLetter(area.downloadPath)) {
     add(Severity::kWarning, "download path " + quoted(area.downloadPath, rendering_) + " of " +
                                 tag + " has a drive letter and no ngpath rule maps it");

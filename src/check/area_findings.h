@@ -90,11 +90,11 @@ class AreaFindings : public AreaVisitor {
   RuleUse privUse_;
   RuleUse ngUse_;
   RuleUse typesUse_;
-  NgAreaNamer ngNames_;  // names the areas as the revival's file would
-  std::vector<uint64_t> tagHashes_;  // foldedHash of each converted tag
-  std::vector<uint64_t> repeated_;   // sorted hashes that came more than once
+  NgAreaNamer ngNames_;                     // names the areas as the revival's file would
+  std::vector<uint64_t> tagHashes_;         // foldedHash of each converted tag
+  std::vector<uint64_t> repeated_;          // sorted hashes that came more than once
   std::map<std::string, size_t> tagLines_;  // folded repeated tag, first line
-  bool secondLook_ = false;  // reading again for the repeated tags
+  bool secondLook_ = false;                 // reading again for the repeated tags
   std::vector<std::pair<std::string, size_t>> levels_;
   size_t converted_ = 0;
   size_t skipped_ = 0;

@@ -8,8 +8,8 @@
 
 #include "check/dry_run.h"
 #include "check/settings_findings.h"
-#include "text/decimal.h"
 #include "run/area_writers.h"
+#include "text/decimal.h"
 
 namespace plovix {
 
@@ -34,8 +34,9 @@ int DryRun::execute(const std::string& settingsName) {
   showFile("settings file", settingsName, "read" + lockState());
   const NgDivisionSetting& division = preparation_.division();
   if (!division.problem.empty()) {
-    findings_.add(Severity::kError, 0, division.line,
-                  std::string(keyName(Key::kNgDivision)) + ": " + division.problem + "; a run stops here");
+    findings_.add(
+        Severity::kError, 0, division.line,
+        std::string(keyName(Key::kNgDivision)) + ": " + division.problem + "; a run stops here");
   }
   showInput();
   noteAreasFile();
@@ -135,9 +136,11 @@ void DryRun::noteAreasFile() {
   }
   if (counts.divisionFound && counts.divisionKey != key) {
     findings_.add(Severity::kWarning, Findings::kAreasFile, counts.divisionKeyLine,
-                  "key \"" + counts.divisionKey + "\" of the [[division]] table differs in case "
-                  "from ngdivision \"" + key + "\"; Plovix's areas carry \"" +
-                      counts.divisionKey + "\", as the revival's editor compares keys exactly");
+                  "key \"" + counts.divisionKey +
+                      "\" of the [[division]] table differs in case "
+                      "from ngdivision \"" +
+                      key + "\"; Plovix's areas carry \"" + counts.divisionKey +
+                      "\", as the revival's editor compares keys exactly");
   }
 }
 

@@ -10,10 +10,10 @@ namespace {
 // What the BBS's display-file compiler takes between the brackets of a
 // colour token; any other word there is not a colour.
 constexpr std::string_view kColourWords[] = {
-    "black",     "blue",      "green",     "cyan",         "red",          "magenta",
-    "brown",     "gray",      "grey",      "lightgray",    "lightgrey",    "darkgray",
-    "darkgrey",  "lightblue", "lightgreen", "lightcyan",   "lightred",     "lightmagenta",
-    "yellow",    "white",     "on",        "blink",        "bright",       "steady",
+    "black",    "blue",      "green",      "cyan",      "red",       "magenta",
+    "brown",    "gray",      "grey",       "lightgray", "lightgrey", "darkgray",
+    "darkgrey", "lightblue", "lightgreen", "lightcyan", "lightred",  "lightmagenta",
+    "yellow",   "white",     "on",         "blink",     "bright",    "steady",
 };
 
 }  // namespace

@@ -13,8 +13,8 @@
 #include "check/findings.h"
 #include "os/env.h"
 #include "os/process.h"
-#include "text/output_line.h"
 #include "run/run_preparation.h"
+#include "text/output_line.h"
 
 namespace plovix {
 

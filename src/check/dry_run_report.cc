@@ -47,8 +47,7 @@ std::string DryRun::numbersState() {
 std::string DryRun::areasState() {
   const OldAreasFile& areas = preparation_.oldAreas();
   if (areas.line == 0) return "cannot be read: " + areas.status.reason();
-  return "cannot be merged: " + lineText(areas.line) +
-         " does not let Plovix split the file safely";
+  return "cannot be merged: " + lineText(areas.line) + " does not let Plovix split the file safely";
 }
 
 void DryRun::showOutput(const PreparedOutput& output) {
@@ -67,8 +66,7 @@ void DryRun::showOutput(const PreparedOutput& output) {
   } else if (!failed.ok()) {
     showFile(label, file.name, "cannot be written: " + failed.reason());
   } else if (file.method == CommitMethod::kStream && file.place.fifo) {
-    showFile(label, file.name,
-             "a FIFO; whether a process reads it can only be found by writing");
+    showFile(label, file.name, "a FIFO; whether a process reads it can only be found by writing");
   } else if (output.entry->which == StatusFile::kNumberFile && !preparation_.oldNumbers().numbers) {
     showFile(label, file.name, numbersState());
   } else if (toml && !preparation_.oldAreas().merge) {

@@ -173,8 +173,8 @@ bool SettingsLines::checkRuleLine(size_t index, const SettingsKey& key, std::str
   size_t next = nextWordLine(index);
   if (rest.empty()) {
     if (next != 0) {
-      add(number, name + " has no pattern on its line, so " + lineText(next) +
-                      " is taken as its pattern");
+      add(number,
+          name + " has no pattern on its line, so " + lineText(next) + " is taken as its pattern");
     }
     return next != 0;
   }
@@ -191,8 +191,8 @@ bool SettingsLines::checkRuleLine(size_t index, const SettingsKey& key, std::str
   std::string_view value = restFrom(rest, at);
   if (value.empty()) {
     if (next != 0) {
-      add(number, name + " has no " + std::string(key.ruleValue) +
-                      " on its line, so " + lineText(next) + " is taken as it");
+      add(number, name + " has no " + std::string(key.ruleValue) + " on its line, so " +
+                      lineText(next) + " is taken as it");
     }
     return next != 0;
   }

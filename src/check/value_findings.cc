@@ -4,10 +4,10 @@
 
 #include "check/colour_words.h"
 #include "check/findings.h"
-#include "text/decimal.h"
-#include "output/ng_area_types.h"
 #include "output/language.h"
+#include "output/ng_area_types.h"
 #include "run/run_settings.h"
+#include "text/decimal.h"
 
 namespace plovix {
 
@@ -26,8 +26,8 @@ void checkColourWords(std::string_view value, Rendering rendering,
     std::string_view word = value.substr(start, at - start);
     // An "=" after the key has a finding of its own.
     if (word.empty() || word == "=" || isColourWord(word)) continue;
-    std::string message = "colour " + quoted(value, rendering) + " has " +
-                          quoted(word, rendering) + ", which is none of MECCA's colour words";
+    std::string message = "colour " + quoted(value, rendering) + " has " + quoted(word, rendering) +
+                          ", which is none of MECCA's colour words";
     std::string_view near = nearestColourWord(word);
     if (!near.empty()) message += "; did you mean \"" + std::string(near) + "\"?";
     messages->push_back(message);
@@ -69,10 +69,12 @@ void checkAreaTypes(const std::string& name, std::string_view value, Rendering r
   std::vector<std::string> unknown;
   ngAreaTypes(value, &unknown);
   std::string known;
-  for (std::string_view type : kNgAreaTypes) known += (known.empty() ? "" : ", ") + std::string(type);
+  for (std::string_view type : kNgAreaTypes)
+    known += (known.empty() ? "" : ", ") + std::string(type);
   for (const std::string& word : unknown) {
     messages->push_back(name + " word " + quoted(word, rendering) +
-                        " is none of the revival's area types (" + known + "); a run leaves it out");
+                        " is none of the revival's area types (" + known +
+                        "); a run leaves it out");
   }
 }
 

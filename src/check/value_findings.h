@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "text/output_line.h"
 #include "run/settings_keys.h"
+#include "text/output_line.h"
 
 namespace plovix {
 

@@ -12,11 +12,8 @@ enum Option { kHelpOption, kVersionOption, kCheckOption, kQuietOption, kListFile
 
 // Every option, with what it stands for; the help text lists the same.
 constexpr OptionName kOptions[] = {
-    {"help", 'h', kHelpOption},
-    {"version", 'V', kVersionOption},
-    {"check", 0, kCheckOption},
-    {"quiet", 'q', kQuietOption},
-    {"list-files", 0, kListFilesOption},
+    {"help", 'h', kHelpOption},   {"version", 'V', kVersionOption},    {"check", 0, kCheckOption},
+    {"quiet", 'q', kQuietOption}, {"list-files", 0, kListFilesOption},
 };
 
 // The DOS and OS/2 way of asking for help, which the classic program's

@@ -12,9 +12,9 @@ enum class ArgumentsMode { kRun, kCheck, kListFiles, kHelp, kVersion, kUnknownOp
 // The command line taken apart.
 struct Arguments {
   ArgumentsMode mode = ArgumentsMode::kRun;
-  bool quiet = false;               // -q or --quiet
-  std::vector<std::string> names;   // settings file names, in order
-  std::string unknownOption;        // with kUnknownOption: the first such word
+  bool quiet = false;              // -q or --quiet
+  std::vector<std::string> names;  // settings file names, in order
+  std::string unknownOption;       // with kUnknownOption: the first such word
 };
 
 // Reads `argv` (`argc` entries, the program name first) as GNU tools do:

@@ -23,8 +23,7 @@ constexpr std::string_view kDefaultSettings = "plovix.cfg";
 constexpr int kUnknownOptionStatus = 2;
 
 // The dry run: at most one settings file name.
-int dryRun(const Arguments& args, Env* env, OutputLine* console,
-           OutputLine* standardOutput) {
+int dryRun(const Arguments& args, Env* env, OutputLine* console, OutputLine* standardOutput) {
   if (args.names.size() > 1) {
     console->writeLine("plovix: --check takes at most one settings file name");
     console::showOptionUsage(console);

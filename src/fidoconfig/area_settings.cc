@@ -51,19 +51,39 @@ constexpr OptionRule kRules[] = {
 };
 
 constexpr std::string_view kPlainBoth[] = {
-    "pass",  "h",           "hide",   "nohide",          "k",             "kill",
-    "nokill", "manual",     "nomanual", "nopause",       "pause",         "nolink",
-    "link",  "mandatory",   "nomandatory", "debug",      "nodebug",       "paused",
-    "noautoareapause", "autoareapause", "nopack", "pack", "$",            "0",
+    "pass",
+    "h",
+    "hide",
+    "nohide",
+    "k",
+    "kill",
+    "nokill",
+    "manual",
+    "nomanual",
+    "nopause",
+    "pause",
+    "nolink",
+    "link",
+    "mandatory",
+    "nomandatory",
+    "debug",
+    "nodebug",
+    "paused",
+    "noautoareapause",
+    "autoareapause",
+    "nopack",
+    "pack",
+    "$",
+    "0",
 };
 constexpr std::string_view kPlainEcho[] = {
-    "tinysb", "notinysb", "killsb", "nokillsb", "keepunread", "nokeepunread",
-    "killread", "nokillread", "dosfile", "nodosfile", "ccoff", "noccoff",
-    "ccon", "keepsb", "nokeepsb", "sbkeepall", "nosbkeepall",
+    "tinysb",   "notinysb",   "killsb",   "nokillsb",  "keepunread",  "nokeepunread",
+    "killread", "nokillread", "dosfile",  "nodosfile", "ccoff",       "noccoff",
+    "ccon",     "keepsb",     "nokeepsb", "sbkeepall", "nosbkeepall",
 };
 constexpr std::string_view kPlainFile[] = {
-    "sendorig", "nosendorig", "crc", "nocrc", "replace", "noreplace", "rename", "norename",
-    "diz", "nodiz",
+    "sendorig",  "nosendorig", "crc",      "nocrc", "replace",
+    "noreplace", "rename",     "norename", "diz",   "nodiz",
 };
 // Echo options that are a prefix followed by a list: -sbadd(1:2/3).
 constexpr std::string_view kPrefixEcho[] = {"sbadd(", "sbign(", "sbstrip(", "sbkeep("};

@@ -44,10 +44,10 @@ class ConfigLineReader {
 
   ByteSource* source_;
   std::string buffer_;
-  size_t filled_ = 0;  // bytes of buffer_ read in
+  size_t filled_ = 0;             // bytes of buffer_ read in
   bool carriageReturns_ = false;  // whether they hold a carriage return
-  bool nuls_ = false;  // whether they hold a NUL
-  std::string joined_;  // a line that is not one piece of the buffer
+  bool nuls_ = false;             // whether they hold a NUL
+  std::string joined_;            // a line that is not one piece of the buffer
   size_t position_ = 0;
   bool ended_ = false;
   bool failed_ = false;

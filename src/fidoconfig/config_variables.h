@@ -18,8 +18,8 @@ bool processEnvironment(const std::string& name, std::string* value);
 
 // What putting the variables into one line found.
 struct Expansion {
-  bool command = false;   // the line holds a `command`, which is not run
-  bool tooLong = false;   // the result passed the line room and was cut
+  bool command = false;                 // the line holds a `command`, which is not run
+  bool tooLong = false;                 // the result passed the line room and was cut
   std::vector<std::string> unresolved;  // names of [NAME]s that are defined nowhere
 };
 

@@ -19,7 +19,8 @@ void cutComment(std::string_view* line, size_t start, char commentChar) {
       i = line->find(commentChar, i);
       if (i == std::string_view::npos) break;
       char before = (*line)[i - 1];
-      if ((before == ' ' || before == '\t') && (i + 1 == line->size() || isConfigSpace((*line)[i + 1]))) {
+      if ((before == ' ' || before == '\t') &&
+          (i + 1 == line->size() || isConfigSpace((*line)[i + 1]))) {
         *line = line->substr(0, i - 1);
         break;
       }
@@ -71,8 +72,8 @@ std::string configDirOf(const std::string& name) {
   return slash == std::string::npos ? std::string("./") : name.substr(0, slash + 1);
 }
 
-ConfigWalker::ConfigWalker(Env* opener, std::string mainName,
-                           std::unique_ptr<OpenFile> main, EnvironmentLookup environment)
+ConfigWalker::ConfigWalker(Env* opener, std::string mainName, std::unique_ptr<OpenFile> main,
+                           EnvironmentLookup environment)
     : opener_(opener), variables_(environment, configDirOf(mainName)) {
   identities_.push_back(main->identity());
   fileNames_.push_back(std::move(mainName));
@@ -89,8 +90,8 @@ void ConfigWalker::problem(size_t line, std::string_view kind, std::string messa
   refused_ = refused_ || refused;
 }
 
-void ConfigWalker::addProblem(const ConfigStatement& at, std::string_view kind,
-                              std::string message, bool refused) {
+void ConfigWalker::addProblem(const ConfigStatement& at, std::string_view kind, std::string message,
+                              bool refused) {
   problems_.add(kind, ConfigProblem{at.file, at.line, std::move(message), refused, at.order});
   refused_ = refused_ || refused;
 }
@@ -106,15 +107,18 @@ bool ConfigWalker::next(ConfigStatement* statement) {
         result == ConfigLineReader::Result::kReadFailed) {
       if (result == ConfigLineReader::Result::kReadFailed) {
         readError_ = true;
-        problem(lineNumber, "a failed read", "a read failed: " + top.file->failure().reason(), true);
+        problem(lineNumber, "a failed read", "a read failed: " + top.file->failure().reason(),
+                true);
       }
       top.file->close();
       stack_.pop_back();
       continue;
     }
     if (top.lines.endsInJoin() && result == ConfigLineReader::Result::kLine) {
-      problem(lineNumber, "a crash of the library", "the file ends in a continuation (a blank "
-              "and a backslash): the library crashes on it", true);
+      problem(lineNumber, "a crash of the library",
+              "the file ends in a continuation (a blank "
+              "and a backslash): the library crashes on it",
+              true);
     }
     if (result == ConfigLineReader::Result::kTooLong) {
       problem(lineNumber, "a line too long", "line longer than 64 KiB", true);
@@ -164,8 +168,8 @@ bool ConfigWalker::expandChecked(std::string_view line, size_t lineNumber, bool 
     problem(lineNumber, "a command", "commands in the configuration are not run", true);
   }
   if (found.tooLong) {
-    problem(lineNumber, "a line too long",
-            "line longer than 64 KiB once its variables are put in", true);
+    problem(lineNumber, "a line too long", "line longer than 64 KiB once its variables are put in",
+            true);
   }
   std::sort(found.unresolved.begin(), found.unresolved.end());
   found.unresolved.erase(std::unique(found.unresolved.begin(), found.unresolved.end()),
@@ -271,9 +275,13 @@ void ConfigWalker::open(bool state, ConditionStack::Opened where) {
 void ConfigWalker::include(const std::string& name, bool fromConfigDir, size_t lineNumber) {
   if (isRelative(name) && !fromConfigDir) {
     problem(lineNumber, "a relative include",
-            "include " + name + " is read from the working folder of whoever runs "
-                        "the program; write [configdir]" + name + " for the folder of this "
-                        "configuration", false);
+            "include " + name +
+                " is read from the working folder of whoever runs "
+                "the program; write [configdir]" +
+                name +
+                " for the folder of this "
+                "configuration",
+            false);
   }
   if (stack_.size() >= kIncludeDepth) {
     problem(lineNumber, "nesting too deep", "includes nested deeper than 64", true);

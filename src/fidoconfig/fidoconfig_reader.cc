@@ -23,8 +23,7 @@ std::string_view keywordOf(std::string_view text, std::string_view* rest) {
 
 }  // namespace
 
-FidoconfigReader::FidoconfigReader(Env* opener, std::string name,
-                                   EnvironmentLookup environment)
+FidoconfigReader::FidoconfigReader(Env* opener, std::string name, EnvironmentLookup environment)
     : opener_(opener), name_(std::move(name)), environment_(environment) {}
 
 Status FidoconfigReader::openWalker(std::unique_ptr<ConfigWalker>* walker) {
@@ -70,8 +69,9 @@ Status FidoconfigReader::check() {
   }
   walker->finishProblems();
   problems_ = walker->problems();
-  std::stable_sort(problems_.begin(), problems_.end(),
-                   [](const ConfigProblem& a, const ConfigProblem& b) { return a.order < b.order; });
+  std::stable_sort(
+      problems_.begin(), problems_.end(),
+      [](const ConfigProblem& a, const ConfigProblem& b) { return a.order < b.order; });
   refused_ = walker->refused();
   fileNames_ = walker->fileNames();
   identities_ = walker->fileIdentities();
@@ -114,8 +114,11 @@ void FidoconfigReader::findNamesGivenAgain(const std::vector<uint64_t>& twice,
     std::string where = found->fileNames()[static_cast<size_t>(first.first->second.file)] + ":";
     appendDecimal(&where, static_cast<int64_t>(first.first->second.line));
     found->addProblem(statement, "a name given twice",
-                      "FileArea " + area_.name + " is given again; the library "
-                      "refuses a name it has (in any case) on " + where, true);
+                      "FileArea " + area_.name +
+                          " is given again; the library "
+                          "refuses a name it has (in any case) on " +
+                          where,
+                      true);
   }
 }
 
@@ -130,7 +133,8 @@ FidoconfigReader::Kind FidoconfigReader::take(ConfigWalker* walker,
     if (!state_.node.hasAddress()) {
       walker->addProblem(statement, "an area before an address",
                          "FileArea before any Address: the library stops here, as an "
-                         "area needs the node's main address", true);
+                         "area needs the node's main address",
+                         true);
       return Kind::kBadArea;
     }
     HuskyState::Start from = state_.startFor(fileAreaWord(rest));
@@ -175,8 +179,10 @@ void FidoconfigReader::takeOther(ConfigWalker* walker, const ConfigStatement& st
     read = state_.node.setAka(rest);
   } else if (!isHuskyKeyword(keyword)) {
     walker->addProblem(statement, "an unknown keyword",
-                       std::string(keyword) + " is no keyword the library knows: it "
-                       "refuses the configuration", true);
+                       std::string(keyword) +
+                           " is no keyword the library knows: it "
+                           "refuses the configuration",
+                       true);
   }
   if (!read.ok()) {
     walker->addProblem(statement, "a malformed statement",
@@ -184,8 +190,7 @@ void FidoconfigReader::takeOther(ConfigWalker* walker, const ConfigStatement& st
   }
   if (!ignored.ok()) {
     walker->addProblem(statement, "an ignored option",
-                       "the library ignores the rest of this line: " + ignored.reason(),
-                       false);
+                       "the library ignores the rest of this line: " + ignored.reason(), false);
   }
 }
 

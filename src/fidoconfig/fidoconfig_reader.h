@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "area/area_reader.h"
 #include "fidoconfig/config_walker.h"
 #include "fidoconfig/file_area_statement.h"
 #include "fidoconfig/husky_state.h"
 #include "os/env.h"
-#include "area/area_reader.h"
 
 namespace plovix {
 

@@ -91,8 +91,9 @@ Status readFileArea(std::string_view rest, const FileAreaStart& start, HuskyNode
   settings.downlinks.clear();
   if (count > 0) {
     if (start.linksFrom == nullptr || count > start.linksFrom->downlinks.size()) {
-      return Status::failure("the group's defaults have more links than the EchoAreaDefaults: "
-                             "the library takes the area's links from memory past them");
+      return Status::failure(
+          "the group's defaults have more links than the EchoAreaDefaults: "
+          "the library takes the area's links from memory past them");
     }
     settings.downlinks.assign(start.linksFrom->downlinks.begin(),
                               start.linksFrom->downlinks.begin() + static_cast<long>(count));
@@ -101,8 +102,9 @@ Status readFileArea(std::string_view rest, const FileAreaStart& start, HuskyNode
   bool have = words.next(&word);
   if (!have) {
     if (settings.passthrough) {
-      return Status::failure("FileArea with a name alone under passthrough defaults: the library "
-                             "reads past the end of its line here");
+      return Status::failure(
+          "FileArea with a name alone under passthrough defaults: the library "
+          "reads past the end of its line here");
     }
     return Status::failure("FileArea has no path");
   }

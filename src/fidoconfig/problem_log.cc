@@ -36,8 +36,8 @@ void ProblemLog::finish() {
   for (Count& count : kinds_) {
     if (count.left == 0) continue;
     ConfigProblem summary = count.firstLeft;
-    summary.message = "and " + groupedDecimal(count.left) + " more of " +
-                      std::string(count.kind) + " from here on";
+    summary.message = "and " + groupedDecimal(count.left) + " more of " + std::string(count.kind) +
+                      " from here on";
     problems_.push_back(std::move(summary));
     count.left = 0;
   }

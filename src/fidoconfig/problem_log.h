@@ -10,10 +10,10 @@ namespace plovix {
 
 // A line of the configuration the library would not take as it is.
 struct ConfigProblem {
-  int file;      // index into ConfigWalker::fileNames()
+  int file;  // index into ConfigWalker::fileNames()
   size_t line;
   std::string message;
-  bool refused;  // htick would not start: a run fails
+  bool refused;      // htick would not start: a run fails
   size_t order = 0;  // the count of lines read before it: problems sort by it
 };
 
@@ -38,7 +38,7 @@ class ProblemLog {
   struct Count {
     std::string_view kind;
     size_t seen = 0;
-    size_t left = 0;  // not kept, and not yet told
+    size_t left = 0;                              // not kept, and not yet told
     ConfigProblem firstLeft{0, 0, {}, false, 0};  // the first one not kept
   };
   // The count of `kind`; there are a few kinds, each a text of the code.

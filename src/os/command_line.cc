@@ -53,8 +53,8 @@ std::vector<CommandLineItem> readCommandLine(int argc, const char* const* argv,
       }
     } else if (optopt != 0 && optopt < kLongBase) {
       // A letter (a byte above 0x7F may come as a negative char).
-      items.push_back({CommandLineItem::Kind::kUnknown, 0, std::string("-") +
-                                                               static_cast<char>(optopt), false});
+      items.push_back({CommandLineItem::Kind::kUnknown, 0,
+                       std::string("-") + static_cast<char>(optopt), false});
     } else {
       // A long option that is unknown, ambiguous or given a value: the
       // parser has stepped past its word.

@@ -9,8 +9,8 @@
 
 #include "os/file_identity.h"
 #include "os/status.h"
-#include "text/output_line.h"
 #include "text/byte_source.h"
+#include "text/output_line.h"
 
 namespace plovix {
 
@@ -34,8 +34,8 @@ class OpenFile : public ByteSource, public ByteSink {
 struct OutputPlace {
   enum class Kind { kMissing, kRegular, kStream };
   Kind kind = Kind::kMissing;
-  std::string path;    // the file, links followed; for a missing one, where it would be made
-  std::string folder;  // the folder of `path`
+  std::string path;     // the file, links followed; for a missing one, where it would be made
+  std::string folder;   // the folder of `path`
   int descriptor = -1;  // the name is this descriptor of the process (/dev/stdout)
   bool fifo = false;
   FileIdentity identity;  // of the file there now

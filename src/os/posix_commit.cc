@@ -114,7 +114,8 @@ Status PosixEnv::reserve(StagedFile* from, const OutputPlace& to) {
   off_t size = static_cast<off_t>(from->size());
   if (size == 0) return Status();
   int fd = openSameFile(to);
-  if (fd < 0) return errno == ESTALE ? Status::failure("changed during the run") : errnoStatus(errno);
+  if (fd < 0)
+    return errno == ESTALE ? Status::failure("changed during the run") : errnoStatus(errno);
   int result = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size);
   int error = errno;
   ::close(fd);

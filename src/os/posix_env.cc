@@ -233,8 +233,8 @@ void PosixEnv::holdSignals() { holdEndingSignals(); }
 
 Status PosixEnv::appendToFile(const std::string& name, std::string_view bytes) {
   // Without O_NONBLOCK a FIFO no process reads would hold the run forever.
-  int fd = ::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
-                  0666);
+  int fd =
+      ::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
   if (fd < 0) return errnoStatus(errno);
   // One write: appends of other processes land before or after it whole.
   ssize_t written = ::write(fd, bytes.data(), bytes.size());

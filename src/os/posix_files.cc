@@ -48,7 +48,7 @@ AttributeRole attributeRole(const std::string& name) {
   }
   // A security module's label goes with the content, as `cp -a` keeps it;
   // IMA, EVM and file capabilities belong to the new content's own making.
-  static const char* const kLabels[] = {"security.selinux", "security.SMACK64",
+  static const char* const kLabels[] = {"security.selinux",     "security.SMACK64",
                                         "security.SMACK64EXEC", "security.SMACK64TRANSMUTE",
                                         "security.SMACK64MMAP", "security.apparmor"};
   for (const char* label : kLabels) {
@@ -148,8 +148,8 @@ FileIdentity PosixOpenFile::identity() const {
 
 Rendering PosixOpenFile::rendering() const { return renderingOf(fd_); }
 
-PosixStagedFile::PosixStagedFile(int fd, std::string folder, std::string baseName,
-                                 std::string path, bool procNaming)
+PosixStagedFile::PosixStagedFile(int fd, std::string folder, std::string baseName, std::string path,
+                                 bool procNaming)
     : fd_(fd),
       folder_(std::move(folder)),
       baseName_(std::move(baseName)),

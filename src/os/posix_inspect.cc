@@ -104,7 +104,8 @@ bool isMountRoot(const std::string& path) {
     }
     if (field == nullptr) continue;
     const char* end = std::strchr(field, ' ');
-    std::string point(field, end != nullptr ? static_cast<size_t>(end - field) : std::strlen(field));
+    std::string point(field,
+                      end != nullptr ? static_cast<size_t>(end - field) : std::strlen(field));
     found = unescapedMountField(point) == path;
   }
   std::free(line);

@@ -78,8 +78,8 @@ std::unique_ptr<AreaNumbers> AreaNumbers::parse(std::string_view text, NumbersRe
     }
     auto [place, isNew] = book->index_.emplace(folded(tag), book->tags_.size());
     if (!isNew) {
-      refusal->reason = "tag " + tag + " is given again; the first is on " +
-                        lineWord(tagLines[place->second]);
+      refusal->reason =
+          "tag " + tag + " is given again; the first is on " + lineWord(tagLines[place->second]);
       return nullptr;
     }
     NumberedTag entry{tag, {}, 0};
@@ -149,11 +149,11 @@ std::vector<NumberedTag> AreaNumbers::freeNumbers() const {
   for (size_t i : byFirstNumber()) {
     const NumberedTag& entry = tags_[i];
     if (entry.used == entry.numbers.size()) continue;
-    free.push_back(NumberedTag{
-        entry.tag,
-        std::vector<int64_t>(entry.numbers.begin() + static_cast<ptrdiff_t>(entry.used),
-                             entry.numbers.end()),
-        0});
+    free.push_back(
+        NumberedTag{entry.tag,
+                    std::vector<int64_t>(entry.numbers.begin() + static_cast<ptrdiff_t>(entry.used),
+                                         entry.numbers.end()),
+                    0});
   }
   return free;
 }

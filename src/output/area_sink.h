@@ -1,8 +1,8 @@
 #ifndef PLOVIX_OUTPUT_AREA_SINK_H_
 #define PLOVIX_OUTPUT_AREA_SINK_H_
 
-#include "output/table_layout.h"
 #include "area/area_definition.h"
+#include "output/table_layout.h"
 
 namespace plovix {
 

@@ -1,10 +1,10 @@
 #ifndef PLOVIX_OUTPUT_ASCII_LIST_WRITER_H_
 #define PLOVIX_OUTPUT_ASCII_LIST_WRITER_H_
 
-#include "output/area_sink.h"
-#include "text/output_line.h"
-#include "output/table_layout.h"
 #include "area/area_definition.h"
+#include "output/area_sink.h"
+#include "output/table_layout.h"
+#include "text/output_line.h"
 
 namespace plovix {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "text/decimal.h"
 #include "output/render.h"
+#include "text/decimal.h"
 
 namespace plovix {
 

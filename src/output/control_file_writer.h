@@ -5,9 +5,9 @@
 #include <string>
 #include <utility>
 
+#include "area/area_definition.h"
 #include "output/area_sink.h"
 #include "text/output_line.h"
-#include "area/area_definition.h"
 
 namespace plovix {
 

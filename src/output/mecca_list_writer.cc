@@ -65,8 +65,7 @@ char* putMeccaText(char* at, std::string_view text, std::string_view fieldToken)
 }
 
 // The colour tokens are made once: every line of the list uses them.
-MeccaListWriter::MeccaListWriter(OutputLine* out, const ColourSettings* colours,
-                                 Language language)
+MeccaListWriter::MeccaListWriter(OutputLine* out, const ColourSettings* colours, Language language)
     : out_(out), language_(language) {
   const std::string* inside[] = {&colours->bordercol, &colours->textcol, &colours->nrcol,
                                  &colours->tagcol, &colours->desccol};
@@ -88,7 +87,8 @@ size_t MeccaListWriter::tableLineRoom(const TableLine& line) const {
   size_t size = token(TableColour::kBorder).size() + kClearToEnd.size();
   for (size_t i = 0; i < line.runCount(); ++i) {
     size_t text = line.runText(i).size();
-    size += token(line.run(i).colour).size() + (line.run(i).fromInput ? text * inputByteRoom_ : text);
+    size +=
+        token(line.run(i).colour).size() + (line.run(i).fromInput ? text * inputByteRoom_ : text);
   }
   return size + kLoad.size() + out_->lineEnd().size();
 }

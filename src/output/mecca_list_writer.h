@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "area/area_definition.h"
 #include "output/area_sink.h"
 #include "output/colour_settings.h"
-#include "text/output_line.h"
 #include "output/table_layout.h"
-#include "area/area_definition.h"
+#include "text/output_line.h"
 
 namespace plovix {
 
@@ -39,9 +39,7 @@ class MeccaListWriter : public AreaSink {
 
   // As an output of the conversion: header, rows, footer.
   void begin() override { writeHeader(); }
-  void writeArea(const AreaDefinition& area, const TableLine& row) override {
-    writeRow(area, row);
-  }
+  void writeArea(const AreaDefinition& area, const TableLine& row) override { writeRow(area, row); }
   void end() override { writeFooter(); }
 
  private:
@@ -58,7 +56,7 @@ class MeccaListWriter : public AreaSink {
   OutputLine* out_;
   Language language_;
   std::string tokens_[kColourCount];  // in the order of TableColour
-  size_t inputByteRoom_ = 2;  // the most room one byte of input text takes
+  size_t inputByteRoom_ = 2;          // the most room one byte of input text takes
   TableLine line_;
 };
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "text/decimal.h"
 #include "output/ng_division.h"
+#include "text/decimal.h"
 #include "text/utf8_sequence.h"
 
 namespace plovix {
@@ -13,8 +13,7 @@ namespace {
 // The revival's area list leaves out names with a dot and splits at blanks;
 // quotes and backslashes would need escapes its prompt does not read.
 bool unfitForName(unsigned char byte) {
-  return byte < 0x20 || byte == 0x7F || byte == ' ' || byte == '.' || byte == '"' ||
-         byte == '\\';
+  return byte < 0x20 || byte == 0x7F || byte == ' ' || byte == '.' || byte == '"' || byte == '\\';
 }
 
 // The longest start of `text` of at most `room` bytes that splits no

@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "output/ng_settings.h"
 #include "area/area_definition.h"
+#include "output/ng_settings.h"
 
 namespace plovix {
 

@@ -47,7 +47,7 @@ constexpr std::string_view kDefaultNgUpload = "data/files/uncheck/";
 
 // What the revival's area file takes from the settings file.
 struct NgSettings {
-  std::vector<NgPathRule> pathRules;         // in file order, the first match wins
+  std::vector<NgPathRule> pathRules;     // in file order, the first match wins
   std::string upload{kDefaultNgUpload};  // ngupload as read, trailing blanks included
   // The key of the division every area is written into.
   std::string division{kDefaultNgDivisionKey};

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "output/box_chars.h"
+#include "output/version.h"
 #include "text/decimal.h"
 #include "text/output_line.h"
-#include "output/version.h"
 
 namespace plovix {
 
@@ -147,8 +147,7 @@ void footerLine(int index, TableLine* line, Language language) {
   line->clear();
   switch (index) {
     case 0:
-      addRule(line, box::kTeeFromLeft, box::kDoubleHorizontal, box::kColumnEnd,
-              box::kTeeFromRight);
+      addRule(line, box::kTeeFromLeft, box::kDoubleHorizontal, box::kColumnEnd, box::kTeeFromRight);
       break;
     case 1:
       addBorder(line, kVertical, roomAfter(tableTexts(language).credit, kInnerWidth - 1), "");

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "area/area_definition.h"
 #include "output/box_chars.h"
 #include "output/language.h"
-#include "area/area_definition.h"
 
 namespace plovix {
 

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "output/control_file_writer.h"
-#include "text/decimal.h"
 #include "output/ng_area_types.h"
+#include "text/decimal.h"
 #include "text/text_match.h"
 #include "text/utf8_sequence.h"
 
@@ -172,8 +172,9 @@ std::string refusalOf(size_t longestLine, std::string_view division, std::string
   if (longestLine + 1 >= kNgLineRoom) return "a line of 4096 bytes or more";
   // The area's caller-visible name is DIVISION.NAME; the joined paths are
   // counted at the most their buffers hold.
-  size_t record = 1 + acs.size() + 1 + std::min(division.size() + 1 + name.size(), kNgPathBuffer - 1) +
-                  1 + 3 * kNgPathBuffer + description.size() + 1 + 1 + 1;
+  size_t record = 1 + acs.size() + 1 +
+                  std::min(division.size() + 1 + name.size(), kNgPathBuffer - 1) + 1 +
+                  3 * kNgPathBuffer + description.size() + 1 + 1 + 1;
   if (record > kNgAreaRecord) return "its strings pass the 960 bytes of the revival's area record";
   return std::string();
 }
@@ -193,9 +194,9 @@ std::string ngAreaText(const AreaDefinition& area, std::string_view name,
   std::string text("\n[[area]]\n");
   size_t longest = 0;
   const std::pair<std::string_view, std::string_view> values[] = {
-      {"name", name},         {"description", description}, {"acs", acs},
-      {"menu", ""},           {"division", settings.division}, {"download", download},
-      {"upload", upload},     {"filelist", fileList},       {"barricade", ""}};
+      {"name", name},     {"description", description},    {"acs", acs},
+      {"menu", ""},       {"division", settings.division}, {"download", download},
+      {"upload", upload}, {"filelist", fileList},          {"barricade", ""}};
   for (const auto& [key, value] : values) {
     longest = std::max(longest, appendValue(key, value, &text));
   }

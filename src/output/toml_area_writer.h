@@ -5,12 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include "area/area_definition.h"
 #include "output/area_sink.h"
 #include "output/ng_area_name.h"
 #include "output/ng_settings.h"
-#include "text/output_line.h"
 #include "output/toml_merge.h"
-#include "area/area_definition.h"
+#include "text/output_line.h"
 
 namespace plovix {
 

@@ -72,12 +72,24 @@ bool readBasicString(std::string_view value, std::string* out) {
     if (i >= value.size()) return false;
     char e = value[i++];
     switch (e) {
-      case 'n': out->push_back('\n'); break;
-      case 'r': out->push_back('\r'); break;
-      case 't': out->push_back('\t'); break;
-      case 'a': out->push_back('\a'); break;
-      case 'b': out->push_back('\b'); break;
-      case 'f': out->push_back('\f'); break;
+      case 'n':
+        out->push_back('\n');
+        break;
+      case 'r':
+        out->push_back('\r');
+        break;
+      case 't':
+        out->push_back('\t');
+        break;
+      case 'a':
+        out->push_back('\a');
+        break;
+      case 'b':
+        out->push_back('\b');
+        break;
+      case 'f':
+        out->push_back('\f');
+        break;
       case 'x':
         if (i + 1 < value.size() && hexValue(value[i]) >= 0 && hexValue(value[i + 1]) >= 0) {
           out->push_back(static_cast<char>(hexValue(value[i]) * 16 + hexValue(value[i + 1])));
@@ -86,7 +98,9 @@ bool readBasicString(std::string_view value, std::string* out) {
           out->push_back('x');
         }
         break;
-      default: out->push_back(e); break;  // "\\", "\"" and what the revival takes as itself
+      default:
+        out->push_back(e);
+        break;  // "\\", "\"" and what the revival takes as itself
     }
   }
   std::string_view rest = trimmed(value.substr(i));
@@ -198,7 +212,7 @@ class TomlMerge::Splitter {
   size_t headerLine_ = 0;
   TableKind kind_ = TableKind::kOther;
   bool matches_ = false;  // the last division or key value equals the key
-  size_t leadKeep_ = 0;  // the current table's leading lines up to their last comment end here
+  size_t leadKeep_ = 0;   // the current table's leading lines up to their last comment end here
   size_t areasAt_ = kNone;
   size_t lastDivisionEnd_ = kNone;
   std::string value_;
@@ -357,8 +371,7 @@ void TomlMerge::Splitter::addDivisionAt(size_t at) {
 }
 
 std::unique_ptr<TomlMerge> TomlMerge::split(std::string old, std::string_view key,
-                                            std::string divisionTable,
-                                            TomlMergeRefusal* refusal) {
+                                            std::string divisionTable, TomlMergeRefusal* refusal) {
   std::unique_ptr<TomlMerge> merge(new TomlMerge(std::move(old), std::move(divisionTable)));
   Splitter splitter(merge.get(), key);
   if (!splitter.split(refusal)) return nullptr;

@@ -13,9 +13,9 @@ namespace plovix {
 
 // What the merge found in the old areas file.
 struct TomlMergeCounts {
-  size_t replacedAreas = 0;  // [[area]] tables of the division, left out
-  size_t keptAreas = 0;      // every other [[area]] table
-  size_t keptDivisions = 0;  // every [[division]] table, the division's own included
+  size_t replacedAreas = 0;    // [[area]] tables of the division, left out
+  size_t keptAreas = 0;        // every other [[area]] table
+  size_t keptDivisions = 0;    // every [[division]] table, the division's own included
   bool divisionFound = false;  // a [[division]] table has the division's key
   // The key as the last [[division]] table of the division spells it, and
   // that table's header line; the revival's editor matches areas to it
@@ -80,7 +80,7 @@ class TomlMerge {
   std::string old_;
   std::string divisionTable_;
   std::vector<Piece> pieces_;
-  size_t areasAt_ = 0;  // this run's area tables go before pieces_[areasAt_]
+  size_t areasAt_ = 0;     // this run's area tables go before pieces_[areasAt_]
   bool endsOpen_ = false;  // the last byte written has no line end after it
   TomlMergeCounts counts_;
 };

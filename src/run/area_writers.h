@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "output/area_sink.h"
-#include "text/output_line.h"
 #include "output/toml_area_writer.h"
 #include "output/toml_merge.h"
 #include "run/run_plan.h"
 #include "run/run_settings.h"
+#include "text/output_line.h"
 
 namespace plovix {
 
@@ -18,8 +18,7 @@ namespace plovix {
 // kept text of `merge` and the areas it has to leave out into `leftOut`
 // when that is set. Null for the input.
 std::unique_ptr<AreaSink> makeAreaWriter(StatusFile which, OutputLine* out, const RunSettings& run,
-                                         TomlMerge* merge,
-                                         NgLeftOutAreas* leftOut = nullptr);
+                                         TomlMerge* merge, NgLeftOutAreas* leftOut = nullptr);
 
 }  // namespace plovix
 

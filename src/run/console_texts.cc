@@ -3,8 +3,8 @@
 #include <string>
 
 #include "output/box_chars.h"
-#include "text/decimal.h"
 #include "output/version.h"
+#include "text/decimal.h"
 
 namespace plovix {
 namespace console {
@@ -52,16 +52,14 @@ struct BannerTexts {
   std::string_view contact;  // the 23 columns of the contact cell
 };
 
-constexpr BannerTexts kGermanBanner = {
-    "Konverter TTick.CFG -> Filearea.CTL / Filearea.MEC",
-    {"Plovix erstellt aus einer TTick-Konfiguration eine",
-     "FILEAREA.CTL fuer Maximus und ein passendes MECCA-",
-     "File als Arealiste. Fuer verwoehnte Augen!"},
-    " Plovix-Team, s. README"};
+constexpr BannerTexts kGermanBanner = {"Konverter TTick.CFG -> Filearea.CTL / Filearea.MEC",
+                                       {"Plovix erstellt aus einer TTick-Konfiguration eine",
+                                        "FILEAREA.CTL fuer Maximus und ein passendes MECCA-",
+                                        "File als Arealiste. Fuer verwoehnte Augen!"},
+                                       " Plovix-Team, s. README"};
 constexpr BannerTexts kEnglishBanner = {
     "Converter TTick.CFG -> Filearea.CTL / Filearea.MEC",
-    {"Plovix turns a TTick configuration into a",
-     "FILEAREA.CTL for Maximus and a matching MECCA",
+    {"Plovix turns a TTick configuration into a", "FILEAREA.CTL for Maximus and a matching MECCA",
      "file as the area list. For discerning eyes!"},
     " Contact: see README   "};
 
@@ -187,8 +185,7 @@ void showStatusLine(OutputLine* out, StatusFile file, std::string_view name, Lan
   out->writeLine(line);
 }
 
-void showStatusLineOff(OutputLine* out, StatusFile file, std::string_view name,
-                       Language language) {
+void showStatusLineOff(OutputLine* out, StatusFile file, std::string_view name, Language language) {
   std::string shown(name);
   shown.append(language == Language::kEnglish ? " (not written)" : " (wird nicht geschrieben)");
   showStatusLine(out, file, shown, language);

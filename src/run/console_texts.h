@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "output/language.h"
-#include "text/output_line.h"
 #include "run/run_plan.h"
+#include "text/output_line.h"
 
 namespace plovix {
 
@@ -27,11 +27,9 @@ void showFindingsCount(OutputLine* out, size_t count, std::string_view name);
 // The settings file `name` cannot be opened.
 void showSettingsError(OutputLine* out, std::string_view name);
 // The input `name` cannot be opened.
-void showInputError(OutputLine* out, std::string_view name,
-                    Language language = Language::kGerman);
+void showInputError(OutputLine* out, std::string_view name, Language language = Language::kGerman);
 // The output `name` cannot be opened.
-void showOutputError(OutputLine* out, std::string_view name,
-                     Language language = Language::kGerman);
+void showOutputError(OutputLine* out, std::string_view name, Language language = Language::kGerman);
 // A read of the settings file `name` failed during the run.
 void showSettingsReadError(OutputLine* out, std::string_view name);
 // A read of the input `name` failed during the run.

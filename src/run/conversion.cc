@@ -55,8 +55,8 @@ void visitAreas(SettingsFile* settings, AreaReader* reader, const RunSettings& r
     const TagRule* priv = privRules.firstMatch(foldedTag);
     area.accessLevel.assign(priv != nullptr ? priv->value : run.defaultPriv);
     reader->readRestOfArea(&area);
-    area.number = run.numbers != nullptr ? run.numbers->numberFor(area.tag, run.firstNumber)
-                                         : areaNumber++;
+    area.number =
+        run.numbers != nullptr ? run.numbers->numberFor(area.tag, run.firstNumber) : areaNumber++;
     visitor->convertedArea(area);
   }
 }

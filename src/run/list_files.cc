@@ -54,8 +54,7 @@ class FileList {
 
 }  // namespace
 
-int listRunFiles(const std::string& settingsName, Env* env, OutputLine* out,
-                 OutputLine* console) {
+int listRunFiles(const std::string& settingsName, Env* env, OutputLine* out, OutputLine* console) {
   SettingsCopy copy = readSettingsCopy(env, settingsName);
   if (copy.result != SettingsRead::kRead) {
     console::showReason(console, settingsName, copy.status.reason());

@@ -15,8 +15,7 @@ namespace plovix {
 // file and the rename happen ("folder PATH"). What cannot be found is told
 // on `console`. Returns 0, or 1 when the settings or the input cannot be
 // read (the list then holds what was found).
-int listRunFiles(const std::string& settingsName, Env* env, OutputLine* out,
-                 OutputLine* console);
+int listRunFiles(const std::string& settingsName, Env* env, OutputLine* out, OutputLine* console);
 
 }  // namespace plovix
 

@@ -60,9 +60,8 @@ NgDivisionSetting readNgDivision(SettingsFile* settings) {
   return setting;
 }
 
-OldAreasFile readOldAreasFile(Env* env, const std::string& name,
-                              const FileIdentity& written, std::string_view key,
-                              std::string divisionTable) {
+OldAreasFile readOldAreasFile(Env* env, const std::string& name, const FileIdentity& written,
+                              std::string_view key, std::string divisionTable) {
   OldAreasFile file;
   std::string bytes;
   if (written.regular) {

@@ -42,9 +42,8 @@ struct OldAreasFile {
 // as `written`, whole (at most kAreasFileLimit bytes) and splits it for the
 // division `key` with `divisionTable`. Anything else than a regular file is
 // taken as empty: it gets the division table and the areas.
-OldAreasFile readOldAreasFile(Env* env, const std::string& name,
-                              const FileIdentity& written, std::string_view key,
-                              std::string divisionTable);
+OldAreasFile readOldAreasFile(Env* env, const std::string& name, const FileIdentity& written,
+                              std::string_view key, std::string divisionTable);
 
 // The division key Plovix's areas carry: as the old file's last [[division]]
 // table of the division spells it (the revival's editor compares it with

@@ -18,8 +18,8 @@ enum class CommitMethod {
 
 // What the commit did to an output.
 enum class CommitOutcome {
-  kKept,          // as it was: nothing was replaced
-  kUnchanged,     // its new content is its old: left as it is, inode and time too
+  kKept,       // as it was: nothing was replaced
+  kUnchanged,  // its new content is its old: left as it is, inode and time too
   kReplaced,
   kPartlyWritten,
 };
@@ -28,7 +28,7 @@ enum class CommitOutcome {
 struct StagedOutput {
   std::string name;  // as the settings give it
   OutputPlace place;
-  std::unique_ptr<OpenFile> file;      // the stream, or the existing file opened without creating it
+  std::unique_ptr<OpenFile> file;  // the stream, or the existing file opened without creating it
   std::unique_ptr<StagedFile> staged;  // the new content of a file
   CommitMethod method = CommitMethod::kStream;
   std::string copyReason;  // why a file is committed by copy

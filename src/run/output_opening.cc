@@ -6,7 +6,8 @@ namespace {
 
 // The earlier file that `place` is, or null. A stream replaces nothing, so
 // two names of one stream (/dev/stdout twice) are no conflict.
-const EarlierFile* sameAsEarlier(const OutputPlace& place, const std::vector<EarlierFile>& earlier) {
+const EarlierFile* sameAsEarlier(const OutputPlace& place,
+                                 const std::vector<EarlierFile>& earlier) {
   if (place.kind == OutputPlace::Kind::kStream) return nullptr;
   for (const EarlierFile& file : earlier) {
     if (place.identity.sameRegularFile(file.identity)) return &file;

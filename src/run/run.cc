@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "text/decimal.h"
 #include "run/area_writers.h"
 #include "run/console_texts.h"
 #include "run/conversion.h"
@@ -14,6 +13,7 @@
 #include "run/run_messages.h"
 #include "run/run_preparation.h"
 #include "run/run_settings.h"
+#include "text/decimal.h"
 
 namespace plovix {
 
@@ -68,9 +68,9 @@ class Run : public PreparationObserver {
   OutputLine* realConsole_;
   ToldLines told_;  // the errors and reasons, kept for the log
   OutputLine toldLine_{&told_, Rendering::kRaw, LineEnd::kLf};
-  OutputLine* console_;         // errors and reasons: to the console and the log
-  OutputLine silent_{nullptr};  // takes what a quiet run does not show
-  OutputLine* chatter_;         // the status block
+  OutputLine* console_;                    // errors and reasons: to the console and the log
+  OutputLine silent_{nullptr};             // takes what a quiet run does not show
+  OutputLine* chatter_;                    // the status block
   Language language_ = Language::kGerman;  // of the console texts that have one
   FindingsCounter countFindings_;
   RunPreparation preparation_;
@@ -287,8 +287,8 @@ void Run::writeLog(int status) {
 
 }  // namespace
 
-int convertWithSettings(const std::string& settingsName, Env* env, OutputLine* console,
-                        bool quiet, FindingsCounter countFindings) {
+int convertWithSettings(const std::string& settingsName, Env* env, OutputLine* console, bool quiet,
+                        FindingsCounter countFindings) {
   Run run(env, console, quiet, countFindings);
   return run.execute(settingsName);
 }

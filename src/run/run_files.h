@@ -40,8 +40,8 @@ enum class SettingsRead {
 // The settings file read whole at the start of a run.
 struct SettingsCopy {
   SettingsRead result = SettingsRead::kCannotOpen;
-  Status status;          // why it failed
-  FileIdentity identity;  // of the file read
+  Status status;                           // why it failed
+  FileIdentity identity;                   // of the file read
   std::unique_ptr<SettingsFile> settings;  // set when result is kRead
   // The file, left open when it was read: while it is open no file created
   // later can get its identity, so the same-file test stays true.
@@ -91,7 +91,7 @@ struct InputFile {
   std::unique_ptr<TtickReader> reader;  // set when its first read went well
   // Husky's configuration, read once through to find what htick refuses.
   std::unique_ptr<FidoconfigReader> husky;
-  Status status;                        // why it cannot be read
+  Status status;            // why it cannot be read
   std::string refusedLine;  // "FILE:LINE" of a line htick would refuse; status says why
   std::unique_ptr<FidoconfigReader> refusedHusky;  // its reader, for the dry run's report
   // Every file read for the areas, by name: no output may be one of them.

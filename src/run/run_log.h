@@ -6,13 +6,13 @@
 #include <string_view>
 #include <vector>
 
-#include "output/area_numbers.h"
-#include "text/output_line.h"
 #include "os/env.h"
+#include "output/area_numbers.h"
 #include "run/output_commit.h"
 #include "run/output_opening.h"
 #include "run/run_files.h"
 #include "run/run_plan.h"
+#include "text/output_line.h"
 
 namespace plovix {
 
@@ -23,12 +23,12 @@ constexpr std::string_view kLogFileKey = keyName(Key::kLogFile);
 struct RunLogEntry {
   std::string settingsName;
   bool failed = false;
-  bool converted = false;  // the conversion ran: `areas` is known
-  size_t areas = 0;        // converted areas
+  bool converted = false;                // the conversion ran: `areas` is known
+  size_t areas = 0;                      // converted areas
   const AreaNumbers* numbers = nullptr;  // the number file's book, when there is one
   // Each output the settings name, as "NAME STATE" (replaced, kept, written, off).
   std::vector<std::string> outputs;
-  size_t findings = 0;  // as the run's findings line counts them
+  size_t findings = 0;            // as the run's findings line counts them
   std::vector<std::string> told;  // every error and reason the console got, in order
 };
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "output/language.h"
-#include "text/output_line.h"
 #include "run/output_commit.h"
 #include "run/run_preparation.h"
+#include "text/output_line.h"
 
 namespace plovix {
 

@@ -44,19 +44,40 @@ struct PlanEntry {
 // The two inputs, of which a run reads one, then the outputs in the order
 // a run opens and replaces them: the one table the run and the dry run read.
 constexpr PlanEntry kPlanEntries[] = {
-    {StatusFile::kInput, Key::kTtickCfg, "TTick input", LineEndRule::kNone,
+    {StatusFile::kInput,
+     Key::kTtickCfg,
+     "TTick input",
+     LineEndRule::kNone,
      {"TTick-Eingabe:", "TTick input:"}},
-    {StatusFile::kHuskyInput, Key::kFidoconfig, "Husky input", LineEndRule::kNone,
+    {StatusFile::kHuskyInput,
+     Key::kFidoconfig,
+     "Husky input",
+     LineEndRule::kNone,
      {"Husky-Eingabe:", "Husky input:"}},
-    {StatusFile::kControlFile, Key::kFileAreaCtl, "control file", LineEndRule::kSettings,
+    {StatusFile::kControlFile,
+     Key::kFileAreaCtl,
+     "control file",
+     LineEndRule::kSettings,
      {"CTL-Ausgabe:", "CTL output:"}},
-    {StatusFile::kMeccaList, Key::kMeccaList, "MECCA list", LineEndRule::kSettings,
+    {StatusFile::kMeccaList,
+     Key::kMeccaList,
+     "MECCA list",
+     LineEndRule::kSettings,
      {"MECCA-Ausgabe:", "MECCA output:"}},
-    {StatusFile::kAsciiList, Key::kAsciiList, "ASCII list", LineEndRule::kSettings,
+    {StatusFile::kAsciiList,
+     Key::kAsciiList,
+     "ASCII list",
+     LineEndRule::kSettings,
      {"ASCII-Ausgabe:", "ASCII output:"}},
-    {StatusFile::kTomlFile, Key::kNgAreas, "TOML file", LineEndRule::kWriter,
+    {StatusFile::kTomlFile,
+     Key::kNgAreas,
+     "TOML file",
+     LineEndRule::kWriter,
      {"TOML-Ausgabe:", "TOML output:"}},
-    {StatusFile::kNumberFile, Key::kNumberFile, "number file", LineEndRule::kLf,
+    {StatusFile::kNumberFile,
+     Key::kNumberFile,
+     "number file",
+     LineEndRule::kLf,
      {"Nr-Ausgabe:", "No. output:"}},
 };
 
@@ -85,8 +106,8 @@ struct PlannedFile {
 
 // The files of one run.
 struct RunPlan {
-  PlannedFile input;  // Husky's configuration when the settings name it, else TTick's
-  bool bothInputs = false;           // the settings name both: a run refuses that
+  PlannedFile input;        // Husky's configuration when the settings name it, else TTick's
+  bool bothInputs = false;  // the settings name both: a run refuses that
   std::vector<PlannedFile> outputs;  // those the settings ask for, in order
 
   // Whether the output `which` is asked for and not turned off.

@@ -101,9 +101,9 @@ bool RunPreparation::openOutput(const PlannedFile& planned, PreparedOutput* outp
     if (openTerminal_) output->file.file = env_->openControllingTerminal();
   } else {
     bool rehearsal = mode_ == PreparationMode::kRehearsal;
-    output->opened = name.cut ? Status::failure(std::string(kNameTooLongReason))
-                              : plovix::openOutput(env_, name.name, earlier_, rehearsal,
-                                                   &output->file);
+    output->opened = name.cut
+                         ? Status::failure(std::string(kNameTooLongReason))
+                         : plovix::openOutput(env_, name.name, earlier_, rehearsal, &output->file);
     if (!output->opened.ok()) return false;
     earlier_.push_back(earlierFileOf(output->file));
   }
@@ -120,10 +120,10 @@ void RunPreparation::readOldContent(PreparedOutput* output) {
   const StagedOutput& file = output->file;
   if (output->entry->which == StatusFile::kTomlFile) {
     const NgDivisionSetting& division = runSettings_.division;
-    std::string table = ngDivisionTable(division.key, division.description,
-                                        runSettings_.ng.descriptionWidth);
-    oldAreas_ = readOldAreasFile(env_, file.name, keptIdentity(file.place), division.key,
-                                 std::move(table));
+    std::string table =
+        ngDivisionTable(division.key, division.description, runSettings_.ng.descriptionWidth);
+    oldAreas_ =
+        readOldAreasFile(env_, file.name, keptIdentity(file.place), division.key, std::move(table));
     output->oldRead = oldAreas_.status;
     output->oldLine = oldAreas_.line;
   } else if (output->entry->which == StatusFile::kNumberFile) {

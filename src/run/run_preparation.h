@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "os/env.h"
-#include "text/output_line.h"
 #include "run/ng_areas_file.h"
 #include "run/number_file.h"
 #include "run/output_commit.h"
@@ -15,6 +14,7 @@
 #include "run/run_files.h"
 #include "run/run_plan.h"
 #include "run/run_settings.h"
+#include "text/output_line.h"
 
 namespace plovix {
 
@@ -37,14 +37,14 @@ struct PreparedOutput {
   // Its name, what stands there, the open file or stream, the staged file;
   // `file.failure` tells why it could not be staged (later: written).
   StagedOutput file;
-  Status opened;             // why it cannot be opened; ok when it is open
-  Status oldRead;            // why its old content (areas, number file) cannot be used
-  size_t oldLine = 0;        // the line of the old content at fault, with oldRead
-  bool off = false;          // named "none": neither opened nor written
-  bool terminal = false;     // the console device: a stream, never staged
+  Status opened;                       // why it cannot be opened; ok when it is open
+  Status oldRead;                      // why its old content (areas, number file) cannot be used
+  size_t oldLine = 0;                  // the line of the old content at fault, with oldRead
+  bool off = false;                    // named "none": neither opened nor written
+  bool terminal = false;               // the console device: a stream, never staged
   LineEnd lineEnd = LineEnd::kCrLf;    // of the lines written to it
   std::vector<std::string> leftovers;  // of stopped runs: removed by a run, found by --check
-  bool unchanged = false;    // set by --check once written: its new bytes are its old
+  bool unchanged = false;              // set by --check once written: its new bytes are its old
 
   // Whether a run goes on with it: open, and its old content usable.
   bool ready() const { return !off && opened.ok() && oldRead.ok(); }

@@ -9,10 +9,10 @@
 #include "output/area_numbers.h"
 #include "output/colour_settings.h"
 #include "output/language.h"
-#include "text/output_line.h"
 #include "output/toml_area_writer.h"
 #include "run/ng_areas_file.h"
 #include "settings/settings_file.h"
+#include "text/output_line.h"
 
 namespace plovix {
 
@@ -20,10 +20,10 @@ namespace plovix {
 struct RunSettings {
   std::string defaultPriv;  // access level when no Priv line matches
   ColourSettings colours;
-  int32_t firstNumber = 0;  // AreaNumber of the first converted area
-  NgSettings ng;            // path rules and upload path of the revival's file
-  NgDivisionSetting division;  // the ngdivision line as read, with its problem
-  std::string uploadPath;      // the Upload line of every control-file block
+  int32_t firstNumber = 0;                // AreaNumber of the first converted area
+  NgSettings ng;                          // path rules and upload path of the revival's file
+  NgDivisionSetting division;             // the ngdivision line as read, with its problem
+  std::string uploadPath;                 // the Upload line of every control-file block
   Language language = Language::kGerman;  // of the lists' headings and footer
   // Of the files a run writes for the BBS (control file, MECCA list, ASCII
   // list other than the terminal).

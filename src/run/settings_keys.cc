@@ -49,8 +49,8 @@ std::vector<std::string> keyHelpLines(const SettingsKey& key) {
   // A long key and argument keep one blank before the text.
   line.append(line.size() < kHelpTextColumn ? kHelpTextColumn - line.size() : 1, ' ');
   std::string_view shown = !key.helpDefault.empty() ? key.helpDefault
-                           : !key.fallback.empty() ? key.fallback
-                                                   : std::string_view("none");
+                           : !key.fallback.empty()  ? key.fallback
+                                                    : std::string_view("none");
   std::string text(key.help);
   if (text.empty() || text.back() != '\n') text.push_back(' ');
   text.append("[").append(shown).append("]");

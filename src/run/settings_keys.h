@@ -86,8 +86,8 @@ struct SettingsKey {
 // The one table of the settings keys: the run's settings, its plan, --help
 // and --check read it.
 inline constexpr SettingsKey kSettingsKeys[] = {
-    {Key::kTtickCfg, "ttickcfg", KeyKind::kFile, "ttick.cfg", "NAME",
-     "TTick configuration to read", "", ValueCheck::kNone},
+    {Key::kTtickCfg, "ttickcfg", KeyKind::kFile, "ttick.cfg", "NAME", "TTick configuration to read",
+     "", ValueCheck::kNone},
     {Key::kFidoconfig, "fidoconfig", KeyKind::kFile, "", "NAME",
      "read Husky's htick configuration instead", "", ValueCheck::kNone},
     {Key::kFileAreaCtl, "fileareactl", KeyKind::kFile, "netfile.ctl", "NAME",

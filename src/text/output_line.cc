@@ -59,7 +59,8 @@ void OutputLine::finish(const char* end) {
   // feed, so each one ends a line.
   const char* at = pending_.data();
   while (at < end) {
-    const char* feed = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)));
+    const char* feed =
+        static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)));
     const char* next = feed != nullptr ? feed + 1 : end;
     size_t length = static_cast<size_t>(next - at);
     line_.assign(at, length >= lineEnd_.size() ? length - lineEnd_.size() : length);

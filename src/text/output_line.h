@@ -97,8 +97,8 @@ class OutputLine {
   std::string_view lineEnd_;
   char* direct_ = nullptr;  // room() in the sink's own buffer
   std::string pending_;     // room() where the sink has no buffer
-  std::string line_;      // the line as the writers render it
-  std::string rendered_;  // a terminal's rendering of line_
+  std::string line_;        // the line as the writers render it
+  std::string rendered_;    // a terminal's rendering of line_
   bool failed_ = false;
 };
 

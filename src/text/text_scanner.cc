@@ -92,7 +92,8 @@ bool TextScanner::refill() {
   position_ = 0;
   length_ = kept;
   if (sourceEnded_) return false;
-  long count = readFailPending_ ? -1 : source_->read(buffer_.get() + length_, kBufferSize - length_);
+  long count =
+      readFailPending_ ? -1 : source_->read(buffer_.get() + length_, kBufferSize - length_);
   readFailPending_ = false;
   if (count <= 0) {
     if (count < 0) {

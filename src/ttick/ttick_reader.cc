@@ -2,9 +2,7 @@
 
 namespace plovix {
 
-TtickReader::TtickReader(ByteSource* source) : scanner_(source) {
-  word_.reserve(kFirstWordStore);
-}
+TtickReader::TtickReader(ByteSource* source) : scanner_(source) { word_.reserve(kFirstWordStore); }
 
 void TtickReader::readTag(AreaDefinition* area) {
   // A definition cut short keeps no tag of an earlier area.

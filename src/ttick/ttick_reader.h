@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "text/text_scanner.h"
 #include "area/area_definition.h"
 #include "area/area_reader.h"
+#include "text/text_scanner.h"
 
 namespace plovix {
 

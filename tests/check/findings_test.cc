@@ -43,7 +43,10 @@ TEST(Findings, ErrorsThenWarningsThenNotesEachInReadingOrder) {
 }
 
 TEST(Findings, ShownTextIsPlainAsciiOrTheTerminalsGlyphs) {
-  EXPECT_EQ(shownText("a\tb\x7F" "c\x01", Rendering::kTerminalPlain), "a^Ib^?c^A");
+  EXPECT_EQ(shownText("a\tb\x7F"
+                      "c\x01",
+                      Rendering::kTerminalPlain),
+            "a^Ib^?c^A");
   EXPECT_EQ(shownText("\x84", Rendering::kTerminalPlain), "\x84");
   EXPECT_EQ(shownText("\x84", Rendering::kTerminalUtf8), "\xC3\xA4");  // CP437 0x84 is ä
 }

@@ -42,13 +42,12 @@ TEST(ProgramFailure, ReadsSettingsOnceReplacesOutputsAfterTheRunAndClosesInRever
   Outcome outcome = runWith(&files);
   EXPECT_EQ(outcome.exitStatus, 0);
   EXPECT_EQ(outcome.console, expectedBanner() + expectedStatusBlock(kRealisticNames));
-  EXPECT_EQ(files.log,
-            (Names{"read plovix.cfg", "read ttick.cfg", "write netfile.ctl",
-                   "write filearea.mec", "write arealist.txt", "stage netfile.ctl",
-                   "stage filearea.mec", "stage arealist.txt", "hold signals",
-                   "replace netfile.ctl", "replace filearea.mec", "replace arealist.txt",
-                   "close arealist.txt", "close filearea.mec", "close netfile.ctl",
-                   "close ttick.cfg", "close plovix.cfg"}));
+  EXPECT_EQ(files.log, (Names{"read plovix.cfg", "read ttick.cfg", "write netfile.ctl",
+                              "write filearea.mec", "write arealist.txt", "stage netfile.ctl",
+                              "stage filearea.mec", "stage arealist.txt", "hold signals",
+                              "replace netfile.ctl", "replace filearea.mec", "replace arealist.txt",
+                              "close arealist.txt", "close filearea.mec", "close netfile.ctl",
+                              "close ttick.cfg", "close plovix.cfg"}));
   for (const std::string& output : kOutputs) {
     EXPECT_EQ(files.files[output].bytes, realistic("expected/" + output)) << output;
   }
@@ -76,7 +75,8 @@ TEST(ProgramFailure, SettingsOrInputThatCannotBeReadEndTheRunAtOnce) {
        [](FakeFileSystem* f) { f->files["plovix.cfg"].bytes.resize(16 * 1024 * 1024 + 1, ' '); },
        "Cannot read config file plovix.cfg\r\nplovix: plovix.cfg: larger than 16 MiB\r\n",
        {"read plovix.cfg", "close plovix.cfg"}},
-      {"missing settings file", [](FakeFileSystem* f) { f->files.erase("plovix.cfg"); },
+      {"missing settings file",
+       [](FakeFileSystem* f) { f->files.erase("plovix.cfg"); },
        "Cannot open config file plovix.cfg\r\nplovix: plovix.cfg: No such file or directory\r\n",
        {"read plovix.cfg"}},
       {"input whose first read fails",
@@ -157,16 +157,15 @@ TEST(ProgramFailure, SeveralFailuresAreToldInTheOrderTheFilesWereOpened) {
   files.files["netfile.ctl"].failClose = true;
   Outcome outcome = runWith(&files);
   EXPECT_EQ(outcome.exitStatus, 1);
-  EXPECT_EQ(outcome.console,
-            expectedBanner() + expectedStatusBlock(kRealisticNames) +
-                withLineEnds({"Kann Eingabedatei ttick.cfg nicht lesen!",
-                              "plovix: ttick.cfg: Input/output error",
-                              "Kann Ausgabedatei netfile.ctl nicht schreiben!",
-                              "plovix: netfile.ctl: Input/output error",
-                              "Kann Ausgabedatei filearea.mec nicht schreiben!",
-                              "plovix: filearea.mec: No space left on device",
-                              "Kann Ausgabedatei arealist.txt nicht schreiben!",
-                              "plovix: arealist.txt: No space left on device"}));
+  EXPECT_EQ(outcome.console, expectedBanner() + expectedStatusBlock(kRealisticNames) +
+                                 withLineEnds({"Kann Eingabedatei ttick.cfg nicht lesen!",
+                                               "plovix: ttick.cfg: Input/output error",
+                                               "Kann Ausgabedatei netfile.ctl nicht schreiben!",
+                                               "plovix: netfile.ctl: Input/output error",
+                                               "Kann Ausgabedatei filearea.mec nicht schreiben!",
+                                               "plovix: filearea.mec: No space left on device",
+                                               "Kann Ausgabedatei arealist.txt nicht schreiben!",
+                                               "plovix: arealist.txt: No space left on device"}));
 }
 
 }  // namespace

@@ -22,9 +22,7 @@ constexpr std::string_view kTwoAreas =
     "Area  OS2UTIL  E:\\FILES\\OS2UTIL\\  OS/2 utilities and tools\r\n"
     "Area  GAMES    E:\\FILES\\GAMES\\ -x  Games for DOS and OS/2\r\n";
 
-std::string golden(const std::string& relative) {
-  return fixtureBytes("e2e/" + relative);
-}
+std::string golden(const std::string& relative) { return fixtureBytes("e2e/" + relative); }
 
 std::string padded(std::string_view text, size_t width) {
   std::string field(text);
@@ -129,8 +127,12 @@ TEST(Program, HelpAndVersionGoToStandardOutput) {
     bool help;
   };
   const Case cases[] = {
-      {"--help", {"--help"}, true}, {"-h", {"-h"}, true},          {"-?", {"-?"}, true},
-      {"/?", {"/?"}, true},         {"--version", {"--version"}, false}, {"-V", {"-V"}, false},
+      {"--help", {"--help"}, true},
+      {"-h", {"-h"}, true},
+      {"-?", {"-?"}, true},
+      {"/?", {"/?"}, true},
+      {"--version", {"--version"}, false},
+      {"-V", {"-V"}, false},
   };
   for (const Case& c : cases) {
     ScratchDirectory dir;
@@ -142,7 +144,8 @@ TEST(Program, HelpAndVersionGoToStandardOutput) {
       EXPECT_EQ(run.out.rfind("plovix " PLOVIX_VERSION "\nLicense MIT (Expat): ", 0), 0u) << c.name;
       continue;
     }
-    EXPECT_EQ(run.out.rfind("Usage: plovix [-q] [--check] [--] [SETTINGS-FILE]\n", 0), 0u) << c.name;
+    EXPECT_EQ(run.out.rfind("Usage: plovix [-q] [--check] [--] [SETTINGS-FILE]\n", 0), 0u)
+        << c.name;
     for (const char* key : {"ttickcfg", "fileareactl", "meccalist", "asciilist", "ngareas",
                             "defaultpriv", "bordercol", "textcol", "nrcol", "tagcol", "desccol",
                             "firstnr", "SKIP", "Priv", "ngpath", "ngupload", "ngdivision"}) {
@@ -150,16 +153,18 @@ TEST(Program, HelpAndVersionGoToStandardOutput) {
     }
     // The keys that name files come from the run's plan, in the column of
     // the others.
-    EXPECT_NE(run.out.find("  ttickcfg NAME         TTick configuration to read [ttick.cfg]\n"
-                           "  fidoconfig NAME       read Husky's htick configuration instead [none]\n"
-                           "  fileareactl NAME      file area control file to write [netfile.ctl]\n"),
-              std::string::npos)
+    EXPECT_NE(
+        run.out.find("  ttickcfg NAME         TTick configuration to read [ttick.cfg]\n"
+                     "  fidoconfig NAME       read Husky's htick configuration instead [none]\n"
+                     "  fileareactl NAME      file area control file to write [netfile.ctl]\n"),
+        std::string::npos)
         << c.name;
-    EXPECT_NE(run.out.find("  ngareas NAME          areas.toml for MaximusNG [none: not written]\n"
-                           "  numberfile NAME       area numbers kept from run to run "
-                           "[none: from firstnr]\n"
-                           "  defaultpriv LEVEL     level of areas no Priv line matches [Disgrace]\n"),
-              std::string::npos)
+    EXPECT_NE(
+        run.out.find("  ngareas NAME          areas.toml for MaximusNG [none: not written]\n"
+                     "  numberfile NAME       area numbers kept from run to run "
+                     "[none: from firstnr]\n"
+                     "  defaultpriv LEVEL     level of areas no Priv line matches [Disgrace]\n"),
+        std::string::npos)
         << c.name;
     EXPECT_NE(run.out.find("man plovix"), std::string::npos) << c.name;
     EXPECT_TRUE(std::all_of(run.out.begin(), run.out.end(),
@@ -189,33 +194,58 @@ std::vector<OpeningCase> openingCases() {
   const std::optional<std::string> absent;
   const std::string meccaOnSettings = "meccalist plovix.cfg\r\n" + outputs;
   return {
-      {"missing input", "ttickcfg missing.cfg\r\n" + outputs, {},
-       "Kann Eingabedatei missing.cfg nicht oeffnen!\r\nplovix: missing.cfg: No such file or directory",
+      {"missing input",
+       "ttickcfg missing.cfg\r\n" + outputs,
+       {},
+       "Kann Eingabedatei missing.cfg nicht oeffnen!\r\nplovix: missing.cfg: No such file or "
+       "directory",
        {{"out.ctl", oldControl}, {"out.mec", oldMecca}, {"out.txt", absent}}},
-      {"directory as input", "ttickcfg indir\r\n" + outputs, {},
+      {"directory as input",
+       "ttickcfg indir\r\n" + outputs,
+       {},
        "Kann Eingabedatei indir nicht oeffnen!\r\nplovix: indir: Is a directory",
        {{"out.ctl", oldControl}, {"out.mec", oldMecca}, {"out.txt", absent}}},
-      {"input whose first read fails", "ttickcfg /proc/self/mem\r\n" + outputs, {},
-       "Kann Eingabedatei /proc/self/mem nicht oeffnen!\r\nplovix: /proc/self/mem: Input/output error",
+      {"input whose first read fails",
+       "ttickcfg /proc/self/mem\r\n" + outputs,
+       {},
+       "Kann Eingabedatei /proc/self/mem nicht oeffnen!\r\nplovix: /proc/self/mem: Input/output "
+       "error",
        {{"out.ctl", oldControl}, {"out.mec", oldMecca}, {"out.txt", absent}}},
-      {"control file in a missing directory", "fileareactl nodir/out.ctl\r\n" + outputs,
-       {"ttick.cfg"}, "Kann Ausgabedatei nodir/out.ctl nicht oeffnen!\r\nplovix: nodir/out.ctl: No such file or directory",
+      {"control file in a missing directory",
+       "fileareactl nodir/out.ctl\r\n" + outputs,
+       {"ttick.cfg"},
+       "Kann Ausgabedatei nodir/out.ctl nicht oeffnen!\r\nplovix: nodir/out.ctl: No such file or "
+       "directory",
        {{"out.ctl", oldControl}, {"out.mec", oldMecca}, {"out.txt", absent}}},
-      {"MECCA list in a missing directory", "meccalist nodir/out.mec\r\n" + outputs,
-       {"ttick.cfg", "out.ctl"}, "Kann Ausgabedatei nodir/out.mec nicht oeffnen!\r\nplovix: nodir/out.mec: No such file or directory",
+      {"MECCA list in a missing directory",
+       "meccalist nodir/out.mec\r\n" + outputs,
+       {"ttick.cfg", "out.ctl"},
+       "Kann Ausgabedatei nodir/out.mec nicht oeffnen!\r\nplovix: nodir/out.mec: No such file or "
+       "directory",
        {{"out.ctl", oldControl}, {"out.mec", oldMecca}, {"out.txt", absent}}},
       {"ASCII list in a missing directory",
        "meccalist new.mec\r\nasciilist nodir/out.txt\r\n" + outputs,
-       {"ttick.cfg", "out.ctl", "new.mec"}, "Kann Ausgabedatei nodir/out.txt nicht oeffnen!\r\nplovix: nodir/out.txt: No such file or directory",
+       {"ttick.cfg", "out.ctl", "new.mec"},
+       "Kann Ausgabedatei nodir/out.txt nicht oeffnen!\r\nplovix: nodir/out.txt: No such file or "
+       "directory",
        {{"out.ctl", oldControl}, {"new.mec", absent}, {"out.mec", oldMecca}, {"out.txt", absent}}},
-      {"control file naming the input", "fileareactl ttick.cfg\r\n" + outputs, {"ttick.cfg"},
-       "Kann Ausgabedatei ttick.cfg nicht oeffnen!\r\nplovix: ttick.cfg: is the same file as ttick.cfg",
+      {"control file naming the input",
+       "fileareactl ttick.cfg\r\n" + outputs,
+       {"ttick.cfg"},
+       "Kann Ausgabedatei ttick.cfg nicht oeffnen!\r\nplovix: ttick.cfg: is the same file as "
+       "ttick.cfg",
        {{"ttick.cfg", std::string(kTwoAreas)}, {"out.ctl", oldControl}, {"out.mec", oldMecca}}},
-      {"MECCA list naming the settings file", meccaOnSettings, {"ttick.cfg", "out.ctl"},
-       "Kann Ausgabedatei plovix.cfg nicht oeffnen!\r\nplovix: plovix.cfg: is the same file as plovix.cfg",
+      {"MECCA list naming the settings file",
+       meccaOnSettings,
+       {"ttick.cfg", "out.ctl"},
+       "Kann Ausgabedatei plovix.cfg nicht oeffnen!\r\nplovix: plovix.cfg: is the same file as "
+       "plovix.cfg",
        {{"plovix.cfg", meccaOnSettings}, {"out.ctl", oldControl}, {"out.mec", oldMecca}}},
-      {"two outputs naming one file", "asciilist ./out.ctl\r\n" + outputs,
-       {"ttick.cfg", "out.ctl", "out.mec"}, "Kann Ausgabedatei ./out.ctl nicht oeffnen!\r\nplovix: ./out.ctl: is the same file as out.ctl",
+      {"two outputs naming one file",
+       "asciilist ./out.ctl\r\n" + outputs,
+       {"ttick.cfg", "out.ctl", "out.mec"},
+       "Kann Ausgabedatei ./out.ctl nicht oeffnen!\r\nplovix: ./out.ctl: is the same file as "
+       "out.ctl",
        {{"out.ctl", oldControl}, {"out.mec", oldMecca}, {"out.txt", absent}}},
   };
 }
@@ -251,9 +281,13 @@ struct GoldenCase {
 TEST(Program, GoldenRunsWriteAllThreeOutputsByteForByte) {
   const GoldenCase cases[] = {
       // No argument: plovix.cfg of the current directory is used.
-      {"realistic", {}, {"ttick.cfg", "netfile.ctl", "filearea.mec", "arealist.txt"},
+      {"realistic",
+       {},
+       {"ttick.cfg", "netfile.ctl", "filearea.mec", "arealist.txt"},
        {"netfile.ctl", "filearea.mec", "arealist.txt"}},
-      {"no_areas", {"noareas.cfg"}, {"feeds.cfg", "areas.ctl", "areas.mec", "areas.txt"},
+      {"no_areas",
+       {"noareas.cfg"},
+       {"feeds.cfg", "areas.ctl", "areas.mec", "areas.txt"},
        {"areas.ctl", "areas.mec", "areas.txt"}},
   };
   for (const GoldenCase& c : cases) {
@@ -295,28 +329,42 @@ std::vector<RunCase> runCases() {
   return {
       // Without an asciilist key the list goes to the console; with no
       // controlling terminal it is dropped and no file appears.
-      {"settings without any key", "; only a comment, no key\r\n", std::string(kTwoAreas),
-       defaults, defaultOutputs},
-      {"firstnr -3", "firstnr -3\r\n", std::string(kTwoAreas), defaults,
+      {"settings without any key", "; only a comment, no key\r\n", std::string(kTwoAreas), defaults,
+       defaultOutputs},
+      {"firstnr -3",
+       "firstnr -3\r\n",
+       std::string(kTwoAreas),
+       defaults,
        {{"netfile.ctl", defaultControlFile("-3", "-2")},
         {"filearea.mec", defaultMeccaList("  -3", "  -2")}}},
-      {"middle area skipped", "SKIP MIDDLE\r\nasciilist list.txt\r\n", threeAreas,
+      {"middle area skipped",
+       "SKIP MIDDLE\r\nasciilist list.txt\r\n",
+       threeAreas,
        {"ttick.cfg", "netfile.ctl", "filearea.mec", "list.txt"},
        {{"netfile.ctl",
          controlBlock("100", "Disgrace", "FIRST", "First area", "E:\\FILES\\FIRST") +
              controlBlock("101", "Disgrace", "LAST", "Last area", "E:\\FILES\\LAST")},
-        {"filearea.mec", withRows(golden("no_areas/expected/areas.mec"),
-                                  {meccaRow(" 100", "FIRST", "First area"),
-                                   meccaRow(" 101", "LAST", "Last area")})},
+        {"filearea.mec",
+         withRows(golden("no_areas/expected/areas.mec"), {meccaRow(" 100", "FIRST", "First area"),
+                                                          meccaRow(" 101", "LAST", "Last area")})},
         {"list.txt", withRows(golden("no_areas/expected/areas.txt"),
                               {asciiRow(" 100", "FIRST", "First area"),
                                asciiRow(" 101", "LAST", "Last area")})}}},
-      {"asciilist con", "asciilist con\r\n", std::string(kTwoAreas),
-       {"ttick.cfg", "netfile.ctl", "filearea.mec", "con"}, defaultOutputs},
-      {"asciilist Con", "asciilist Con\r\n", std::string(kTwoAreas),
-       {"ttick.cfg", "netfile.ctl", "filearea.mec", "Con"}, defaultOutputs},
-      {"asciilist CON", "asciilist CON\r\n", std::string(kTwoAreas),
-       {"ttick.cfg", "netfile.ctl", "filearea.mec", "CON"}, defaultOutputs},
+      {"asciilist con",
+       "asciilist con\r\n",
+       std::string(kTwoAreas),
+       {"ttick.cfg", "netfile.ctl", "filearea.mec", "con"},
+       defaultOutputs},
+      {"asciilist Con",
+       "asciilist Con\r\n",
+       std::string(kTwoAreas),
+       {"ttick.cfg", "netfile.ctl", "filearea.mec", "Con"},
+       defaultOutputs},
+      {"asciilist CON",
+       "asciilist CON\r\n",
+       std::string(kTwoAreas),
+       {"ttick.cfg", "netfile.ctl", "filearea.mec", "CON"},
+       defaultOutputs},
   };
 }
 
@@ -367,14 +415,14 @@ TEST(Program, ControlFileThatCannotBeWrittenIsReportedAndNothingIsReplaced) {
   dir.writeFile("filearea.mec", kOldMecca);
   ProgramRun run = dir.run({});
   EXPECT_EQ(run.exitStatus, 1);
-  EXPECT_EQ(run.err, expectedBanner() +
-                         expectedStatusBlock(
-                             {"ttick.cfg", "/dev/full", "filearea.mec", "arealist.txt"}) +
-                         // The second fileareactl line is a finding, told before the failure.
-                         "plovix: 1 finding in plovix.cfg; run plovix --check plovix.cfg to "
-                         "see it\r\n"
-                         "Kann Ausgabedatei /dev/full nicht schreiben!\r\n"
-                         "plovix: /dev/full: No space left on device\r\n");
+  EXPECT_EQ(run.err,
+            expectedBanner() +
+                expectedStatusBlock({"ttick.cfg", "/dev/full", "filearea.mec", "arealist.txt"}) +
+                // The second fileareactl line is a finding, told before the failure.
+                "plovix: 1 finding in plovix.cfg; run plovix --check plovix.cfg to "
+                "see it\r\n"
+                "Kann Ausgabedatei /dev/full nicht schreiben!\r\n"
+                "plovix: /dev/full: No space left on device\r\n");
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(dir.readFile("filearea.mec"), std::string(kOldMecca));
   expectEntries(dir, {"filearea.mec", "plovix.cfg", "ttick.cfg"}, "/dev/full");

@@ -47,8 +47,8 @@ TEST(HuskyRun, FixtureConfigurationsConvertByteForByte) {
 
 struct RefusedCase {
   const char* name;
-  std::string config;     // replaces the node's main configuration
-  std::string settings;   // replaces plovix.cfg when not empty
+  std::string config;      // replaces the node's main configuration
+  std::string settings;    // replaces plovix.cfg when not empty
   std::string reasonLine;  // the last line on standard error
 };
 
@@ -56,8 +56,7 @@ TEST(HuskyRun, RefusedConfigurationsWriteNothing) {
   const RefusedCase kCases[] = {
       {"command", "address 2:5020/1\nFileArea A /a -d `hostname`\n", "",
        "plovix: config:2: commands in the configuration are not run"},
-      {"unknown option in the include", "address 2:5020/1\ninclude [configdir]fileareas\n", "",
-       ""},
+      {"unknown option in the include", "address 2:5020/1\ninclude [configdir]fileareas\n", "", ""},
       {"both inputs set", "", "fidoconfig config\nttickcfg ttick.cfg\n",
        "plovix: plovix.cfg: set either ttickcfg or fidoconfig"},
       {"output is an included file", "",
@@ -102,8 +101,9 @@ TEST(HuskyRun, DryRunCountsAreasAndListsEveryRefusedLine) {
             std::string::npos)
       << good.out;
 
-  dir.writeFile("config", "address 2:5020/1\ninclude fileareas\nFileArea B /b -d `date`\n"
-                          "if [module]==htick\nFileArea C /c -d \"[UNSET_IN_TESTS]\"\n");
+  dir.writeFile("config",
+                "address 2:5020/1\ninclude fileareas\nFileArea B /b -d `date`\n"
+                "if [module]==htick\nFileArea C /c -d \"[UNSET_IN_TESTS]\"\n");
   dir.writeFile("fileareas", "FileArea A /a -bogus\nelse\nelse\n");
   ProgramRun bad = dir.run({"--check", "plovix.cfg"});
   EXPECT_EQ(bad.exitStatus, 1);
@@ -161,8 +161,9 @@ TEST(HuskyRun, IncludesThatAreNoRegularFiles) {
       {"/dev/null reads as empty", "/dev/null", ""},
       {"folder", "areas.d", "cannot read include ./areas.d: is a directory"},
       {"FIFO without a writer", "pipe", "cannot read include ./pipe: is a FIFO, which is not read"},
-      {"device with bytes", "/dev/zero", "cannot read include /dev/zero: is a device, which is "
-                                         "not read"},
+      {"device with bytes", "/dev/zero",
+       "cannot read include /dev/zero: is a device, which is "
+       "not read"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);

@@ -13,14 +13,28 @@ TEST(HuskyWildcard, MatchesAsTheLibrary) {
     bool matches;
   };
   const Case kCases[] = {
-      {"htick", "ht*", true},         {"htick", "HT*", true},         {"htick", "h?ick", true},
-      {"htick", "#tick", false},      {"1tick", "#tick", true},       {"htick", "h[st]ick", true},
-      {"htick", "h[!st]ick", false},  {"hxick", "h[!st]ick", true},   {"htick", "[a-i]tick", true},
-      {"Htick", "[a-i]tick", false},  {"h]ck", "h[]]ck", true},       {"h[ck", "h[ck", true},
-      {"h*ck", "h\\*ck", true},       {"hxck", "h\\*ck", false},      {"Htick", "h\\Tick", false},
-      {"hTick", "h\\Tick", true},     {"a\\", "a\\\\", true},         {"", "*", true},
+      {"htick", "ht*", true},
+      {"htick", "HT*", true},
+      {"htick", "h?ick", true},
+      {"htick", "#tick", false},
+      {"1tick", "#tick", true},
+      {"htick", "h[st]ick", true},
+      {"htick", "h[!st]ick", false},
+      {"hxick", "h[!st]ick", true},
+      {"htick", "[a-i]tick", true},
+      {"Htick", "[a-i]tick", false},
+      {"h]ck", "h[]]ck", true},
+      {"h[ck", "h[ck", true},
+      {"h*ck", "h\\*ck", true},
+      {"hxck", "h\\*ck", false},
+      {"Htick", "h\\Tick", false},
+      {"hTick", "h\\Tick", true},
+      {"a\\", "a\\\\", true},
+      {"", "*", true},
       {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab", "*a*a*a*a*a*a*a*a*a*a*c", false},
-      {"h-k", "h[a\\-]k", true},     {"2:5020/1", "2:5020/*", true}, {"2:5020/1.5", "2:50*/*.*", true},
+      {"h-k", "h[a\\-]k", true},
+      {"2:5020/1", "2:5020/*", true},
+      {"2:5020/1.5", "2:50*/*.*", true},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::string(c.text) + " ~ " + c.pattern);

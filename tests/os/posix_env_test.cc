@@ -93,8 +93,8 @@ TEST(PosixEnv, NamesOfDescriptorsAreTheDescriptors) {
   dir.writeFile("log", "");
   int fd = ::open(dir.pathOf("log").c_str(), O_WRONLY | O_APPEND);
   ASSERT_GE(fd, 0);
-  for (const std::string& name : {"/proc/self/fd/" + std::to_string(fd),
-                                  "/dev/fd/" + std::to_string(fd)}) {
+  for (const std::string& name :
+       {"/proc/self/fd/" + std::to_string(fd), "/dev/fd/" + std::to_string(fd)}) {
     OutputPlace place;
     ASSERT_TRUE(env.inspectOutput(name, &place).ok()) << name;
     EXPECT_EQ(place.kind, OutputPlace::Kind::kStream) << name;

@@ -125,8 +125,11 @@ const RowCase kRowCases[] = {
      "║   0 │ T            │ d                                                      ║"},
     {"smallest number is whole", kMin, "T", "d",
      "║-2147483648 │ T            │ d                                                      ║"},
-    {"brackets and control bytes are written unchanged", 5, "[X]\x1B", "a\tb\x0F" "c[d]\x01",
-     "║   5 │ [X]\x1B         │ a\tb\x0F" "c[d]\x01                                              ║"},
+    {"brackets and control bytes are written unchanged", 5, "[X]\x1B",
+     "a\tb\x0F"
+     "c[d]\x01",
+     "║   5 │ [X]\x1B         │ a\tb\x0F"
+     "c[d]\x01                                              ║"},
 };
 
 TEST(AsciiListWriter, RowFields) {

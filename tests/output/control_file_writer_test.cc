@@ -104,8 +104,13 @@ const LineCase kLineCases[] = {
      "      Desc            T              text   "},
     {"97-char description is written whole", makeArea(1, "T", k97), 2,
      "      Desc            T              " + k97},
-    {"control bytes and brackets pass unchanged", makeArea(1, "X[\x1B]", "a\tb\x0F" "c["), 2,
-     "      Desc            X[\x1B]           a\tb\x0F" "c["},
+    {"control bytes and brackets pass unchanged",
+     makeArea(1, "X[\x1B]",
+              "a\tb\x0F"
+              "c["),
+     2,
+     "      Desc            X[\x1B]           a\tb\x0F"
+     "c["},
     {"empty access level leaves the bare label", makeArea(1, "T", "d", ""), 1,
      "      ACS             "},
     {"access level with inner blanks is verbatim", makeArea(1, "T", "d", "Normal / 1"), 1,

@@ -47,14 +47,19 @@ TEST(MeccaListWriter, HeaderAndFooterCarryTheirTokens) {
   writer.writeFooter();
 
   const char* const expected[] = {
-      "[save][B][cleol]╔═════════════════════════════════════════════════════════════════════════════╗",
-      "[B][cleol]║                                  [T]Fileareas[B]                                  ║",
+      "[save][B][cleol]"
+      "╔═════════════════════════════════════════════════════════════════════════════╗",
+      "[B][cleol]║                                  [T]Fileareas[B]                                "
+      "  ║",
       "[B][cleol]╠═════╤══════════════╤════════════════════════════════════════════════════════╣",
-      "[B][cleol]║ [T]Nr.[B] │ [T]Areatag[B]      │ [T]Beschreibung[B]                                           ║",
+      "[B][cleol]║ [T]Nr.[B] │ [T]Areatag[B]      │ [T]Beschreibung[B]                             "
+      "              ║",
       "[B][cleol]╟─────┼──────────────┼────────────────────────────────────────────────────────╢",
       "[B][cleol]╠═════╧══════════════╧════════════════════════════════════════════════════════╣",
-      "[B][cleol]║                                         [T]Erstellt mit Plovix 1.3 - Freeware![B] ║",
-      "[B][cleol]╚═════════════════════════════════════════════════════════════════════════════╝[load]",
+      "[B][cleol]║                                         [T]Erstellt mit Plovix 1.3 - "
+      "Freeware![B] ║",
+      "[B][cleol]╚═════════════════════════════════════════════════════════════════════════════╝["
+      "load]",
   };
   std::vector<std::string> lines;
   for (const char* line : expected) lines.push_back(boxText(line));
@@ -71,9 +76,12 @@ TEST(MeccaListWriter, DocumentedHeaderLineAndRow) {
 
   std::vector<std::string> lines = sink.lines();
   ASSERT_EQ(lines.size(), 6u);
-  EXPECT_EQ(lines[1], boxText("[white on blue][cleol]║                                  [yellow on blue]Fileareas[white on blue]                                  ║"));
+  EXPECT_EQ(lines[1], boxText("[white on blue][cleol]║                                  [yellow on "
+                              "blue]Fileareas[white on blue]                                  ║"));
   EXPECT_EQ(lines[5],
-            boxText("[GE Member][white on blue][cleol]║[cyan on blue] 100 [white on blue]│ [green on blue]OS2UTIL     [white on blue] │ [gray on blue]Tools [[OS/2] and more                                 [white on blue] ║"));
+            boxText("[GE Member][white on blue][cleol]║[cyan on blue] 100 [white on blue]│ [green "
+                    "on blue]OS2UTIL     [white on blue] │ [gray on blue]Tools [[OS/2] and more    "
+                    "                             [white on blue] ║"));
 }
 
 struct RowCase {
@@ -92,23 +100,29 @@ const std::string kPipeDescription = "x || y |" + std::string(45, '.') + "|z|";
 const RowCase kRowCases[] = {
     {"access level with blanks is verbatim in the guard", kShort,
      makeArea("Normal / 1", 1, "T", "d"),
-     "[GE Normal / 1][B][cleol]║[N]   1 [B]│ [G]T           [B] │ [D]d                                                     [B] ║"},
+     "[GE Normal / 1][B][cleol]║[N]   1 [B]│ [G]T           [B] │ [D]d                             "
+     "                        [B] ║"},
     {"negative one-digit number", kShort, makeArea("L", -7, "T", "d"),
-     "[GE L][B][cleol]║[N]  -7 [B]│ [G]T           [B] │ [D]d                                                     [B] ║"},
+     "[GE L][B][cleol]║[N]  -7 [B]│ [G]T           [B] │ [D]d                                      "
+     "               [B] ║"},
     {"smallest number is whole", kShort, makeArea("L", kMin, "T", "d"),
-     "[GE L][B][cleol]║[N]-2147483648 [B]│ [G]T           [B] │ [D]d                                                     [B] ║"},
+     "[GE L][B][cleol]║[N]-2147483648 [B]│ [G]T           [B] │ [D]d                               "
+     "                      [B] ║"},
     {"bracket in a tag is doubled, field padded by the tag itself", kShort,
      makeArea("L", 1, "A[B]", "x"),
-     "[GE L][B][cleol]║[N]   1 [B]│ [G]A[[B]        [B] │ [D]x                                                     [B] ║"},
+     "[GE L][B][cleol]║[N]   1 [B]│ [G]A[[B]        [B] │ [D]x                                     "
+     "                [B] ║"},
     {"long tag of brackets is whole and doubled", kShort,
      makeArea("L", 12345, std::string(14, '['), "y"),
-     "[GE L][B][cleol]║[N]12345 [B]│ [G][[[[[[[[[[[[[[[[[[[[[[[[[[[[[B] │ [D]y                                                     [B] ║"},
-    {"empty colour texts give empty brackets", ColourSettings{},
-     makeArea("L", 1, "T", "d"),
-     "[GE L][][cleol]║[]   1 []│ []T           [] │ []d                                                     [] ║"},
+     "[GE L][B][cleol]║[N]12345 [B]│ [G][[[[[[[[[[[[[[[[[[[[[[[[[[[[[B] │ [D]y                     "
+     "                                [B] ║"},
+    {"empty colour texts give empty brackets", ColourSettings{}, makeArea("L", 1, "T", "d"),
+     "[GE L][][cleol]║[]   1 []│ []T           [] │ []d                                            "
+     "         [] ║"},
     {"colour texts with brackets are verbatim", ColourSettings{"a]b[c", "t", "[n", "g]", ""},
      makeArea("L", 1, "T", "d"),
-     "[GE L][a]b[c][cleol]║[[n]   1 [a]b[c]│ [g]]T           [a]b[c] │ []d                                                     [a]b[c] ║"},
+     "[GE L][a]b[c][cleol]║[[n]   1 [a]b[c]│ [g]]T           [a]b[c] │ []d                         "
+     "                            [a]b[c] ║"},
     {"every pipe of tag and description is followed by its field's token", kShort,
      makeArea("L", 1, "A|15", kPipeDescription),
      "[GE L][B][cleol]║[N]   1 [B]│ [G]A|[G]15        [B] │ [D]x |[D]|[D] y |[D]" +
@@ -143,19 +157,21 @@ const EscapeCase kEscapeCases[] = {
      std::string(53, 'x') + "[["},
     {"97 characters are cut to 54", std::string(97, 'q'), std::string(54, 'q')},
     {"NUL becomes a blank", std::string("a\0b", 3), "a b" + std::string(51, ' ')},
-    {"control bytes become blanks", "\x0F" "C\x10\x16\x19\x1B\x0C\t\x01\x1F",
+    {"control bytes become blanks",
+     "\x0F"
+     "C\x10\x16\x19\x1B\x0C\t\x01\x1F",
      " C" + std::string(52, ' ')},
-    {"high bytes and DEL pass unchanged", "\x80\xFF\x7F\xBA", "\x80\xFF\x7F\xBA" +
-     std::string(50, ' ')},
+    {"high bytes and DEL pass unchanged", "\x80\xFF\x7F\xBA",
+     "\x80\xFF\x7F\xBA" + std::string(50, ' ')},
     {"pipe is followed by the token", "a|b", "a|[D]b" + std::string(51, ' ')},
     {"colour and display codes cannot start", "|15|df|UN|DF{/x}$D05-",
      "|[D]15|[D]df|[D]UN|[D]DF{/x}$D05-" + std::string(33, ' ')},
     {"pipe next to a bracket", "[|[", "[[|[D][[" + std::string(51, ' ')},
     {"pipe at position 53 still gets its token", std::string(53, 'x') + "|",
      std::string(53, 'x') + "|[D]"},
-    {"pipe from position 54 on leaves no trace", std::string(54, 'x') + "||",
-     std::string(54, 'x')},
-    {"54 pipes", std::string(54, '|'), [] {
+    {"pipe from position 54 on leaves no trace", std::string(54, 'x') + "||", std::string(54, 'x')},
+    {"54 pipes", std::string(54, '|'),
+     [] {
        std::string all;
        for (int i = 0; i < 54; ++i) all += "|[D]";
        return all;
@@ -208,7 +224,9 @@ const AreaDefinition kMixedRows[] = {
     makeArea("Twit", 9, "X[dos]del", "[GE Sysop][dos]format c:"),
     makeArea("Twit", 10, std::string(16, ']'), std::string(54, ']') + "[["),
     makeArea("Normal", std::numeric_limits<int32_t>::min(), "T", "trailing blanks   "),
-    makeArea("Normal", 99999, "C\x1B[2J\tX", "a\x0F" "Cdir\x10\x16\x19\tz\x0C\x01"),
+    makeArea("Normal", 99999, "C\x1B[2J\tX",
+             "a\x0F"
+             "Cdir\x10\x16\x19\tz\x0C\x01"),
     makeArea("Normal", 0, "Z[", std::string(53, 'w') + "["),
     makeArea("Normal", 11, "A|15", "x || y |DF{/etc/passwd} |15 |df $D05- [|]"),
     makeArea("Normal", 12, std::string(13, '|'), std::string(53, '-') + "|||"),

@@ -20,10 +20,12 @@ TEST(NgAreaTypes, WordsAsTheRevivalSpellsThem) {
       {"any case, blanks and tabs", " freetime\tNOINDEX  cd ", {"FreeTime", "NoIndex", "CD"}, {}},
       {"a word given twice written twice", "Free free", {"Free", "Free"}, {}},
       {"unknown words left out", "Fre FreeBytes Hidden,", {"FreeBytes"}, {"Fre", "Hidden,"}},
-      {"every word of the list", "slow staged nonew cd hidden dateauto datemanual datelist "
+      {"every word of the list",
+       "slow staged nonew cd hidden dateauto datemanual datelist "
        "freetime freesize freebytes free noindex",
-       {"Slow", "Staged", "NoNew", "CD", "Hidden", "DateAuto", "DateManual", "DateList",
-        "FreeTime", "FreeSize", "FreeBytes", "Free", "NoIndex"}, {}},
+       {"Slow", "Staged", "NoNew", "CD", "Hidden", "DateAuto", "DateManual", "DateList", "FreeTime",
+        "FreeSize", "FreeBytes", "Free", "NoIndex"},
+       {}},
       {"nothing", "  ", {}, {}},
   };
   for (const Case& c : cases) {

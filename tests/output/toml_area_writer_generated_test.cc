@@ -24,14 +24,28 @@ namespace {
 // The new keys in good and bad shapes, some given twice, some with the
 // value on the next line.
 std::string makeSettings(Generator* random) {
-  static const char* const kLines[] = {
-      "ngname tag\n",       "ngname TAG \n",       "ngname number\n",   "ngname tags\n",
-      "ngname\ntag\n",      "ngdescwidth 20\n",    "ngdescwidth 200\n", "ngdescwidth 0048\n",
-      "ngdescwidth 19\n",   "ngdescwidth 201\n",   "ngdescwidth 30 \n", "ngdescwidth x\n",
-      "ngdescwidth 99999999999999999999\n",        "ngtypes * Free\n",  "ngtypes A* freetime FreeSize\n",
-      "ngtypes FIDONEWS FreeTime Fre FREESIZE free\n", "ngtypes a\tNOINDEX\n",
-      "ngtypes x_2 CD cd\n", "ngtypes\nG* Hidden\n", "Priv A* Normal\n", "SKIP B\n",
-      "; a comment line\n"};
+  static const char* const kLines[] = {"ngname tag\n",
+                                       "ngname TAG \n",
+                                       "ngname number\n",
+                                       "ngname tags\n",
+                                       "ngname\ntag\n",
+                                       "ngdescwidth 20\n",
+                                       "ngdescwidth 200\n",
+                                       "ngdescwidth 0048\n",
+                                       "ngdescwidth 19\n",
+                                       "ngdescwidth 201\n",
+                                       "ngdescwidth 30 \n",
+                                       "ngdescwidth x\n",
+                                       "ngdescwidth 99999999999999999999\n",
+                                       "ngtypes * Free\n",
+                                       "ngtypes A* freetime FreeSize\n",
+                                       "ngtypes FIDONEWS FreeTime Fre FREESIZE free\n",
+                                       "ngtypes a\tNOINDEX\n",
+                                       "ngtypes x_2 CD cd\n",
+                                       "ngtypes\nG* Hidden\n",
+                                       "Priv A* Normal\n",
+                                       "SKIP B\n",
+                                       "; a comment line\n"};
   std::string text;
   size_t lines = random->next() % 7;
   for (size_t i = 0; i < lines; ++i) text += pick(random, kLines);
@@ -41,10 +55,12 @@ std::string makeSettings(Generator* random) {
 // Tags that collide in case or after replacement, long ones near the cut,
 // UTF-8 near it; descriptions with escapes, UTF-8 and control bytes.
 std::string makeInput(Generator* random) {
-  static const char* const kTags[] = {"A", "a", "A.B", "A_B", "X", "X_2", "x_2", "FIDONEWS",
-                                      "G\"q\\", "\xC3\x84rger", "B", "G\x01z"};
-  static const char* const kPieces[] = {"words ", "|DF{x} ", "|", "$", "\xC3\xA9", "\xE2\x82\xAC",
-                                        "\x01", "\xC3", "FidoNews, the weekly newsletter ", "  "};
+  static const char* const kTags[] = {"A",   "a",        "A.B",    "A_B",          "X", "X_2",
+                                      "x_2", "FIDONEWS", "G\"q\\", "\xC3\x84rger", "B", "G\x01z"};
+  static const char* const kPieces[] = {"words ", "|DF{x} ",  "|",
+                                        "$",      "\xC3\xA9", "\xE2\x82\xAC",
+                                        "\x01",   "\xC3",     "FidoNews, the weekly newsletter ",
+                                        "  "};
   std::string text;
   size_t areas = random->next() % 9;
   for (size_t i = 0; i < areas; ++i) {

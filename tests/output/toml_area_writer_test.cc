@@ -64,11 +64,18 @@ const DescriptionCase kDescriptionCases[] = {
      kTagField + "||15bright ||||double |{|DF}{/etc/passwd} ||df{:evil} $$"},
     {"pipe and dollar in the tag", makeArea("A|$", "x"), "A||$$" + std::string(12, ' ') + "x"},
     {"control bytes and DEL become blanks",
-     makeArea("T", std::string("a\0b\x01\t\x1B\x1F\x7F" "c", 9)),
+     makeArea("T", std::string("a\0b\x01\t\x1B\x1F\x7F"
+                               "c",
+                               9)),
      kTagField + "a b     c"},
     {"control byte in the tag", makeArea("A\x01", "x"), "A " + std::string(13, ' ') + "x"},
-    {"high bytes raw", makeArea("\x8E" "X", "f\x81r \xFF\xBA"),
-     "\x8E" "X" + std::string(13, ' ') + "f\x81r \xFF\xBA"},
+    {"high bytes raw",
+     makeArea("\x8E"
+              "X",
+              "f\x81r \xFF\xBA"),
+     "\x8E"
+     "X" +
+         std::string(13, ' ') + "f\x81r \xFF\xBA"},
     {"71 bytes kept whole", makeArea("T", std::string(56, 'a')), kTagField + std::string(56, 'a')},
     {"72 bytes cut to 71", makeArea("T", std::string(57, 'a')), kTagField + std::string(56, 'a')},
     {"97 bytes cut to 71", makeArea("T", std::string(97, 'a')), kTagField + std::string(56, 'a')},
@@ -91,30 +98,26 @@ const DescriptionCase kDescriptionCases[] = {
     // it would split. U+00E9, U+20AC and U+1F600 take 2, 3 and 4 bytes.
     {"2-byte character ending at 71 kept", makeArea("T", std::string(54, 'a') + "\xC3\xA9"),
      kTagField + std::string(54, 'a') + "\xC3\xA9"},
-    {"2-byte character across 71 dropped whole",
-     makeArea("T", std::string(55, 'a') + "\xC3\xA9"), kTagField + std::string(55, 'a')},
+    {"2-byte character across 71 dropped whole", makeArea("T", std::string(55, 'a') + "\xC3\xA9"),
+     kTagField + std::string(55, 'a')},
     {"3-byte character across 71 after its first byte",
      makeArea("T", std::string(55, 'a') + "\xE2\x82\xAC"), kTagField + std::string(55, 'a')},
     {"3-byte character across 71 after its second byte",
      makeArea("T", std::string(54, 'a') + "\xE2\x82\xAC"), kTagField + std::string(54, 'a')},
     {"4-byte character across 71 after its third byte",
-     makeArea("T", std::string(53, 'a') + "\xF0\x9F\x98\x80"),
-     kTagField + std::string(53, 'a')},
-    {"4-byte character ending at 71 kept",
-     makeArea("T", std::string(52, 'a') + "\xF0\x9F\x98\x80"),
+     makeArea("T", std::string(53, 'a') + "\xF0\x9F\x98\x80"), kTagField + std::string(53, 'a')},
+    {"4-byte character ending at 71 kept", makeArea("T", std::string(52, 'a') + "\xF0\x9F\x98\x80"),
      kTagField + std::string(52, 'a') + "\xF0\x9F\x98\x80"},
     // Bytes that form no UTF-8 character are code page 437 text, cut anywhere.
     {"lead byte without its continuation is one character",
      makeArea("T", std::string(55, 'a') + "\xC3(x"), kTagField + std::string(55, 'a') + "\xC3"},
-    {"sequence cut short is single characters",
-     makeArea("T", std::string(54, 'a') + "\xE2\x82x"),
+    {"sequence cut short is single characters", makeArea("T", std::string(54, 'a') + "\xE2\x82x"),
      kTagField + std::string(54, 'a') + "\xE2\x82"},
     {"overlong form is single characters", makeArea("T", std::string(55, 'a') + "\xC0\xAF"),
      kTagField + std::string(55, 'a') + "\xC0"},
     {"surrogate is single characters", makeArea("T", std::string(54, 'a') + "\xED\xA0\x80"),
      kTagField + std::string(54, 'a') + "\xED\xA0"},
-    {"past U+10FFFF is single characters",
-     makeArea("T", std::string(53, 'a') + "\xF4\x90\x80\x80"),
+    {"past U+10FFFF is single characters", makeArea("T", std::string(53, 'a') + "\xF4\x90\x80\x80"),
      kTagField + std::string(53, 'a') + "\xF4\x90\x80"},
 };
 
@@ -192,12 +195,18 @@ const PathCase kPathCases[] = {
     {"no rule: path as read, slashes turned", kRules, "f:\\Misc\\New", "f:/Misc/New/"},
     {"trailing slash already there", kRules, "/srv/files/", "/srv/files/"},
     {"trailing backslash becomes the one slash", kRules, "f:\\misc\\", "f:/misc/"},
-    {"high bytes kept", kRules, "d:\\files\\\x81" "ber", "data/files/\x81" "ber/"},
+    {"high bytes kept", kRules,
+     "d:\\files\\\x81"
+     "ber",
+     "data/files/\x81"
+     "ber/"},
     {"empty path without a rule stays empty", {{"x*", "data/"}}, "", ""},
     {"empty path mapped by a catch-all rule", {{"*", "data/"}}, "", "data/"},
     {"no rules", {}, "a\\b", "a/b/"},
-    {"first matching rule wins", {{"x", "no/"}, {"d:\\*", "first/"}, {"d:\\files\\*", "second/"}},
-     "d:\\files\\x", "first/files/x/"},
+    {"first matching rule wins",
+     {{"x", "no/"}, {"d:\\*", "first/"}, {"d:\\files\\*", "second/"}},
+     "d:\\files\\x",
+     "first/files/x/"},
     {"lone star takes the whole path", {{"*", "root/"}}, "d:\\x", "root/d:/x/"},
     {"empty pattern matches nothing", {{"", "x/"}}, "a", "a/"},
     {"blank replacement of a whole path leaves it empty", {{"junk", " \t"}}, "junk", ""},
@@ -221,8 +230,7 @@ const StringCase kStringCases[] = {
     {"plain", "Normal / 1", "\"Normal / 1\""},
     {"backslash", "c:\\x\\", "\"c:\\\\x\\\\\""},
     {"quote", "say \"hi\"", "\"say \\\"hi\\\"\""},
-    {"control bytes and DEL as blanks", std::string("\0\x01\t\n\r\x1B\x1F\x7F", 8),
-     "\"        \""},
+    {"control bytes and DEL as blanks", std::string("\0\x01\t\n\r\x1B\x1F\x7F", 8), "\"        \""},
     {"high bytes raw", "\x80\xE1\xFF", "\"\x80\xE1\xFF\""},
     {"single quote and brackets as they are", "'[x]' #", "\"'[x]' #\""},
 };
@@ -237,8 +245,8 @@ TEST(TomlAreaWriter, TomlString) {
 
 TEST(TomlAreaWriter, WorkedExample) {
   // The reader has dropped the path's last backslash.
-  AreaDefinition area = makeArea("OS2UTIL", "OS/2 utilities | tools for 5$",
-                                 "d:\\files\\os2util", "Disgrace", 100);
+  AreaDefinition area =
+      makeArea("OS2UTIL", "OS/2 utilities | tools for 5$", "d:\\files\\os2util", "Disgrace", 100);
   NgSettings settings;
   settings.pathRules = {{"d:\\files\\*", "data/files/"}};
 
@@ -275,11 +283,17 @@ NgSettings uploadOf(std::string upload) {
 
 const FieldCase kFieldCases[] = {
     {"negative number", makeArea("T", "d", "p", "L", -7), {}, "name = \"-7\""},
-    {"number past 32 bits", makeArea("T", "d", "p", "L", int64_t{2147483648}), {},
+    {"number past 32 bits",
+     makeArea("T", "d", "p", "L", int64_t{2147483648}),
+     {},
      "name = \"2147483648\""},
-    {"access level trimmed at both ends", makeArea("T", "d", "p", " \t Normal \t"), {},
+    {"access level trimmed at both ends",
+     makeArea("T", "d", "p", " \t Normal \t"),
+     {},
      "acs = \"Normal\""},
-    {"inner blanks of the access level kept", makeArea("T", "d", "p", "Normal / 1 "), {},
+    {"inner blanks of the access level kept",
+     makeArea("T", "d", "p", "Normal / 1 "),
+     {},
      "acs = \"Normal / 1\""},
     {"empty access level", makeArea("T", "d", "p", ""), {}, "acs = \"\""},
     {"upload by default", makeArea("T", "d", "p"), {}, "upload = \"data/files/uncheck/\""},
@@ -288,18 +302,28 @@ const FieldCase kFieldCases[] = {
     {"upload with its slash", makeArea("T", "d", "p"), uploadOf("in/"), "upload = \"in/\""},
     {"blank upload stays empty", makeArea("T", "d", "p"), uploadOf(" "), "upload = \"\""},
     {"empty download, empty file list", makeArea("T", "d", ""), {}, "filelist = \"\""},
-    {"file list in the download directory", makeArea("T", "d", "a\\b"), {},
+    {"file list in the download directory",
+     makeArea("T", "d", "a\\b"),
+     {},
      "filelist = \"a/b/files.bbs\""},
-    {"quote and control byte in a path", makeArea("T", "d", "a\"b\x01"), {},
+    {"quote and control byte in a path",
+     makeArea("T", "d", "a\"b\x01"),
+     {},
      "download = \"a\\\"b /\""},
     // The 48 count the text the revival reads back, before the file's escapes.
-    {"description cut before TOML escaping", makeArea("T", std::string(60, '"')), {},
-     "description = \"" + kTagField + [] {
-       std::string quotes;
-       for (int i = 0; i < 33; ++i) quotes += "\\\"";
-       return quotes;
-     }() + "\""},
-    {"backslashes of the description escaped", makeArea("T", "c:\\x"), {},
+    {"description cut before TOML escaping",
+     makeArea("T", std::string(60, '"')),
+     {},
+     "description = \"" + kTagField +
+         [] {
+           std::string quotes;
+           for (int i = 0; i < 33; ++i) quotes += "\\\"";
+           return quotes;
+         }() +
+         "\""},
+    {"backslashes of the description escaped",
+     makeArea("T", "c:\\x"),
+     {},
      "description = \"" + kTagField + "c:\\\\x\""},
 };
 
@@ -350,7 +374,8 @@ TEST(TomlAreaWriter, GoldenFile) {
   EXPECT_EQ(count, 5u);
   // A run into a new file puts the division's table in front of the areas.
   EXPECT_EQ(ngDivisionTable("tick", "Files from the tick feeds", kDefaultNgDescriptionWidth) +
-                sink.bytes(), *expected);
+                sink.bytes(),
+            *expected);
   EXPECT_FALSE(out.failed());
 }
 
@@ -371,9 +396,9 @@ namespace {
 
 TEST(TomlAreaWriter, DivisionKeyRule) {
   const std::pair<const char*, bool> cases[] = {
-      {"tick", true},      {"T", true},         {"hub_2-a", true},  {"abcdefgh", true},
-      {"", false},         {"abcdefghi", false}, {"2tick", false},  {"_tick", false},
-      {"ti.ck", false},    {"ti ck", false},     {"tick\xE4", false},
+      {"tick", true},   {"T", true},          {"hub_2-a", true},   {"abcdefgh", true},
+      {"", false},      {"abcdefghi", false}, {"2tick", false},    {"_tick", false},
+      {"ti.ck", false}, {"ti ck", false},     {"tick\xE4", false},
   };
   for (const auto& [key, good] : cases) {
     EXPECT_EQ(ngDivisionKeyProblem(key).empty(), good) << key;
@@ -395,7 +420,8 @@ TEST(TomlAreaWriter, LeavesOutWhatTheRevivalWouldRefuse) {
       {"file list of 100 bytes", makeArea("T", "x", std::string(90, 'p')), "up/",
        "filelist path has 100 bytes or more"},
       {"upload of 99 bytes", makeArea("T", "x", "p"), path99, ""},
-      {"upload of 100 bytes", makeArea("T", "x", "p"), path99 + "p", "upload path has 100 bytes or more"},
+      {"upload of 100 bytes", makeArea("T", "x", "p"), path99 + "p",
+       "upload path has 100 bytes or more"},
       // The record holds the level, name "1" in division "tick", three paths of
       // 120 bytes, the 16-byte description and the zero bytes: 388 bytes and
       // the level.

@@ -14,8 +14,8 @@
 namespace plovix {
 namespace {
 
-const std::string kDivision = ngDivisionTable("tick", "Files from the tick feeds",
-                                              kDefaultNgDescriptionWidth);
+const std::string kDivision =
+    ngDivisionTable("tick", "Files from the tick feeds", kDefaultNgDescriptionWidth);
 
 // This run's areas, as the writer hands them over.
 const std::string kNew =
@@ -24,8 +24,9 @@ const std::string kNew =
 
 // An area of the sysop's, `division` its division value as written.
 std::string area(const std::string& name, const std::string& division) {
-  return "\n[[area]]\nname = \"" + name + "\"\ndescription = \"Sysop's own\"\ndivision = " +
-         division + "\ndownload = \"data/files/own/\"\n";
+  return "\n[[area]]\nname = \"" + name +
+         "\"\ndescription = \"Sysop's own\"\ndivision = " + division +
+         "\ndownload = \"data/files/own/\"\n";
 }
 
 // A [[division]] table, `key` as written.
@@ -71,9 +72,10 @@ std::vector<MergeCase> mergeCases() {
   return {
       {"empty file", "", kDivision + kNew},
       {"stock areas only", stock, stock + kDivision + kNew},
-      {"stock and an earlier run", stock + kDivision + oldOwn("100") + oldOwn("101") + oldOwn("102"),
-       stock + kDivision + kNew},
-      {"preamble kept", preamble + area("0", "\"\""), preamble + area("0", "\"\"") + kDivision + kNew},
+      {"stock and an earlier run",
+       stock + kDivision + oldOwn("100") + oldOwn("101") + oldOwn("102"), stock + kDivision + kNew},
+      {"preamble kept", preamble + area("0", "\"\""),
+       preamble + area("0", "\"\"") + kDivision + kNew},
       {"division table edited by the sysop",
        division("\"tick\"", "Fresh from the hubs") + area("0", "\"\"") + oldOwn("100"),
        division("\"tick\"", "Fresh from the hubs") + area("0", "\"\"") + kNew},

@@ -115,7 +115,8 @@ TEST(AreasFileMerge, RefusesAFileItCannotSplit) {
     dir.writeFile("areas.toml", c.old);
     ProgramRun run = dir.run({});
     EXPECT_EQ(run.exitStatus, 1) << c.name;
-    EXPECT_EQ(run.err, expectedBanner() + expectedStatusBlock(Names(kOpened.begin(), kOpened.end() - 1), true) +
+    EXPECT_EQ(run.err, expectedBanner() +
+                           expectedStatusBlock(Names(kOpened.begin(), kOpened.end() - 1), true) +
                            "Kann Ausgabedatei areas.toml nicht oeffnen!\r\n" + c.reason + "\r\n")
         << c.name;
     EXPECT_EQ(dir.readFile("areas.toml"), c.old) << c.name;
@@ -124,7 +125,8 @@ TEST(AreasFileMerge, RefusesAFileItCannotSplit) {
 
     ProgramRun check = dir.run({"--check"});
     EXPECT_EQ(check.exitStatus, 1) << c.name;
-    EXPECT_NE(check.out.find("areas.toml: cannot be merged: line "), std::string::npos) << check.out;
+    EXPECT_NE(check.out.find("areas.toml: cannot be merged: line "), std::string::npos)
+        << check.out;
     // "plovix: areas.toml:LINE: REASON" in the run, labelled an error here.
     std::string reason = c.reason.substr(8);
     reason.insert(reason.find(": ") + 2, "error: ");
@@ -152,9 +154,13 @@ TEST(AreasFileMerge, LeavesOutAreasTheRevivalWouldRefuse) {
   // Download paths of 90, 100 and 91 bytes once a "/" is added; the file
   // list adds 9.
   auto path = [](size_t length) { return "/" + std::string(length - 2, 'p') + "\\"; };
-  dir.writeFile("ttick.cfg", "Area FITS " + path(90) + " Fits\r\n"
-                             "Area DEEP " + path(100) + " Too deep\r\n"
-                             "Area LIST " + path(91) + " List too deep\r\n");
+  dir.writeFile("ttick.cfg", "Area FITS " + path(90) +
+                                 " Fits\r\n"
+                                 "Area DEEP " +
+                                 path(100) +
+                                 " Too deep\r\n"
+                                 "Area LIST " +
+                                 path(91) + " List too deep\r\n");
   ProgramRun run = dir.run({});
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_NE(run.err.find(expectedStatusBlock(kOpened, true) + kFindingLine +
@@ -177,8 +183,9 @@ TEST(AreasFileMerge, LeavesOutAreasTheRevivalWouldRefuse) {
                      "path has 100 bytes or more"),
       std::string::npos)
       << check.out;
-  EXPECT_NE(check.out.find("areas.toml: can be written; replaces 1 area of division \"tick\" with "
-                           "1, keeps 0 other areas and 1 division; unchanged: a run leaves it as it is\n"),
+  EXPECT_NE(check.out.find(
+                "areas.toml: can be written; replaces 1 area of division \"tick\" with "
+                "1, keeps 0 other areas and 1 division; unchanged: a run leaves it as it is\n"),
             std::string::npos)
       << check.out;
 }
@@ -196,8 +203,9 @@ TEST(AreasFileMerge, TellsTheFirstHundredAreasLeftOutThenTheirCount) {
     dir.writeFile("ttick.cfg", input);
     ProgramRun run = dir.run({});
     EXPECT_EQ(run.exitStatus, 0) << leftOut;
-    const std::string told = "plovix: areas.toml: area D100 left out: download path has 100 "
-                             "bytes or more\r\n";
+    const std::string told =
+        "plovix: areas.toml: area D100 left out: download path has 100 "
+        "bytes or more\r\n";
     size_t at = run.err.find(told);
     ASSERT_NE(at, std::string::npos) << leftOut << "\n" << run.err;
     std::string after = run.err.substr(at + told.size());
@@ -244,7 +252,8 @@ TEST(AreasFileMerge, CheckTellsWhatARunWouldDo) {
     EXPECT_EQ(check.exitStatus, 0) << c.name;
     EXPECT_NE(check.out.find("  TOML file       areas.toml: can be written; " + c.state + "\n"),
               std::string::npos)
-        << c.name << "\n" << check.out;
+        << c.name << "\n"
+        << check.out;
     EXPECT_EQ(check.out.find("\nareas.toml:") != std::string::npos, !c.finding.empty()) << c.name;
     if (!c.finding.empty()) {
       EXPECT_NE(check.out.find(c.finding), std::string::npos) << check.out;
@@ -264,7 +273,8 @@ TEST(AreasFileMerge, FileChangedDuringTheRunReplacesNothing) {
   const Names outputs = {"netfile.ctl", "filearea.mec", "arealist.txt", "areas.toml"};
   for (const std::string& output : outputs) files.files[output].bytes = "old " + output;
   files.files["areas.toml"].bytes = fixture("stock/areas.toml");
-  files.files["areas.toml"].savedByOthers = fixture("stock/areas.toml") + "\n[[area]]\nname = \"9\"\n";
+  files.files["areas.toml"].savedByOthers =
+      fixture("stock/areas.toml") + "\n[[area]]\nname = \"9\"\n";
 
   InProcessRun run = runInProcess(&files);
   EXPECT_EQ(run.exitStatus, 1);

@@ -94,16 +94,16 @@ TEST(InterruptedCommit, FailedSwapOfLabelledOutputsLeavesAllOld) {
     std::vector<ino_t> old;
     for (const std::string& name : kOutputs) {
       dir.writeFile(name, "old\n");
-      if (::setxattr(dir.pathOf(name).c_str(), "security.selinux", label.data(), label.size(),
-                     0) != 0) {
+      if (::setxattr(dir.pathOf(name).c_str(), "security.selinux", label.data(), label.size(), 0) !=
+          0) {
         GTEST_SKIP() << "security.selinux cannot be set here";
       }
       old.push_back(inodeOf(dir.pathOf(name)));
     }
     ProgramRun run;
     {
-      ScopedVariables preload({{"LD_PRELOAD", PLOVIX_EXCHANGE_SHIM},
-                               {"PLOVIX_TEST_FAIL_SWAP", failingSwap}});
+      ScopedVariables preload(
+          {{"LD_PRELOAD", PLOVIX_EXCHANGE_SHIM}, {"PLOVIX_TEST_FAIL_SWAP", failingSwap}});
       run = dir.run({"-q"});
     }
     EXPECT_EQ(run.exitStatus, fails ? 1 : 0) << failingSwap << "\n" << run.err;

@@ -23,21 +23,36 @@ TEST(ListFiles, NamesEveryFileAndFolderOfARun) {
     std::string err;
   };
   const Case cases[] = {
-      {"the Husky example with its include", {"--list-files", "husky.cfg"}, "", false, 0,
+      {"the Husky example with its include",
+       {"--list-files", "husky.cfg"},
+       "",
+       false,
+       0,
        "input D/husky.cfg\ninput D/husky/config\ninput D/husky/fileareas\n"
        "output D/netfile.ctl\noutput D/filearea.mec\noutput D/arealist.txt\nfolder D\n",
        ""},
-      {"folders, an output off, a stream, the terminal and the log", {"--list-files"},
+      {"folders, an output off, a stream, the terminal and the log",
+       {"--list-files"},
        "fileareactl out/netfile.ctl\nmeccalist none\nngareas /dev/null\n"
        "numberfile out/numbers\nlogfile logs/plovix.log\n",
-       true, 0,
+       true,
+       0,
        "input D/plovix.cfg\ninput D/ttick.cfg\noutput D/out/netfile.ctl\noutput /dev/null\n"
        "output D/out/numbers\noutput D/logs/plovix.log\nfolder D/out\nfolder D/logs\n",
        ""},
-      {"an input that is missing", {"--list-files", "plovix.cfg"}, "meccalist none\n", false, 1,
+      {"an input that is missing",
+       {"--list-files", "plovix.cfg"},
+       "meccalist none\n",
+       false,
+       1,
        "input D/plovix.cfg\ninput D/ttick.cfg\noutput D/netfile.ctl\nfolder D\n",
        "plovix: ttick.cfg: No such file or directory\r\n"},
-      {"two settings files", {"--list-files", "a", "b"}, "", false, 2, "",
+      {"two settings files",
+       {"--list-files", "a", "b"},
+       "",
+       false,
+       2,
+       "",
        "plovix: --list-files takes at most one settings file name\r\n"
        "Usage: plovix [-q] [--check] [--] [SETTINGS-FILE]\r\n"},
   };

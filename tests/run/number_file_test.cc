@@ -26,7 +26,8 @@ const std::string kSettings = std::string(kWithoutNumbers) + "numberfile  number
 
 std::string input(const std::vector<std::string>& tags) {
   std::string text;
-  for (const std::string& tag : tags) text += "Area " + tag + " /srv/files/x Files of " + tag + "\n";
+  for (const std::string& tag : tags)
+    text += "Area " + tag + " /srv/files/x Files of " + tag + "\n";
   return text;
 }
 
@@ -50,8 +51,8 @@ std::vector<std::pair<std::string, Numbered>> outputsOf(const ScratchDirectory& 
   return {
       {"control file", pairsOf(dir.readFile("netfile.ctl").value_or(""),
                                "FileArea (-?[0-9]+)\r\n[^\n]*\n +Desc +([^ ]+)")},
-      {"ASCII list", pairsOf(dir.readFile("arealist.txt").value_or(""),
-                             "\xBA +(-?[0-9]+) \xB3 ([^ ]+)")},
+      {"ASCII list",
+       pairsOf(dir.readFile("arealist.txt").value_or(""), "\xBA +(-?[0-9]+) \xB3 ([^ ]+)")},
       {"MECCA list", pairsOf(mecca, "\xBA +(-?[0-9]+) \xB3 ([^ ]+)")},
       {"areas.toml", pairsOf(dir.readFile("areas.toml").value_or(""),
                              "name = \"(-?[0-9]+)\"\ndescription = \"([^ ]+)")},
@@ -67,14 +68,21 @@ TEST(NumberFile, TagsKeepTheirNumbersInEveryOutput) {
   };
   const std::string all = "A 100\nB 101\nC 102\n";
   const Step steps[] = {
-      {"first run: numbered from firstnr", {"A", "B", "C"},
-       {{"A", "100"}, {"B", "101"}, {"C", "102"}}, all},
+      {"first run: numbered from firstnr",
+       {"A", "B", "C"},
+       {{"A", "100"}, {"B", "101"}, {"C", "102"}},
+       all},
       {"B removed: C keeps its number", {"A", "C"}, {{"A", "100"}, {"C", "102"}}, all},
-      {"D added first: the next free number", {"D", "A", "C"},
-       {{"D", "103"}, {"A", "100"}, {"C", "102"}}, all + "D 103\n"},
-      {"B back: its old number", {"D", "A", "B", "C"},
-       {{"D", "103"}, {"A", "100"}, {"B", "101"}, {"C", "102"}}, all + "D 103\n"},
-      {"other case, and a tag twice", {"d", "a", "B", "C", "A"},
+      {"D added first: the next free number",
+       {"D", "A", "C"},
+       {{"D", "103"}, {"A", "100"}, {"C", "102"}},
+       all + "D 103\n"},
+      {"B back: its old number",
+       {"D", "A", "B", "C"},
+       {{"D", "103"}, {"A", "100"}, {"B", "101"}, {"C", "102"}},
+       all + "D 103\n"},
+      {"other case, and a tag twice",
+       {"d", "a", "B", "C", "A"},
        {{"d", "103"}, {"a", "100"}, {"B", "101"}, {"C", "102"}, {"A", "104"}},
        "A 100 104\nB 101\nC 102\nD 103\n"},
   };
@@ -164,13 +172,21 @@ TEST(NumberFile, CheckTellsNewNumbersAndNumbersLeftFree) {
     std::string told;  // the Numbers section
   };
   const Case cases[] = {
-      {"a new tag, a gone tag", "A 100\nB 101\nC 102\n", {"D", "A", "C"},
+      {"a new tag, a gone tag",
+       "A 100\nB 101\nC 102\n",
+       {"D", "A", "C"},
        "Numbers:\n  new number 103: D\n  left free: number 101 of B\n"},
-      {"nothing new, nothing free", "A 100\n", {"A"},
+      {"nothing new, nothing free",
+       "A 100\n",
+       {"A"},
        "Numbers:\n  every area keeps its number; none free\n"},
-      {"a tag given fewer times than it has numbers", "A 100 104\n", {"A"},
+      {"a tag given fewer times than it has numbers",
+       "A 100 104\n",
+       {"A"},
        "Numbers:\n  left free: number 104 of A\n"},
-      {"no number yet", "", {"A", "B"},
+      {"no number yet",
+       "",
+       {"A", "B"},
        "Numbers:\n  the number file holds no number yet: 2 areas numbered from firstnr on, "
        "as without it\n"},
   };

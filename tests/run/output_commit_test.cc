@@ -53,53 +53,82 @@ struct CommitCase {
 const CommitCase kCases[] = {
     {"all renamed", [](FakeFileSystem*) {}, 0, {N, N, N}, {}},
     {"no staged file anywhere",
-     [](FakeFileSystem* f) { f->failing = {"stage netfile.ctl", "stage elsewhere netfile.ctl"}; },
-     1, {O, O, O},
-     {"Kann Ausgabedatei netfile.ctl nicht schreiben!", "plovix: netfile.ctl: Too many open files"}},
+     [](FakeFileSystem* f) {
+       f->failing = {"stage netfile.ctl", "stage elsewhere netfile.ctl"};
+     },
+     1,
+     {O, O, O},
+     {"Kann Ausgabedatei netfile.ctl nicht schreiben!",
+      "plovix: netfile.ctl: Too many open files"}},
     {"staged in the temporary folder, copied in",
-     [](FakeFileSystem* f) { f->failing = {"stage netfile.ctl"}; }, 0, {N, N, N}, {}},
+     [](FakeFileSystem* f) { f->failing = {"stage netfile.ctl"}; },
+     0,
+     {N, N, N},
+     {}},
     {"attributes cannot be given: copied in",
-     [](FakeFileSystem* f) { f->failing = {"attributes filearea.mec"}; }, 0, {N, N, N}, {}},
-    {"sync fails", [](FakeFileSystem* f) { f->failing = {"sync netfile.ctl"}; }, 1, {O, O, O},
+     [](FakeFileSystem* f) { f->failing = {"attributes filearea.mec"}; },
+     0,
+     {N, N, N},
+     {}},
+    {"sync fails",
+     [](FakeFileSystem* f) { f->failing = {"sync netfile.ctl"}; },
+     1,
+     {O, O, O},
      {"Kann Ausgabedatei netfile.ctl nicht schreiben!", "plovix: netfile.ctl: Input/output error"}},
     {"no name for the staged file",
-     [](FakeFileSystem* f) { f->failing = {"name arealist.txt"}; }, 1, {O, O, O},
+     [](FakeFileSystem* f) { f->failing = {"name arealist.txt"}; },
+     1,
+     {O, O, O},
      {"Kann Ausgabedatei arealist.txt nicht schreiben!",
       "plovix: arealist.txt: No space left on device"}},
     {"close of the staged file fails after its swap: all swapped back",
-     [](FakeFileSystem* f) { f->failing = {"close filearea.mec"}; }, 1, {O, O, O},
-     {"Kann Ausgabedatei filearea.mec nicht schreiben!",
-      "plovix: filearea.mec: Input/output error", "plovix: netfile.ctl: kept as it was",
-      "plovix: filearea.mec: kept as it was", "plovix: arealist.txt: kept as it was"}},
-    {"first swap fails", [](FakeFileSystem* f) { f->failing = {"exchange netfile.ctl"}; }, 1,
+     [](FakeFileSystem* f) { f->failing = {"close filearea.mec"}; },
+     1,
+     {O, O, O},
+     {"Kann Ausgabedatei filearea.mec nicht schreiben!", "plovix: filearea.mec: Input/output error",
+      "plovix: netfile.ctl: kept as it was", "plovix: filearea.mec: kept as it was",
+      "plovix: arealist.txt: kept as it was"}},
+    {"first swap fails",
+     [](FakeFileSystem* f) { f->failing = {"exchange netfile.ctl"}; },
+     1,
      {O, O, O},
      {"Kann Ausgabedatei netfile.ctl nicht schreiben!",
       "plovix: netfile.ctl: Device or resource busy", "plovix: netfile.ctl: kept as it was",
       "plovix: filearea.mec: kept as it was", "plovix: arealist.txt: kept as it was"}},
     {"last swap fails: the others are swapped back",
-     [](FakeFileSystem* f) { f->failing = {"exchange arealist.txt"}; }, 1, {O, O, O},
+     [](FakeFileSystem* f) { f->failing = {"exchange arealist.txt"}; },
+     1,
+     {O, O, O},
      {"Kann Ausgabedatei arealist.txt nicht schreiben!",
       "plovix: arealist.txt: Device or resource busy", "plovix: netfile.ctl: kept as it was",
       "plovix: filearea.mec: kept as it was", "plovix: arealist.txt: kept as it was"}},
-    {"no swap on this file system: renamed", [](FakeFileSystem* f) { f->noExchange = true; }, 0,
-     {N, N, N}, {}},
+    {"no swap on this file system: renamed",
+     [](FakeFileSystem* f) { f->noExchange = true; },
+     0,
+     {N, N, N},
+     {}},
     {"no swap, last rename fails: told as it is",
      [](FakeFileSystem* f) {
        f->noExchange = true;
        f->failing = {"rename arealist.txt"};
      },
-     1, {N, N, O},
+     1,
+     {N, N, O},
      {"Kann Ausgabedatei arealist.txt nicht schreiben!",
       "plovix: arealist.txt: Operation not permitted", "plovix: netfile.ctl: replaced",
       "plovix: filearea.mec: replaced", "plovix: arealist.txt: kept as it was"}},
-    {"hard-linked output copied in", [](FakeFileSystem* f) { f->files["netfile.ctl"].links = 2; },
-     0, {N, N, N}, {}},
+    {"hard-linked output copied in",
+     [](FakeFileSystem* f) { f->files["netfile.ctl"].links = 2; },
+     0,
+     {N, N, N},
+     {}},
     {"copy fails before it began: the renames are swapped back",
      [](FakeFileSystem* f) {
        f->files["netfile.ctl"].links = 2;
        f->failing = {"copy netfile.ctl"};
      },
-     1, {O, O, O},
+     1,
+     {O, O, O},
      {"Kann Ausgabedatei netfile.ctl nicht schreiben!",
       "plovix: netfile.ctl: No space left on device", "plovix: netfile.ctl: kept as it was",
       "plovix: filearea.mec: kept as it was", "plovix: arealist.txt: kept as it was"}},
@@ -108,9 +137,9 @@ const CommitCase kCases[] = {
        f->files["filearea.mec"].mountRoot = true;
        f->failing = {"copy midway filearea.mec"};
      },
-     1, {O, Held::kDamaged, O},
-     {"Kann Ausgabedatei filearea.mec nicht schreiben!",
-      "plovix: filearea.mec: Input/output error",
+     1,
+     {O, Held::kDamaged, O},
+     {"Kann Ausgabedatei filearea.mec nicht schreiben!", "plovix: filearea.mec: Input/output error",
       "plovix: filearea.mec: partly written; the old content is lost",
       "plovix: netfile.ctl: kept as it was", "plovix: arealist.txt: kept as it was"}},
     {"second copy fails: the first copy stays",
@@ -119,7 +148,8 @@ const CommitCase kCases[] = {
        f->files["arealist.txt"].links = 3;
        f->failing = {"copy arealist.txt"};
      },
-     1, {N, O, O},
+     1,
+     {N, O, O},
      {"Kann Ausgabedatei arealist.txt nicht schreiben!",
       "plovix: arealist.txt: No space left on device", "plovix: netfile.ctl: replaced",
       "plovix: filearea.mec: kept as it was", "plovix: arealist.txt: kept as it was"}},
@@ -130,21 +160,28 @@ const CommitCase kCases[] = {
        }
        f->failing = {"reserve arealist.txt"};
      },
-     1, {O, O, O},
+     1,
+     {O, O, O},
      {"Kann Ausgabedatei arealist.txt nicht schreiben!",
       "plovix: arealist.txt: No space left on device", "plovix: netfile.ctl: kept as it was",
       "plovix: filearea.mec: kept as it was", "plovix: arealist.txt: kept as it was"}},
     {"a folder that takes no new file: every output copied in",
-     [](FakeFileSystem* f) { f->folderReadOnly = true; }, 0, {N, N, N}, {}},
+     [](FakeFileSystem* f) { f->folderReadOnly = true; },
+     0,
+     {N, N, N},
+     {}},
     {"an output that already holds its new bytes is left as it is",
      [](FakeFileSystem* f) { f->files["filearea.mec"].bytes = realistic("expected/filearea.mec"); },
-     0, {N, N, N}, {}},
+     0,
+     {N, N, N},
+     {}},
     {"a failed swap beside an unchanged output: told so",
      [](FakeFileSystem* f) {
        f->files["filearea.mec"].bytes = realistic("expected/filearea.mec");
        f->failing = {"exchange arealist.txt"};
      },
-     1, {O, N, O},
+     1,
+     {O, N, O},
      {"Kann Ausgabedatei arealist.txt nicht schreiben!",
       "plovix: arealist.txt: Device or resource busy", "plovix: netfile.ctl: kept as it was",
       "plovix: filearea.mec: unchanged", "plovix: arealist.txt: kept as it was"}},
@@ -154,7 +191,9 @@ const CommitCase kCases[] = {
        f->files["netfile.ctl"].links = 2;
        f->failing = {"copy netfile.ctl", "copy midway netfile.ctl"};
      },
-     0, {N, N, N}, {}},
+     0,
+     {N, N, N},
+     {}},
 };
 
 TEST(OutputCommit, FailureAtEachStepLeavesEveryOutputOldOrTellsWhatHappened) {
@@ -271,7 +310,8 @@ TEST(OutputCommit, ChoosesCopyWhereARenameWouldChangeTheFile) {
          p->folderOwner = 0;
        },
        CommitMethod::kCopy, "another user's file in a folder only owners may rename in"},
-      {"another user's file, root", [](OutputPlace* p, ProcessUser* u) {
+      {"another user's file, root",
+       [](OutputPlace* p, ProcessUser* u) {
          p->folderSticky = true;
          p->owner = 7;
          u->privileged = true;
@@ -281,7 +321,8 @@ TEST(OutputCommit, ChoosesCopyWhereARenameWouldChangeTheFile) {
        CommitMethod::kCopy, "another user owns it"},
       {"another group", [](OutputPlace* p, ProcessUser*) { p->group = 7; }, CommitMethod::kCopy,
        "its group is none of this user's"},
-      {"one of the user's groups", [](OutputPlace* p, ProcessUser* u) {
+      {"one of the user's groups",
+       [](OutputPlace* p, ProcessUser* u) {
          p->group = 7;
          u->groups.push_back(7);
        },

@@ -23,23 +23,37 @@ TEST(OutputsOff, NoneInAnyCaseTurnsAnOutputOff) {
     const char* name;
     std::string key;
     std::string value;
-    const char* label;            // of the status line
+    const char* label;                 // of the status line
     std::vector<std::string> written;  // the files the run leaves
-    bool controlNotes;            // --check tells the control file's findings
-    bool meccaNotes;              // and the MECCA list's
+    bool controlNotes;                 // --check tells the control file's findings
+    bool meccaNotes;                   // and the MECCA list's
   };
   const Case cases[] = {
-      {"control file", "fileareactl", "none", "CTL-Ausgabe:", {"arealist.txt", "filearea.mec"},
-       false, true},
-      {"MECCA list", "meccalist", "NONE", "MECCA-Ausgabe:", {"arealist.txt", "netfile.ctl"}, true,
+      {"control file",
+       "fileareactl",
+       "none",
+       "CTL-Ausgabe:",
+       {"arealist.txt", "filearea.mec"},
+       false,
+       true},
+      {"MECCA list",
+       "meccalist",
+       "NONE",
+       "MECCA-Ausgabe:",
+       {"arealist.txt", "netfile.ctl"},
+       true,
        false},
-      {"ASCII list", "asciilist", "None", "ASCII-Ausgabe:", {"filearea.mec", "netfile.ctl"}, true,
+      {"ASCII list",
+       "asciilist",
+       "None",
+       "ASCII-Ausgabe:",
+       {"filearea.mec", "netfile.ctl"},
+       true,
        true},
   };
   for (const Case& c : cases) {
     ScratchDirectory dir;
-    std::string settings =
-        c.key + " " + c.value + "\nbordercol bleu\nasciilist arealist.txt\n";
+    std::string settings = c.key + " " + c.value + "\nbordercol bleu\nasciilist arealist.txt\n";
     dir.writeFile("plovix.cfg", settings);
     dir.writeFile("ttick.cfg", kInput);
     ProgramRun run = dir.run({});

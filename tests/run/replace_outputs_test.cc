@@ -28,9 +28,7 @@ using Names = std::vector<std::string>;
 constexpr std::string_view kOldControl = "FileArea 7\r\n";
 constexpr std::string_view kOldMecca = "[save]old list[load]\r\n";
 
-std::string fixture(const std::string& name) {
-  return fixtureBytes("e2e/realistic/" + name);
-}
+std::string fixture(const std::string& name) { return fixtureBytes("e2e/realistic/" + name); }
 
 // `count` areas, every third one left out by the realistic settings.
 std::string manyAreas(int count) {
@@ -218,8 +216,8 @@ TEST(ReplaceOutputs, LongOutputNameKeepsItsOldContentWhenTheRunFails) {
   ScratchDirectory dir;
   dir.copyFilesFrom(testDataPath("e2e/realistic"));
   dir.writeFile(name, kOldControl);
-  dir.writeFile("plovix.cfg", "fileareactl " + name + "\r\nasciilist /dev/full\r\n" +
-                                  fixture("plovix.cfg"));
+  dir.writeFile("plovix.cfg",
+                "fileareactl " + name + "\r\nasciilist /dev/full\r\n" + fixture("plovix.cfg"));
   ProgramRun run = dir.run({});
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(dir.readFile(name), std::string(kOldControl));

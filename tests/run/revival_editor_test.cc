@@ -74,8 +74,8 @@ TEST(RevivalEditor, SavedFilesMergeToTheSameBytesTwiceWithEveryAreaOnce) {
     const char* file;
     const char* division;  // as the file's [[division]] table spells it
   };
-  const Case cases[] = {{"ui1.toml", "\"tick\""}, {"exp.toml", "\"tick\""},
-                        {"case-ui.toml", "\"Tick\""}};
+  const Case cases[] = {
+      {"ui1.toml", "\"tick\""}, {"exp.toml", "\"tick\""}, {"case-ui.toml", "\"Tick\""}};
   for (const Case& c : cases) {
     ScratchDirectory dir;
     dir.copyFilesFrom(testDataPath("ng/maxcfg"));
@@ -110,7 +110,8 @@ std::map<std::string, std::string> areasByName(const std::string& text) {
   std::map<std::string, std::string> areas;
   for (const Table& table : tablesOf(text)) {
     if (table.header != "[[area]]") continue;
-    areas[table.values.at("name")] = table.values.at("description") + " " + table.values.at("types");
+    areas[table.values.at("name")] =
+        table.values.at("description") + " " + table.values.at("types");
   }
   return areas;
 }
@@ -139,7 +140,8 @@ TEST(RevivalEditor, NamesByTagStayWhenAnAreaIsInserted) {
   EXPECT_EQ(before, expected);
 
   std::string input = fixture("ttick.cfg");
-  input.insert(input.find("Area  OS2GAMES"), "Area  LINUX     d:\\files\\LINUX\\     Linux software\n");
+  input.insert(input.find("Area  OS2GAMES"),
+               "Area  LINUX     d:\\files\\LINUX\\     Linux software\n");
   dir.writeFile("ttick.cfg", input);
   ProgramRun second = dir.run({});
   ASSERT_EQ(second.exitStatus, 0) << second.err;
@@ -155,10 +157,11 @@ TEST(RevivalEditor, CheckNamesTheKeyWhoseCaseDiffers) {
   dir.writeFile("areas.toml", fixture("case-ui.toml"));
   ProgramRun check = dir.run({"--check"});
   EXPECT_EQ(check.exitStatus, 0) << check.out;
-  EXPECT_NE(check.out.find("areas.toml:10: warning: key \"Tick\" of the [[division]] table differs in "
-                           "case from ngdivision \"tick\"; Plovix's areas carry \"Tick\", as the "
-                           "revival's editor compares keys exactly\n"),
-            std::string::npos)
+  EXPECT_NE(
+      check.out.find("areas.toml:10: warning: key \"Tick\" of the [[division]] table differs in "
+                     "case from ngdivision \"tick\"; Plovix's areas carry \"Tick\", as the "
+                     "revival's editor compares keys exactly\n"),
+      std::string::npos)
       << check.out;
 
   dir.writeFile("areas.toml", fixture("ui1.toml"));

@@ -13,19 +13,17 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-std::string fixture(const std::string& name) {
-  return fixtureBytes("ng/" + name);
-}
+std::string fixture(const std::string& name) { return fixtureBytes("ng/" + name); }
 
 TEST(RevivalOutput, WritesTheAreasFileAsFourthOutput) {
   ScratchDirectory dir;
   dir.copyFilesFrom(testDataPath("ng"));
   ProgramRun run = dir.run({});
   EXPECT_EQ(run.exitStatus, 0) << run.err;
-  EXPECT_EQ(run.err, expectedBanner() + expectedStatusBlock({"ttick.cfg", "netfile.ctl",
-                                                             "filearea.mec", "arealist.txt",
-                                                             "areas.toml"},
-                                                            true) +
+  EXPECT_EQ(run.err, expectedBanner() +
+                         expectedStatusBlock({"ttick.cfg", "netfile.ctl", "filearea.mec",
+                                              "arealist.txt", "areas.toml"},
+                                             true) +
                          // The fixture's NODEDIFF level ends in blanks.
                          "plovix: 1 finding in plovix.cfg; run plovix --check plovix.cfg to "
                          "see it\r\n");
@@ -84,8 +82,8 @@ TEST(RevivalOutput, WithoutTheKeyNothingChanges) {
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.err, expectedBanner() + expectedStatusBlock({"ttick.cfg", "netfile.ctl",
                                                              "filearea.mec", "arealist.txt"}));
-  EXPECT_EQ(dir.entries(), (Names{"arealist.txt", "filearea.mec", "netfile.ctl", "plovix.cfg",
-                                  "ttick.cfg"}));
+  EXPECT_EQ(dir.entries(),
+            (Names{"arealist.txt", "filearea.mec", "netfile.ctl", "plovix.cfg", "ttick.cfg"}));
 }
 
 }  // namespace

@@ -39,9 +39,8 @@ TEST(RunEdges, FileNamesCutByTheLookupAreRefused) {
   dir.writeFile("plovix.cfg", "ttickcfg " + longName + "\r\n");
   run = dir.run({});
   EXPECT_EQ(run.exitStatus, 1);
-  EXPECT_EQ(run.err, expectedBanner() + "Kann Eingabedatei " + cut +
-                         " nicht oeffnen!\r\nplovix: " + cut +
-                         ": name longer than 254 characters\r\n");
+  EXPECT_EQ(run.err, expectedBanner() + "Kann Eingabedatei " + cut + " nicht oeffnen!\r\nplovix: " +
+                         cut + ": name longer than 254 characters\r\n");
 }
 
 TEST(RunEdges, NameOfExactly254CharactersIsWhole) {
@@ -65,8 +64,8 @@ TEST(RunEdges, ByteOrderMarkAtTheStartIsDropped) {
     const char* name;
     std::string settings;
     std::string input;
-    const char* control;   // the control file's name
-    bool firstAreaKept;    // the input's first area is converted
+    const char* control;  // the control file's name
+    bool firstAreaKept;   // the input's first area is converted
   };
   const std::string mark(kByteOrderMark);
   const Case cases[] = {
@@ -74,8 +73,7 @@ TEST(RunEdges, ByteOrderMarkAtTheStartIsDropped) {
        "Area ONE /srv/one/ One\r\nArea TWO /srv/two/ Two\r\n", "mine.ctl", true},
       {"input starts with it", "asciilist l.txt\r\n",
        mark + "Area ONE /srv/one/ One\r\nArea TWO /srv/two/ Two\r\n", "netfile.ctl", true},
-      {"inside the settings file",
-       "asciilist l.txt\r\n" + mark + "fileareactl mine.ctl\r\n",
+      {"inside the settings file", "asciilist l.txt\r\n" + mark + "fileareactl mine.ctl\r\n",
        "Area ONE /srv/one/ One\r\nArea TWO /srv/two/ Two\r\n", "netfile.ctl", true},
       {"inside the input", "asciilist l.txt\r\n",
        "Area TWO /srv/two/ Two\r\n" + mark + "Area ONE /srv/one/ One\r\n", "netfile.ctl", false},
@@ -88,8 +86,7 @@ TEST(RunEdges, ByteOrderMarkAtTheStartIsDropped) {
     EXPECT_EQ(run.exitStatus, 0) << c.name;
     std::optional<std::string> control = dir.readFile(c.control);
     ASSERT_TRUE(control) << c.name;
-    EXPECT_EQ(control->find("Desc            ONE") != std::string::npos, c.firstAreaKept)
-        << c.name;
+    EXPECT_EQ(control->find("Desc            ONE") != std::string::npos, c.firstAreaKept) << c.name;
     EXPECT_NE(control->find("Desc            TWO"), std::string::npos) << c.name;
   }
 }
@@ -97,8 +94,7 @@ TEST(RunEdges, ByteOrderMarkAtTheStartIsDropped) {
 TEST(RunEdges, AreaNumbersCountOnPastTheThirtyTwoBitRange) {
   ScratchDirectory dir;
   dir.writeFile("plovix.cfg", "asciilist list.txt\r\nfirstnr 2147483646\r\n");
-  dir.writeFile("ttick.cfg",
-                "Area A /a/ a\r\nArea B /b/ b\r\nArea C /c/ c\r\nArea D /d/ d\r\n");
+  dir.writeFile("ttick.cfg", "Area A /a/ a\r\nArea B /b/ b\r\nArea C /c/ c\r\nArea D /d/ d\r\n");
   ProgramRun run = dir.run({});
   EXPECT_EQ(run.exitStatus, 0);
   std::string control = dir.readFile("netfile.ctl").value_or("");

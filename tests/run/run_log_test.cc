@@ -32,8 +32,8 @@ std::string stamped(const std::string& log) {
     size_t end = log.find('\n', start);
     if (end == std::string::npos) return result + "BAD (no LF)";
     std::string line = log.substr(start, end - start);
-    std::string replaced = std::regex_replace(line, kStamp, "STAMP plovix[PID]: ",
-                                              std::regex_constants::format_first_only);
+    std::string replaced = std::regex_replace(
+        line, kStamp, "STAMP plovix[PID]: ", std::regex_constants::format_first_only);
     result += (replaced == line ? "BAD " + line : replaced) + "\n";
     start = end + 1;
   }
@@ -51,14 +51,27 @@ TEST(RunLog, OneLinePerRunWithAndWithoutQuiet) {
   };
   const std::string done = "STAMP plovix[PID]: plovix.cfg: done; ";
   const Case cases[] = {
-      {"first run, quiet", {"-q"}, "Area A /f A\nArea B /f B\n", "", 0,
+      {"first run, quiet",
+       {"-q"},
+       "Area A /f A\nArea B /f B\n",
+       "",
+       0,
        done + "2 areas; new: A 100, B 101; netfile.ctl replaced, none off, arealist.txt "
               "replaced, numbers replaced; 0 findings\n"},
-      {"a tag gone, one new, not quiet", {}, "Area \x81" "C /f C\nArea B /f B\n", "A 100\nB 101\n",
+      {"a tag gone, one new, not quiet",
+       {},
+       "Area \x81"
+       "C /f C\nArea B /f B\n",
+       "A 100\nB 101\n",
        0,
-       done + "2 areas; new: \xC3\xBC" "C 102; gone: A 100; netfile.ctl replaced, none off, "
+       done + "2 areas; new: \xC3\xBC"
+              "C 102; gone: A 100; netfile.ctl replaced, none off, "
               "arealist.txt replaced, numbers replaced; 0 findings\n"},
-      {"a failure and its reason", {"-q"}, "Area A /f A\n", "A 1O0\n", 1,
+      {"a failure and its reason",
+       {"-q"},
+       "Area A /f A\n",
+       "A 1O0\n",
+       1,
        "STAMP plovix[PID]: plovix.cfg: failed; netfile.ctl kept, none off, arealist.txt kept, "
        "numbers kept; 0 findings\n"
        "STAMP plovix[PID]: Kann Ausgabedatei numbers nicht oeffnen!\n"
@@ -85,9 +98,10 @@ TEST(RunLog, ASecondRunTellsTheUnchangedOutputs) {
   ASSERT_EQ(dir.run({"-q"}).exitStatus, 0);
   ASSERT_EQ(dir.run({"-q"}).exitStatus, 0);
   std::string log = stamped(dir.readFile("run.log").value_or(""));
-  EXPECT_NE(log.find("STAMP plovix[PID]: plovix.cfg: done; 1 area; netfile.ctl unchanged, none off, "
-                     "arealist.txt unchanged, numbers unchanged; 0 findings\n"),
-            std::string::npos)
+  EXPECT_NE(
+      log.find("STAMP plovix[PID]: plovix.cfg: done; 1 area; netfile.ctl unchanged, none off, "
+               "arealist.txt unchanged, numbers unchanged; 0 findings\n"),
+      std::string::npos)
       << log;
 }
 
@@ -99,12 +113,14 @@ TEST(RunLog, ALogThatCannotBeWrittenIsToldAndChangesNothingElse) {
     int exitStatus;
     std::string err;
   };
-  const std::string told = "plovix: nofolder/run.log: log not written: No such file or directory\r\n";
+  const std::string told =
+      "plovix: nofolder/run.log: log not written: No such file or directory\r\n";
   const Case cases[] = {
       {"a run that succeeds", "nofolder/run.log", "Area A /f A\n", 0, told},
       {"a run that fails", "nofolder/run.log", "", 1,
        "Kann Eingabedatei ttick.cfg nicht oeffnen!\r\nplovix: ttick.cfg: No such file or "
-       "directory\r\n" + told},
+       "directory\r\n" +
+           told},
       {"an output of the run", "./netfile.ctl", "Area A /f A\n", 0,
        "plovix: ./netfile.ctl: log not written: is the same file as netfile.ctl\r\n"},
       {"the input", "ttick.cfg", "Area A /f A\n", 0,
@@ -133,8 +149,16 @@ TEST(RunLog, TextFromTheFilesBecomesUtf8OnOneLine) {
   };
   const Case cases[] = {
       {"plain ASCII", "PDFBOOKS", "PDFBOOKS"},
-      {"code page 437", "\x81" "ber \xCD", "\xC3\xBC" "ber \xE2\x95\x90"},
-      {"UTF-8 kept", "\xC3\xBC" "ber", "\xC3\xBC" "ber"},
+      {"code page 437",
+       "\x81"
+       "ber \xCD",
+       "\xC3\xBC"
+       "ber \xE2\x95\x90"},
+      {"UTF-8 kept",
+       "\xC3\xBC"
+       "ber",
+       "\xC3\xBC"
+       "ber"},
       {"control bytes and line ends", "a\tb\r\nc\x7F", "a?b??c?"},
   };
   for (const Case& c : cases) EXPECT_EQ(logText(c.text), c.logged) << c.name;

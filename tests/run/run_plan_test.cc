@@ -22,14 +22,26 @@ TEST(RunPlan, NamesTheInputAndTheOutputsTheSettingsAskFor) {
   };
   const Case cases[] = {
       {"no key", "", "ttick.cfg", false, {"netfile.ctl", "filearea.mec", "CON"}},
-      {"every key", "ttickcfg in.cfg\nfileareactl a.ctl\nmeccalist b.mec\nasciilist c.txt\n"
+      {"every key",
+       "ttickcfg in.cfg\nfileareactl a.ctl\nmeccalist b.mec\nasciilist c.txt\n"
        "ngareas d.toml\n",
-       "in.cfg", false, {"a.ctl", "b.mec", "c.txt", "d.toml"}},
-      {"Husky input", "fidoconfig /etc/husky/config\n", "/etc/husky/config", false,
+       "in.cfg",
+       false,
+       {"a.ctl", "b.mec", "c.txt", "d.toml"}},
+      {"Husky input",
+       "fidoconfig /etc/husky/config\n",
+       "/etc/husky/config",
+       false,
        {"netfile.ctl", "filearea.mec", "CON"}},
-      {"both inputs", "fidoconfig config\nttickcfg ttick.cfg\n", "config", true,
+      {"both inputs",
+       "fidoconfig config\nttickcfg ttick.cfg\n",
+       "config",
+       true,
        {"netfile.ctl", "filearea.mec", "CON"}},
-      {"keys in any case", "NGAREAS x.toml\nAsciiList list.txt\n", "ttick.cfg", false,
+      {"keys in any case",
+       "NGAREAS x.toml\nAsciiList list.txt\n",
+       "ttick.cfg",
+       false,
        {"netfile.ctl", "filearea.mec", "list.txt", "x.toml"}},
   };
   for (const Case& c : cases) {

@@ -42,9 +42,9 @@ struct Case {
   const char* name;
   std::string settings;
   std::function<void(FakeFileSystem*)> setUp;  // beyond plovix.cfg and ttick.cfg
-  bool ready;              // a run goes on to convert
-  States rehearsed;        // every planned output after the rehearsal, fullState
-  size_t runReached;       // how many outputs the run's preparation reached
+  bool ready;                                  // a run goes on to convert
+  States rehearsed;   // every planned output after the rehearsal, fullState
+  size_t runReached;  // how many outputs the run's preparation reached
 };
 
 const char* const kAll =
@@ -53,36 +53,50 @@ const char* const kAll =
 std::vector<Case> cases() {
   auto nothing = [](FakeFileSystem*) {};
   return {
-      {"every output opens", kAll,
+      {"every output opens",
+       kAll,
        [](FakeFileSystem* fs) { fs->files["areas.toml"].bytes = "[[area]]\nname = \"x\"\n"; },
        true,
        {"a.ctl open, staged", "a.mec open, staged", "CON terminal", "areas.toml open, staged",
         "nr.txt open, staged"},
        5},
-      {"an output turned off", "meccalist none\nasciilist a.txt\n", nothing, true,
-       {"netfile.ctl open, staged", "none off", "a.txt open, staged"}, 3},
-      {"a name given twice", "fileareactl a.ctl\nmeccalist a.ctl\nasciilist a.txt\n", nothing,
+      {"an output turned off",
+       "meccalist none\nasciilist a.txt\n",
+       nothing,
+       true,
+       {"netfile.ctl open, staged", "none off", "a.txt open, staged"},
+       3},
+      {"a name given twice",
+       "fileareactl a.ctl\nmeccalist a.ctl\nasciilist a.txt\n",
+       nothing,
        false,
        {"a.ctl open, staged", "a.ctl not opened: is the same file as a.ctl", "a.txt open, staged"},
        2},
-      {"the input as an output", "fileareactl ttick.cfg\nasciilist a.txt\n", nothing, false,
+      {"the input as an output",
+       "fileareactl ttick.cfg\nasciilist a.txt\n",
+       nothing,
+       false,
        {"ttick.cfg not opened: is the same file as ttick.cfg", "filearea.mec open, staged",
         "a.txt open, staged"},
        1},
       // The lookup reads no further than the cut name: the ASCII list is the default.
-      {"a name too long", "fileareactl " + std::string(300, 'n') + "\nasciilist a.txt\n",
-       nothing, false,
+      {"a name too long",
+       "fileareactl " + std::string(300, 'n') + "\nasciilist a.txt\n",
+       nothing,
+       false,
        {std::string(SettingsFile::kRestRoom - 1, 'n') + " not opened: name longer than 254 "
-        "characters",
+                                                        "characters",
         "filearea.mec open, staged", "CON terminal"},
        1},
-      {"a number file refused at a line", kAll,
+      {"a number file refused at a line",
+       kAll,
        [](FakeFileSystem* fs) { fs->files["nr.txt"].bytes = "OS2UTIL seven\n"; },
        false,
        {"a.ctl open, staged", "a.mec open, staged", "CON terminal", "areas.toml open, staged",
         "nr.txt:1 unusable: \"seven\" is not a number, staged"},
        5},
-      {"an areas file refused at a line", "ngareas areas.toml\nasciilist a.txt\n",
+      {"an areas file refused at a line",
+       "ngareas areas.toml\nasciilist a.txt\n",
        [](FakeFileSystem* fs) {
          fs->files["areas.toml"].bytes = "[[area]]\nname = \"9\"\ndivision = 'tick'\n";
        },
@@ -91,12 +105,16 @@ std::vector<Case> cases() {
         "areas.toml:3 unusable: the division of an [[area]] table is not a string in double "
         "quotes; Plovix cannot tell whose area it is, staged"},
        4},
-      {"leftovers of a stopped run", "asciilist a.txt\n",
-       [](FakeFileSystem* fs) { fs->leftovers["a.txt"] = {"a.txt.old1", "a.txt.old2"}; }, true,
-       {"netfile.ctl open, staged", "filearea.mec open, staged",
-        "a.txt open, staged, leftovers 2"},
+      {"leftovers of a stopped run",
+       "asciilist a.txt\n",
+       [](FakeFileSystem* fs) {
+         fs->leftovers["a.txt"] = {"a.txt.old1", "a.txt.old2"};
+       },
+       true,
+       {"netfile.ctl open, staged", "filearea.mec open, staged", "a.txt open, staged, leftovers 2"},
        3},
-      {"a file that cannot be staged", "asciilist a.txt\n",
+      {"a file that cannot be staged",
+       "asciilist a.txt\n",
        [](FakeFileSystem* fs) {
          fs->failing = {"stage a.txt", "stage elsewhere a.txt"};
        },
@@ -104,10 +122,18 @@ std::vector<Case> cases() {
        {"netfile.ctl open, staged", "filearea.mec open, staged",
         "a.txt open, not staged: Too many open files"},
        3},
-      {"a division key the revival refuses", "ngdivision 1tick\nasciilist a.txt\n", nothing,
-       false, {"netfile.ctl open, staged", "filearea.mec open, staged", "a.txt open, staged"}, 0},
-      {"a missing input", "ttickcfg gone.cfg\nasciilist a.txt\n", nothing, false,
-       {"netfile.ctl open, staged", "filearea.mec open, staged", "a.txt open, staged"}, 0},
+      {"a division key the revival refuses",
+       "ngdivision 1tick\nasciilist a.txt\n",
+       nothing,
+       false,
+       {"netfile.ctl open, staged", "filearea.mec open, staged", "a.txt open, staged"},
+       0},
+      {"a missing input",
+       "ttickcfg gone.cfg\nasciilist a.txt\n",
+       nothing,
+       false,
+       {"netfile.ctl open, staged", "filearea.mec open, staged", "a.txt open, staged"},
+       0},
   };
 }
 

@@ -34,7 +34,9 @@ const NumberCase kNumberCases[] = {
     {"5 6", 5},
     {" \t42", 42},
     {"\n\x0B\x0C\r 9", 9},
-    {"\xA0" "5", 0},  // a non-breaking space is no blank
+    {"\xA0"
+     "5",
+     0},  // a non-breaking space is no blank
     {"2147483647", kMax},
     {"2147483648", kMax},
     {"99999999999999999999999999", kMax},
@@ -65,8 +67,10 @@ TEST(RunSettings, DefaultsFromAnEmptySettingsFile) {
 
 TEST(RunSettings, ValuesFromTheSettingsFile) {
   const std::string longColour = "bright " + std::string(40, 'c');
-  SettingsFile settings("DefaultPriv Normal\r\nfirstnr -3\r\ntagcol yellow on blue \r\n"
-                        "desccol " + longColour + "\r\n");
+  SettingsFile settings(
+      "DefaultPriv Normal\r\nfirstnr -3\r\ntagcol yellow on blue \r\n"
+      "desccol " +
+      longColour + "\r\n");
   RunSettings run;
   readRunSettings(&settings, &run);
   EXPECT_EQ(run.defaultPriv, "Normal");

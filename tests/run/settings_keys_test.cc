@@ -38,8 +38,8 @@ const KeyCase kKeyCases[] = {
     {Key::kNgAreas, "  ngareas NAME          areas.toml for MaximusNG [none: not written]\n",
      "areas.toml ", "file name \"areas.toml \" ends in blanks"},
     {Key::kNumberFile,
-     "  numberfile NAME       area numbers kept from run to run [none: from firstnr]\n",
-     "numbers ", "file name \"numbers \" ends in blanks"},
+     "  numberfile NAME       area numbers kept from run to run [none: from firstnr]\n", "numbers ",
+     "file name \"numbers \" ends in blanks"},
     {Key::kDefaultPriv, "  defaultpriv LEVEL     level of areas no Priv line matches [Disgrace]\n",
      "Normal ", "access level \"Normal \" ends in blanks"},
     {Key::kBorderCol, "  bordercol COLOUR      MECCA colour of the frame [black on gray]\n",
@@ -68,9 +68,8 @@ const KeyCase kKeyCases[] = {
      "SKIP pattern \"GAMES \" ends in blanks"},
     {Key::kPriv, "  Priv PATTERN LEVEL    level of matching areas, first match wins [none]\n",
      "G* Normal ", "access level \"Normal \" ends in blanks"},
-    {Key::kNgPath,
-     "  ngpath PATTERN PATH   download path in areas.toml, first match wins [none]\n", nullptr,
-     nullptr},
+    {Key::kNgPath, "  ngpath PATTERN PATH   download path in areas.toml, first match wins [none]\n",
+     nullptr, nullptr},
     {Key::kNgUpload, "  ngupload PATH         upload path in areas.toml [data/files/uncheck/]\n",
      nullptr, nullptr},
     {Key::kNgDivision,
@@ -137,8 +136,8 @@ TEST(SettingsKeys, FindingsOfEachRow) {
     if (c == nullptr) continue;
     std::string name(key.name);
     if (c->badValue != nullptr) {
-      std::vector<std::string> found = findingsOf("; settings file\n" + name + " " + c->badValue +
-                                                  "\n");
+      std::vector<std::string> found =
+          findingsOf("; settings file\n" + name + " " + c->badValue + "\n");
       ASSERT_EQ(found.size(), 1u) << name;
       EXPECT_EQ(found[0].find(std::string("2: warning: ") + c->finding), 0u)
           << name << ": " << found[0];

@@ -58,11 +58,12 @@ TEST(SharedFolder, UnchangedOutputsKeepTheirFileAndTime) {
   for (const std::string& name : outputs) first.push_back(stampOf(dir.pathOf(name)));
   ProgramRun check = dir.run({"--check"});
   for (const std::string& name : outputs) {
-    std::string told = name == "areas.toml" ? "; unchanged: a run leaves it as it is\n"
-                                            : ": can be written; unchanged: a run leaves it as it is\n";
+    std::string told = name == "areas.toml"
+                           ? "; unchanged: a run leaves it as it is\n"
+                           : ": can be written; unchanged: a run leaves it as it is\n";
     size_t at = check.out.find(name + (name == "areas.toml" ? ": can be written; replaces" : ""));
-    EXPECT_EQ(check.out.find(told, at), check.out.find('\n', at) + 1 - told.size())
-        << name << "\n" << check.out;
+    EXPECT_EQ(check.out.find(told, at), check.out.find('\n', at) + 1 - told.size()) << name << "\n"
+                                                                                    << check.out;
   }
   ASSERT_EQ(dir.run({"-q"}).exitStatus, 0);
   for (size_t i = 0; i < outputs.size(); ++i) {
@@ -147,7 +148,8 @@ TEST(SharedFolder, LinkInAStickyFolderIsFollowedOnlyAsTheKernelAllows) {
     EXPECT_EQ(run.exitStatus, c.exitStatus) << c.name << "\n" << run.err;
     if (c.exitStatus == 1) {
       EXPECT_NE(run.err.find("plovix: pub/netfile.ctl: Permission denied\r\n"), std::string::npos)
-          << c.name << "\n" << run.err;
+          << c.name << "\n"
+          << run.err;
       EXPECT_EQ(dir.readFile("secret/file"), "secret\n") << c.name;
       EXPECT_FALSE(dir.readFile("secret/new")) << c.name;
       EXPECT_FALSE(dir.readFile("filearea.mec")) << c.name;
@@ -279,7 +281,8 @@ class Mounts {
 // reserved before the first.
 TEST(SharedFolder, CopiesWithoutRoomForAllReplaceNothing) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount";
-  std::string settings = "fileareactl netfile.ctl\r\nmeccalist filearea.mec\r\nasciilist arealist.txt\r\n";
+  std::string settings =
+      "fileareactl netfile.ctl\r\nmeccalist filearea.mec\r\nasciilist arealist.txt\r\n";
   std::string input;
   for (int i = 0; i < 300; ++i) {
     std::string n = std::to_string(i);
@@ -309,8 +312,8 @@ TEST(SharedFolder, CopiesWithoutRoomForAllReplaceNothing) {
   for (const std::string& name : outputs) {
     dir.writeFile("small/" + name, "old\n");
     dir.writeFile(name, "");
-    ASSERT_TRUE(mounts.mount(dir.pathOf("small/" + name).c_str(), dir.pathOf(name), nullptr,
-                             MS_BIND, ""));
+    ASSERT_TRUE(
+        mounts.mount(dir.pathOf("small/" + name).c_str(), dir.pathOf(name), nullptr, MS_BIND, ""));
   }
   ProgramRun check = dir.run({"--check"});
   EXPECT_EQ(check.exitStatus, 1);
@@ -345,7 +348,8 @@ TEST(SharedFolder, SecondRunLeavesALiveRunsStagedFilesAlone) {
   ASSERT_NE(input, std::string::npos);
   settings.replace(input, std::strlen("ttickcfg     ttick.cfg"), "ttickcfg input.fifo");
   dir.writeFile("first.cfg", settings);
-  for (const char* name : {"netfile.ctl", "filearea.mec", "arealist.txt"}) dir.writeFile(name, "old\n");
+  for (const char* name : {"netfile.ctl", "filearea.mec", "arealist.txt"})
+    dir.writeFile(name, "old\n");
   ASSERT_EQ(::mkfifo(dir.pathOf("input.fifo").c_str(), 0600), 0);
   std::string script =
       "umount -l /proc || exit 9\n"
@@ -361,8 +365,8 @@ TEST(SharedFolder, SecondRunLeavesALiveRunsStagedFilesAlone) {
       "exec 3>&-\n"
       "wait\n";
   dir.writeFile("both.sh", script);
-  std::string command = "cd \"" + dir.path() + "\" && unshare -m sh both.sh \"" +
-                        std::string(PLOVIX_BINARY) + "\"";
+  std::string command =
+      "cd \"" + dir.path() + "\" && unshare -m sh both.sh \"" + std::string(PLOVIX_BINARY) + "\"";
   int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_EQ(dir.readFile("rc2"), "0\n") << dir.readFile("err2").value_or("");

@@ -192,7 +192,9 @@ TEST_P(HugeInput, FinishesWithWellFormedOutputs) {
   std::string ttick(c.prefix);
   ttick += repeated(c.unit, c.size / kSizeDivisor);
   ttick += c.suffix;
-  size_t blocks = c.areas == Areas::kNone ? 0 : c.areas == Areas::kOne ? 1 : (ttick.size() + 111) / 112;
+  size_t blocks = c.areas == Areas::kNone  ? 0
+                  : c.areas == Areas::kOne ? 1
+                                           : (ttick.size() + 111) / 112;
 
   Outputs outputs;
   convert(kSettings, ttick, &outputs);
@@ -344,8 +346,8 @@ TEST(Stress, HuskyInputPeakMemoryGrowsOnlyWithTheNames) {
     dir.writeFile(name + ".areas", areas);
     dir.writeFile(name + ".more", more);
     dir.writeFile(name + ".fido", "Address 2:5020/1\nset FILES=/srv/files\ninclude " +
-                                      dir.pathOf(name + ".areas") +
-                                      "\ninclude " + dir.pathOf(name + ".more") + "\n");
+                                      dir.pathOf(name + ".areas") + "\ninclude " +
+                                      dir.pathOf(name + ".more") + "\n");
     dir.writeFile(name + ".cfg", "fidoconfig " + dir.pathOf(name + ".fido") +
                                      "\nfileareactl /dev/null\nmeccalist /dev/null\n"
                                      "asciilist /dev/null\n");

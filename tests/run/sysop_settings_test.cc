@@ -264,8 +264,8 @@ TEST(SysopSettings, LanguageChangesOnlyTheWords) {
       // The title, the headings and the credit.
       EXPECT_EQ(changed, 3u) << c.name << " " << list;
       const std::string& bytes = files.files[list].bytes;
-      for (const char* word : {"File areas", "No.", "Area tag", "Description",
-                               "Made with Plovix 1.3 - Freeware!"}) {
+      for (const char* word :
+           {"File areas", "No.", "Area tag", "Description", "Made with Plovix 1.3 - Freeware!"}) {
         EXPECT_NE(bytes.find(word), std::string::npos) << c.name << " " << list << " " << word;
       }
     }

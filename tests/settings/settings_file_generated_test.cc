@@ -22,10 +22,10 @@ namespace {
 // ending the file, lines past the 254 characters a lookup reads (with a key
 // right after the cut), CR, NUL, Ctrl-Z and patterns with a trailing "*".
 std::string makeSettings(Generator* random) {
-  static const char* const kKeys[] = {"SKIP", "Priv", "skip", "PRIV", "ttickcfg", "Prive",
-                                      "; note", "SKIPx", "P", "x"};
-  static const char* const kPatterns[] = {"GAMES*", "games", "G*", "*", "FILES1", "OS2*",
-                                          "G*S", "**", "GAME", ""};
+  static const char* const kKeys[] = {"SKIP",  "Priv",   "skip",  "PRIV", "ttickcfg",
+                                      "Prive", "; note", "SKIPx", "P",    "x"};
+  static const char* const kPatterns[] = {"GAMES*", "games", "G*", "*",    "FILES1",
+                                          "OS2*",   "G*S",   "**", "GAME", ""};
   static const char* const kGaps[] = {" ", "  ", "\t", "\n", " \r\n  ", "\n\n", ""};
   static const char* const kLevels[] = {"Normal", "Extra Level ", "", "Guest\t", "x y z"};
   static const char* const kEnds[] = {"\n", "\r\n", "\n", " \n", ""};
@@ -65,8 +65,8 @@ std::string makeSettings(Generator* random) {
 
 // Tags that meet the generated patterns, and words of the file itself.
 std::vector<std::string> makeTags(const std::string& text) {
-  std::vector<std::string> tags = {"GAMES", "games2", "GAME", "G", "FILES1", "OS2UTIL", "GxS",
-                                   "*", "",     "y"};
+  std::vector<std::string> tags = {"GAMES",   "games2", "GAME", "G", "FILES1",
+                                   "OS2UTIL", "GxS",    "*",    "",  "y"};
   size_t at = 0;
   while (tags.size() < 16) {
     size_t start = text.find_first_not_of(" \t\n\v\f\r", at);

@@ -29,7 +29,8 @@ const ValueCase kValueCases[] = {
     {"blank lines and indent before the key", "\n\n   ttickcfg a\n", "ttickcfg", 0, "a"},
     {"first of two lines wins", "ttickcfg a\nttickcfg b\n", "ttickcfg", 0, "a"},
     {"comment line passed over", "; ttickcfg x\nttickcfg a\n", "ttickcfg", 0, "a"},
-    {"key alone takes the next line", "ttickcfg   \n   next line  \n", "ttickcfg", 0, "next line  "},
+    {"key alone takes the next line", "ttickcfg   \n   next line  \n", "ttickcfg", 0,
+     "next line  "},
     {"key alone crosses empty lines", "ttickcfg\n\n\n  x\n", "ttickcfg", 0, "x"},
     {"one-word line swallows the next", "comment\nttickcfg a\n", "ttickcfg", 1, ""},
     {"line after the swallowed one found", "comment\nttickcfg a\nttickcfg b\n", "ttickcfg", 0, "b"},
@@ -39,8 +40,18 @@ const ValueCase kValueCases[] = {
     {"key as the very last bytes", "x y\nttickcfg", "ttickcfg", 1, ""},
     {"longer key word", "ttickcfgx a\n", "ttickcfg", 1, ""},
     {"shorter key word", "ttick a\n", "ttickcfg", 1, ""},
-    {"only A to Z folded", "\x8E" "bc a\n", "\x84" "bc", 1, ""},
-    {"CP437 letter equal", "\x84" "bc a\n", "\x84" "bc", 0, "a"},
+    {"only A to Z folded",
+     "\x8E"
+     "bc a\n",
+     "\x84"
+     "bc",
+     1, ""},
+    {"CP437 letter equal",
+     "\x84"
+     "bc a\n",
+     "\x84"
+     "bc",
+     0, "a"},
     {"vertical tab separates", "ttickcfg\x0Bv w\n", "ttickcfg", 0, "v w"},
     {"CR LF lines", "ttickcfg a\r\nfileareactl b c\r\n", "fileareactl", 0, "b c"},
     {"final Ctrl-Z dropped", "ttickcfg a\x1A", "ttickcfg", 0, "a"},
@@ -50,10 +61,9 @@ const ValueCase kValueCases[] = {
     {"value cut at 254", "ttickcfg " + k254 + "tail\n", "ttickcfg", 0, k254},
     {"key after a cut value counts", "defaultpriv " + k254 + "ttickcfg rem\n", "ttickcfg", 0,
      "rem"},
-    {"key one past the cut is not", "defaultpriv " + k254.substr(1) + "ttickcfg rem\n",
-     "ttickcfg", 1, ""},
-    {"key word of 300 found whole", std::string(300, 'k') + " v\n", std::string(300, 'k'), 0,
-     "v"},
+    {"key one past the cut is not", "defaultpriv " + k254.substr(1) + "ttickcfg rem\n", "ttickcfg",
+     1, ""},
+    {"key word of 300 found whole", std::string(300, 'k') + " v\n", std::string(300, 'k'), 0, "v"},
     {"prefix of a long key word", std::string(300, 'k') + " v\n", std::string(256, 'k'), 1, ""},
     {"empty file", "", "ttickcfg", 1, ""},
     {"whitespace only", "  \n\t\n", "ttickcfg", 1, ""},
@@ -100,8 +110,8 @@ const TagCase kPrivCases[] = {
     {"key then only whitespace", "Priv   \n \n", "GAMES", 1, ""},
     {"CP437 letter not folded", "Priv \x84RGER Normal\n", "\x8ERGER", 1, ""},
     {"ASCII letters folded beside CP437", "Priv \x84rger Normal\n", "\x84RGER", 0, "Normal"},
-    {"pattern of 300 matches", "Priv " + std::string(300, 'p') + " Level\n",
-     std::string(300, 'p'), 0, "Level"},
+    {"pattern of 300 matches", "Priv " + std::string(300, 'p') + " Level\n", std::string(300, 'p'),
+     0, "Level"},
     {"pattern of 300 with star", "Priv " + std::string(300, 'p') + "* Level\n",
      std::string(301, 'p'), 0, "Level"},
     {"pattern of 300 against a shorter tag", "Priv " + std::string(300, 'p') + " Level\n",
@@ -144,12 +154,9 @@ const TagCase kSkipCases[] = {
     {"CR LF lines", "SKIP FILES\r\nSKIP GAMES\r\n", "GAMES", 0, ""},
     {"last line without line end", "x y\nSKIP *", "GAMES", 0, ""},
     {"key then only whitespace", "SKIP  \n\n", "GAMES", 1, ""},
-    {"pattern cut at 254", "SKIP " + std::string(254, 'A') + "B\n", std::string(254, 'A'), 0,
-     ""},
-    {"key after a passed-over 254", "x " + std::string(253, 'y') + "SKIP GAMES\n", "GAMES", 0,
-     ""},
-    {"key one past the cut is not", "x " + std::string(254, 'y') + "SKIP GAMES\n", "GAMES", 1,
-     ""},
+    {"pattern cut at 254", "SKIP " + std::string(254, 'A') + "B\n", std::string(254, 'A'), 0, ""},
+    {"key after a passed-over 254", "x " + std::string(253, 'y') + "SKIP GAMES\n", "GAMES", 0, ""},
+    {"key one past the cut is not", "x " + std::string(254, 'y') + "SKIP GAMES\n", "GAMES", 1, ""},
     {"byte-order mark before the first key", "\xEF\xBB\xBFSKIP GAMES\n", "GAMES", 0, ""},
     {"empty file", "", "GAMES", 1, ""},
 };
@@ -203,16 +210,16 @@ TEST(SettingsFile, ValueCutWhenItsLineGoesOn) {
 // the lookups take them, and nothing for a key word that ends the file.
 TEST(SettingsFile, TagRulesInFileOrder) {
   SettingsFile settings(
-      "; comment\n"              // 1
-      "Priv GAMES* Normal\n"     // 2
-      "SKIP OLD*\r\n"            // 3
-      "Priv\n"                   // 4
-      "FILES Extra Level \n"     // 5
-      "skip\n"                   // 6
-      "  BAD AREA\n"             // 7
-      "PRIV X\n"                 // 8
-      "   Guest\n"               // 9
-      "Priv");                   // 10
+      "; comment\n"           // 1
+      "Priv GAMES* Normal\n"  // 2
+      "SKIP OLD*\r\n"         // 3
+      "Priv\n"                // 4
+      "FILES Extra Level \n"  // 5
+      "skip\n"                // 6
+      "  BAD AREA\n"          // 7
+      "PRIV X\n"              // 8
+      "   Guest\n"            // 9
+      "Priv");                // 10
   const std::vector<TagRule>& priv = settings.tagRules("Priv", PatternKind::kWord);
   ASSERT_EQ(priv.size(), 3u);
   const TagRule expectedPriv[] = {
@@ -274,18 +281,25 @@ TEST(SettingsFile, LookupsInAnyOrderAgree) {
   const auto code = [](bool found) { return std::string(found ? "0" : "1"); };
   const auto ask = [&settings, &code](int which) -> std::string {
     switch (which) {
-      case 0: return code(settings.findValue("ttickcfg")) + settings.value();
-      case 1: return code(settings.findValue("firstnr")) + settings.value();
-      case 2: return code(settings.findValue("meccalist"));
-      case 3: return tagMatches(&settings, "SKIP", "games1") ? "0" : "1";
-      case 4: return tagMatches(&settings, "SKIP", "FILES1") ? "0" : "1";
-      case 5: return tagValue(&settings, "Priv", "FILES1").value_or("none");
-      default: return tagValue(&settings, "Priv", "OTHER").value_or("none");
+      case 0:
+        return code(settings.findValue("ttickcfg")) + settings.value();
+      case 1:
+        return code(settings.findValue("firstnr")) + settings.value();
+      case 2:
+        return code(settings.findValue("meccalist"));
+      case 3:
+        return tagMatches(&settings, "SKIP", "games1") ? "0" : "1";
+      case 4:
+        return tagMatches(&settings, "SKIP", "FILES1") ? "0" : "1";
+      case 5:
+        return tagValue(&settings, "Priv", "FILES1").value_or("none");
+      default:
+        return tagValue(&settings, "Priv", "OTHER").value_or("none");
     }
   };
   const std::string expected[] = {"0in.cfg", "0-3", "1", "0", "1", "Normal", "Guest"};
-  const int orders[][7] = {{0, 1, 2, 3, 4, 5, 6}, {6, 5, 4, 3, 2, 1, 0}, {2, 5, 0, 6, 3, 1, 4},
-                           {6, 6, 2, 2, 0, 0, 3}};
+  const int orders[][7] = {
+      {0, 1, 2, 3, 4, 5, 6}, {6, 5, 4, 3, 2, 1, 0}, {2, 5, 0, 6, 3, 1, 4}, {6, 6, 2, 2, 0, 0, 3}};
   for (const auto& order : orders) {
     for (int which : order) EXPECT_EQ(ask(which), expected[which]) << "lookup " << which;
   }

@@ -250,7 +250,8 @@ Status FakeFileSystem::copyInto(StagedFile* from, const OutputPlace& to, bool* b
   const std::string& bytes = static_cast<FakeStagedFile*>(from)->bytes();
   *began = to.kind == OutputPlace::Kind::kRegular;
   if (fails("copy midway", to.path)) {
-    file.bytes = bytes.substr(0, bytes.size() / 2) + file.bytes.substr(std::min(file.bytes.size(), bytes.size() / 2));
+    file.bytes = bytes.substr(0, bytes.size() / 2) +
+                 file.bytes.substr(std::min(file.bytes.size(), bytes.size() / 2));
     ++file.modified;
     if (to.kind == OutputPlace::Kind::kMissing) files.erase(to.path);
     return Status::failure("Input/output error");

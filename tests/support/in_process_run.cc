@@ -1,8 +1,8 @@
 #include "support/in_process_run.h"
 
 #include "cli/program.h"
-#include "text/output_line.h"
 #include "support/capture_sink.h"
+#include "text/output_line.h"
 
 namespace plovix {
 

@@ -239,8 +239,8 @@ std::string expectedStatusLine(std::string_view label, std::string_view name) {
 }
 
 std::string expectedStatusBlock(const std::vector<std::string>& opened, bool withToml) {
-  static const char* const kLabels[] = {"TTick-Eingabe:", "CTL-Ausgabe:", "MECCA-Ausgabe:",
-                                        "ASCII-Ausgabe:", "TOML-Ausgabe:"};
+  static const char* const kLabels[] = {
+      "TTick-Eingabe:", "CTL-Ausgabe:", "MECCA-Ausgabe:", "ASCII-Ausgabe:", "TOML-Ausgabe:"};
   if (opened.empty()) return "";
   std::string block = crlf("╓" + times("─", 77) + "╖");
   for (size_t i = 0; i < opened.size() && i < 5; ++i) {

@@ -64,15 +64,14 @@ const RenderCase kRenderCases[] = {
     {"raw passes every byte", Rendering::kRaw, allBytes(), allBytes()},
     {"utf8: top left corner", Rendering::kTerminalUtf8, "\xC9", "\xE2\x95\x94"},
     {"utf8: printable ASCII unchanged", Rendering::kTerminalUtf8, "Nr. [x] ~", "Nr. [x] ~"},
-    {"utf8: escape sequence made visible", Rendering::kTerminalUtf8, "\x1B[2J",
-     "\xE2\x86\x90[2J"},
+    {"utf8: escape sequence made visible", Rendering::kTerminalUtf8, "\x1B[2J", "\xE2\x86\x90[2J"},
     {"utf8: tab kept", Rendering::kTerminalUtf8, "a\tb", "a\tb"},
     {"utf8: CR and LF inside a line are glyphs", Rendering::kTerminalUtf8, "a\r\nb",
-     "a\xE2\x99\xAA\xE2\x97\x99" "b"},
+     "a\xE2\x99\xAA\xE2\x97\x99"
+     "b"},
     {"utf8: NUL shows as a blank", Rendering::kTerminalUtf8, std::string("a\0b", 3), "a b"},
     {"utf8: DEL is the house", Rendering::kTerminalUtf8, "\x7F", "\xE2\x8C\x82"},
-    {"utf8: two-byte forms", Rendering::kTerminalUtf8, "\x80\xE1\xFF",
-     "\xC3\x87\xC3\x9F\xC2\xA0"},
+    {"utf8: two-byte forms", Rendering::kTerminalUtf8, "\x80\xE1\xFF", "\xC3\x87\xC3\x9F\xC2\xA0"},
     {"plain: high bytes raw", Rendering::kTerminalPlain, "\xC9\xCD\x80\xFF", "\xC9\xCD\x80\xFF"},
     {"plain: escape sequence defused", Rendering::kTerminalPlain, "\x1B[2J", "?[2J"},
     {"plain: control bytes and DEL as question marks", Rendering::kTerminalPlain,
@@ -100,7 +99,11 @@ struct LineEndCase {
 };
 
 const LineEndCase kLineEndCases[] = {
-    {"raw, LF alone", Rendering::kRaw, LineEnd::kLf, "a\xC9" "b", "a\xC9" "b\n"},
+    {"raw, LF alone", Rendering::kRaw, LineEnd::kLf,
+     "a\xC9"
+     "b",
+     "a\xC9"
+     "b\n"},
     {"raw, empty line is LF alone", Rendering::kRaw, LineEnd::kLf, "", "\n"},
     {"raw, CR inside the line stays", Rendering::kRaw, LineEnd::kLf, "a\rb", "a\rb\n"},
     {"raw, CR LF asked for", Rendering::kRaw, LineEnd::kCrLf, "a", "a\r\n"},
@@ -162,7 +165,8 @@ TEST(OutputLine, RoomTakesWholeLinesForEverySink) {
 
       BufferSink buffered;
       CaptureSink unbuffered;
-      for (ByteSink* sink : {static_cast<ByteSink*>(&buffered), static_cast<ByteSink*>(&unbuffered)}) {
+      for (ByteSink* sink :
+           {static_cast<ByteSink*>(&buffered), static_cast<ByteSink*>(&unbuffered)}) {
         OutputLine out(sink, rendering, lineEnd);
         char* at = out.room(64);
         for (const std::string& line : lines) {

@@ -58,8 +58,14 @@ const PatternCase kPatternCases[] = {
     {"G*S", "g*s", true},
     {"**", "*x", true},
     {"**", "x*", false},
-    {"\x84*", "\x8E" "X", false},
-    {"\x84*", "\x84" "X", true},
+    {"\x84*",
+     "\x8E"
+     "X",
+     false},
+    {"\x84*",
+     "\x84"
+     "X",
+     true},
     {"GAMES ", "GAMES", false},
 };
 

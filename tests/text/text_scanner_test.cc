@@ -113,15 +113,29 @@ const ScriptCase kByteCases[] = {
     {"Ctrl-Z alone", "\x1A", "W", "[?]/ef"},
     {"Ctrl-Z before a final CR stays", "ab\x1A\r", "W", "[ab\x1A]/e"},
     {"Ctrl-Z before a final LF stays", "ab\x1A\n", "W", "[ab\x1A]"},
-    {"Ctrl-Z in the middle stays", "a\x1A" "b", "W", "[a\x1A" "b]/e"},
+    {"Ctrl-Z in the middle stays",
+     "a\x1A"
+     "b",
+     "W",
+     "[a\x1A"
+     "b]/e"},
     {"only the last of two Ctrl-Z goes", "ab\x1A\x1A", "W", "[ab\x1A]/e"},
     {"Ctrl-Z ending a rest dropped", "k desc\x1A", "W S R255", "[k] S <desc>/e"},
-    {"vertical tab and form feed separate", "a\x0B" "b\x0C" "c\td e", "W W W W W",
-     "[a] [b] [c] [d] [e]/e"},
+    {"vertical tab and form feed separate",
+     "a\x0B"
+     "b\x0C"
+     "c\td e",
+     "W W W W W", "[a] [b] [c] [d] [e]/e"},
     {"bytes outside whitespace join words", "x\x1Ay\xFFz\xA0w\x08v\x0E\x1F", "W",
      "[x\x1Ay\xFFz\xA0w\x08v\x0E\x1F]/e"},
-    {"only LF ends a rest", "k a\tb\x0B" "c\x0C" "d\ne", "W S R255",
-     "[k] S <a\tb\x0B" "c\x0C" "d>"},
+    {"only LF ends a rest",
+     "k a\tb\x0B"
+     "c\x0C"
+     "d\ne",
+     "W S R255",
+     "[k] S <a\tb\x0B"
+     "c\x0C"
+     "d>"},
     {"NUL ends a word", "ab\0cd ef"s, "W W", "[ab] [ef]/e"},
     {"NUL opening a word", "\0xy z"s, "W W", "[] [z]/e"},
     {"NUL ends a rest", "ab\0cd\nef"s, "R255 W", "<ab> [ef]/e"},
@@ -134,11 +148,17 @@ const ScriptCase kByteCases[] = {
 // they arrive from the source (before any CR is dropped).
 const ScriptCase kByteOrderMarkCases[] = {
     {"mark before the first word", "\xEF\xBB\xBFkey value", "P W W", "'k' [key] [value]/e"},
-    {"mark before a rest", "\xEF\xBB\xBF" "abc\n", "R255", "<abc>"},
+    {"mark before a rest",
+     "\xEF\xBB\xBF"
+     "abc\n",
+     "R255", "<abc>"},
     {"mark before a line end", "\xEF\xBB\xBF\r\nx", "L W L", "#1 [x]/e #2/e"},
     {"mark alone", "\xEF\xBB\xBF", "P W", "none [?]/ef"},
     {"mark and a final Ctrl-Z", "\xEF\xBB\xBF\x1A", "W", "[?]/ef"},
-    {"mark dropped again after a rewind", "\xEF\xBB\xBF" "ab", "W ~ W", "[ab]/e ~ [ab]/e"},
+    {"mark dropped again after a rewind",
+     "\xEF\xBB\xBF"
+     "ab",
+     "W ~ W", "[ab]/e ~ [ab]/e"},
     {"mark after a word kept", "a \xEF\xBB\xBF", "W W", "[a] [\xEF\xBB\xBF]/e"},
     {"mark after a blank kept", " \xEF\xBB\xBF", "W", "[\xEF\xBB\xBF]/e"},
     {"second mark kept", "\xEF\xBB\xBF\xEF\xBB\xBF", "W", "[\xEF\xBB\xBF]/e"},
@@ -150,8 +170,7 @@ const ScriptCase kByteOrderMarkCases[] = {
 };
 
 const ScriptCase kLineNumberCases[] = {
-    {"line feeds passed count", "a\nb\r\n\nc", "L W L W L W L",
-     "#1 [a] #1 [b] #2 [c]/e #4/e"},
+    {"line feeds passed count", "a\nb\r\n\nc", "L W L W L W L", "#1 [a] #1 [b] #2 [c]/e #4/e"},
     {"rest leaves its line end unread", "k v\nx", "W R255 L W L", "[k] < v> #1 [x]/e #2/e"},
     {"skip crosses line ends", "k\n\n  v", "W S L", "[k] S #3"},
     {"rest cut by its room stays on its line", "abcdef\ng", "R4 L R4 L W L",
@@ -255,7 +274,10 @@ const FailureCase kFailureCases[] = {
     {"inside whitespace", "abc    def", 5, "W S P", "[abc] S/ef none/ef"},
     {"rewind reads again up to the failure", "ab cd", 3, "W W ~ W", "[ab] [ab]/ef ~ [ab]"},
     // Looking ahead for a byte-order mark must not bring the failure forward.
-    {"after a byte that may open a mark", "\xEF" "b cd", 1, "P W", "'\xEF' [\xEF]/ef"},
+    {"after a byte that may open a mark",
+     "\xEF"
+     "b cd",
+     1, "P W", "'\xEF' [\xEF]/ef"},
     {"after two bytes that may open a mark", "\xEF\xBB cd", 2, "W", "[\xEF\xBB]/ef"},
 };
 
@@ -283,7 +305,9 @@ TEST(TextScanner, FirstReadFailing) {
 // A source that cannot be positioned at its start again.
 class UnrewindableSource : public ByteSource {
  public:
-  long read(unsigned char* buffer, size_t capacity) override { return inner_.read(buffer, capacity); }
+  long read(unsigned char* buffer, size_t capacity) override {
+    return inner_.read(buffer, capacity);
+  }
   bool rewind() override { return false; }
 
  private:
