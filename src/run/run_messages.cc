@@ -28,10 +28,7 @@ void showOutputFailure(const PreparedOutput& output, OutputLine* console, Langua
     console::showReason(console, name, output.opened.reason());
     return;
   }
-  // The number file's error line stays German in every language, as runs
-  // have always shown it.
-  bool numbers = output.entry->which == StatusFile::kNumberFile;
-  console::showOutputError(console, name, numbers ? Language::kGerman : language);
+  console::showOutputError(console, name, language);
   console::showReason(console, output.oldReadWhere(), output.oldRead.reason());
 }
 

@@ -164,6 +164,25 @@ TEST(NumberFile, AMalformedLineRefusesTheRunAndReplacesNothing) {
   }
 }
 
+// The line before the reason speaks the settings' language, as it does for
+// every other output.
+TEST(NumberFile, AMalformedLineIsToldInTheSettingsLanguage) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", "Kann Ausgabedatei numbers.txt nicht oeffnen!"},
+      {"language en\n", "Cannot open output file numbers.txt"},
+  };
+  for (const auto& [language, line] : cases) {
+    ScratchDirectory dir;
+    dir.writeFile("plovix.cfg", kSettings + language);
+    dir.writeFile("ttick.cfg", input({"A"}));
+    dir.writeFile("numbers.txt", "A 1O0\n");
+    ProgramRun run = dir.run({"-q"});
+    EXPECT_EQ(run.exitStatus, 1) << language;
+    EXPECT_EQ(run.err, std::string(line) + "\r\nplovix: numbers.txt:1: \"1O0\" is not a number\r\n")
+        << language;
+  }
+}
+
 TEST(NumberFile, CheckTellsNewNumbersAndNumbersLeftFree) {
   struct Case {
     const char* name;
