@@ -5,26 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "support/capture_sink.h"
+#include "support/settings_findings_lines.h"
 
 namespace plovix {
 namespace {
-
-// The findings of `text` as the dry run writes them, "LINE: SEVERITY: message"
-// each.
-std::vector<std::string> findingsOf(const std::string& text) {
-  Findings findings;
-  findSettingsMistakes(text, Rendering::kTerminalPlain, &findings);
-  CaptureSink sink;
-  OutputLine out(&sink, Rendering::kRaw, LineEnd::kLf);
-  findings.write(&out, "", "");
-  std::vector<std::string> lines;
-  std::string all = sink.bytes();
-  for (size_t start = 0, end; (end = all.find('\n', start)) != std::string::npos; start = end + 1) {
-    lines.push_back(all.substr(start + 1, end - start - 1));  // without the empty name's ':'
-  }
-  return lines;
-}
 
 struct Case {
   const char* name;
@@ -123,7 +107,7 @@ TEST(SettingsFindings, NamesTheLineAndWhatTheLookupsMakeOfIt) {
        {"1: warning: access level \"Normal^I\" ends in blanks"}},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> found = findingsOf(c.text);
+    std::vector<std::string> found = settingsFindingLines(c.text);
     ASSERT_EQ(found.size(), c.starts.size()) << c.name << "\n" << testing::PrintToString(found);
     for (size_t i = 0; i < found.size(); ++i) {
       EXPECT_EQ(found[i].rfind(c.starts[i], 0), 0u) << c.name << "\n" << found[i];

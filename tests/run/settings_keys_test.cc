@@ -10,7 +10,7 @@
 
 #include "check/settings_findings.h"
 #include "run/run_settings.h"
-#include "support/capture_sink.h"
+#include "support/settings_findings_lines.h"
 
 namespace plovix {
 namespace {
@@ -89,21 +89,6 @@ const KeyCase kKeyCases[] = {
      "run.log ", "file name \"run.log \" ends in blanks"},
 };
 
-// The findings of `text`, "LINE: SEVERITY: message" each.
-std::vector<std::string> findingsOf(const std::string& text) {
-  Findings findings;
-  findSettingsMistakes(text, Rendering::kTerminalPlain, &findings);
-  CaptureSink sink;
-  OutputLine out(&sink, Rendering::kRaw, LineEnd::kLf);
-  findings.write(&out, "", "");
-  std::vector<std::string> lines;
-  const std::string& all = sink.bytes();
-  for (size_t start = 0, end; (end = all.find('\n', start)) != std::string::npos; start = end + 1) {
-    lines.push_back(all.substr(start + 1, end - start - 1));  // without the empty name's ':'
-  }
-  return lines;
-}
-
 const KeyCase* caseOf(Key key) {
   for (const KeyCase& c : kKeyCases) {
     if (c.key == key) return &c;
@@ -137,18 +122,18 @@ TEST(SettingsKeys, FindingsOfEachRow) {
     std::string name(key.name);
     if (c->badValue != nullptr) {
       std::vector<std::string> found =
-          findingsOf("; settings file\n" + name + " " + c->badValue + "\n");
+          settingsFindingLines("; settings file\n" + name + " " + c->badValue + "\n");
       ASSERT_EQ(found.size(), 1u) << name;
       EXPECT_EQ(found[0].find(std::string("2: warning: ") + c->finding), 0u)
           << name << ": " << found[0];
     }
     std::string upper;
     for (char ch : name) upper += static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 32 : ch);
-    for (const std::string& finding : findingsOf(upper + " v.txt\n")) {
+    for (const std::string& finding : settingsFindingLines(upper + " v.txt\n")) {
       EXPECT_EQ(finding.find("unknown key"), std::string::npos) << upper << ": " << finding;
     }
     EXPECT_EQ(findSettingsKey(upper), &key) << upper;
-    std::vector<std::string> typo = findingsOf(name + name.back() + " x y\n");
+    std::vector<std::string> typo = settingsFindingLines(name + name.back() + " x y\n");
     ASSERT_FALSE(typo.empty()) << name;
     EXPECT_NE(typo[0].find("did you mean \"" + name + "\"?"), std::string::npos) << typo[0];
   }
