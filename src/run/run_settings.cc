@@ -41,7 +41,7 @@ void readRunSettings(SettingsFile* settings, RunSettings* run) {
   run->ng.division = run->division.key;
   run->ng.divisionDescription = run->division.description;
   run->ng.naming = parsedValue(settings, Key::kNgName, parseNgName);
-  run->ng.descriptionWidth = ngDescriptionWidth(settings);
+  run->ng.descriptionWidth = parsedValue(settings, Key::kNgDescWidth, parseNgDescWidth);
   run->ng.typesRules.clear();
   for (const TagRule& rule : keyRules(settings, Key::kNgTypes)) {
     run->ng.typesRules.push_back(NgTypesRule{rule.pattern, ngAreaTypes(rule.value)});
@@ -49,12 +49,8 @@ void readRunSettings(SettingsFile* settings, RunSettings* run) {
   run->uploadPath = keyValue(settings, Key::kUploadPath);
   // Blanks an editor left after the path would end up inside the BBS's path.
   run->uploadPath.resize(withoutEndBlanks(run->uploadPath).size());
-  run->language = settingsLanguage(settings);
-  run->lineEnd = fileLineEnd(settings);
-}
-
-Language settingsLanguage(SettingsFile* settings) {
-  return parsedValue(settings, Key::kLanguage, parseLanguage);
+  run->language = parsedValue(settings, Key::kLanguage, parseLanguage);
+  run->lineEnd = parsedValue(settings, Key::kLineEnd, parseLineEnd);
 }
 
 std::string_view withoutEndBlanks(std::string_view text) {
@@ -69,10 +65,6 @@ std::optional<LineEnd> parseLineEnd(std::string_view text) {
   if (equalsFolded(text, "crlf")) return LineEnd::kCrLf;
   if (equalsFolded(text, "lf")) return LineEnd::kLf;
   return std::nullopt;
-}
-
-LineEnd fileLineEnd(SettingsFile* settings) {
-  return parsedValue(settings, Key::kLineEnd, parseLineEnd);
 }
 
 std::optional<NgNaming> parseNgName(std::string_view text) {
@@ -93,10 +85,6 @@ std::optional<size_t> parseNgDescWidth(std::string_view text) {
   }
   if (width < kMinNgDescriptionWidth || width > kMaxNgDescriptionWidth) return std::nullopt;
   return width;
-}
-
-size_t ngDescriptionWidth(SettingsFile* settings) {
-  return parsedValue(settings, Key::kNgDescWidth, parseNgDescWidth);
 }
 
 int32_t parseFirstNumber(std::string_view text) {

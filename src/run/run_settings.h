@@ -42,11 +42,6 @@ void readRunSettings(SettingsFile* settings, RunSettings* run);
 // blanks ignored; nullopt for anything else.
 std::optional<LineEnd> parseLineEnd(std::string_view text);
 
-// The line end of the files a run writes for the BBS (control file, MECCA
-// list, ASCII list other than the terminal): lineend's, CR LF by default and
-// for a value parseLineEnd refuses.
-LineEnd fileLineEnd(SettingsFile* settings);
-
 // The ngname text as a way of naming: "number" or "tag" in any case,
 // trailing blanks ignored; nullopt for anything else.
 std::optional<NgNaming> parseNgName(std::string_view text);
@@ -54,14 +49,6 @@ std::optional<NgNaming> parseNgName(std::string_view text);
 // The ngdescwidth text as a width: decimal digits, trailing blanks ignored,
 // from kMinNgDescriptionWidth to kMaxNgDescriptionWidth; nullopt otherwise.
 std::optional<size_t> parseNgDescWidth(std::string_view text);
-
-// The width of the descriptions in the revival's file: ngdescwidth's, the
-// default where it is missing or parseNgDescWidth refuses it.
-size_t ngDescriptionWidth(SettingsFile* settings);
-
-// The language setting: German by default and for a value parseLanguage
-// refuses.
-Language settingsLanguage(SettingsFile* settings);
 
 // `text` without the blanks at its end.
 std::string_view withoutEndBlanks(std::string_view text);
