@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "output/box_chars.h"
+#include "output/render.h"
 #include "output/version.h"
 #include "text/decimal.h"
 #include "text/output_line.h"
@@ -29,15 +30,18 @@ std::string* TableLine::extend(TableColour colour, bool fromInput) {
   return &screen_;
 }
 
-TableRun TableLine::run(size_t index) const {
-  TableRun found = runs_[index];
-  if (index + 1 == runCount_) found.end = screen_.size();
-  return found;
+char* TableLine::reset(size_t size) {
+  runCount_ = 0;
+  screen_.resize(size);
+  return &screen_[0];
 }
 
-std::string_view TableLine::runText(size_t index) const {
-  TableRun r = run(index);
-  return std::string_view(screen_).substr(r.begin, r.end - r.begin);
+void TableLine::mark(const char* at, TableColour colour, bool fromInput) {
+  size_t begin = static_cast<size_t>(at - screen_.data());
+  if (runCount_ > 0) runs_[runCount_ - 1].end = begin;
+  // Only a bug could mark more runs than a line has room for; their text
+  // then joins the last run.
+  if (runCount_ < kMaxRuns) runs_[runCount_++] = TableRun{colour, fromInput, begin, 0};
 }
 
 std::string* TableLine::scratch() {
@@ -79,8 +83,6 @@ void addBorder(TableLine* line, std::string_view before, size_t blanks, std::str
   line->add(TableColour::kBorder, *text);
 }
 
-constexpr char kBlanks[] = "            ";  // enough to fill the tag field
-static_assert(sizeof kBlanks - 1 >= kTagWidth, "tag field blanks");
 constexpr char kVerticalBytes[] = {box::kDoubleVertical, 0};
 constexpr char kSeparatorBytes[] = {' ', box::kSingleVertical, ' ', 0};
 constexpr char kRightBorderBytes[] = {' ', box::kDoubleVertical, 0};
@@ -160,30 +162,29 @@ void footerLine(int index, TableLine* line, Language language) {
   }
 }
 
-void appendDescriptionField(std::string_view description, std::string* out) {
-  std::string_view shown = description.substr(0, std::min(description.size(), kDescriptionWidth));
-  out->append(shown);
-  repeat(out, ' ', kDescriptionWidth - shown.size());
-}
-
-// The row is rendered in place, run after run: every area has one.
+// The row is rendered in place, run after run, into room asked for once:
+// every area has one.
 void rowLine(const AreaDefinition& area, TableLine* line) {
-  line->clear();
-  line->add(TableColour::kBorder, kVertical);
-
-  std::string* text = line->extend(TableColour::kNumber);
-  appendDecimalRightAligned(text, area.number, kNumberWidth);
-  text->push_back(' ');
-
-  line->add(TableColour::kBorder, kSeparatorTail);
-
-  text = line->extend(TableColour::kTag, true);
-  text->append(area.tag);
-  if (area.tag.size() < kTagWidth) text->append(kBlanks, kTagWidth - area.tag.size());
-
-  line->add(TableColour::kBorder, kSeparator);
-  appendDescriptionField(area.description, line->extend(TableColour::kDescription, true));
-  line->add(TableColour::kBorder, kRightBorder);
+  // A number wider than its field takes the room it needs.
+  constexpr size_t kFixed = kVertical.size() + kDecimalRoom + 1 + kSeparatorTail.size() +
+                            kSeparator.size() + kDescriptionWidth + kRightBorder.size();
+  static_assert(kNumberWidth <= kDecimalRoom, "the number's field fits putDecimal's room");
+  char* at = line->reset(kFixed + paddedSize(area.tag, kTagWidth));
+  line->mark(at, TableColour::kBorder);
+  at = put(at, kVertical);
+  line->mark(at, TableColour::kNumber);
+  at = putByte(putDecimal(at, area.number, kNumberWidth), ' ');
+  line->mark(at, TableColour::kBorder);
+  at = put(at, kSeparatorTail);
+  line->mark(at, TableColour::kTag, true);
+  at = putPadded(at, area.tag, kTagWidth);
+  line->mark(at, TableColour::kBorder);
+  at = put(at, kSeparator);
+  line->mark(at, TableColour::kDescription, true);
+  std::string_view shown = std::string_view(area.description).substr(0, kDescriptionWidth);
+  at = putPadded(at, shown, kDescriptionWidth);
+  line->mark(at, TableColour::kBorder);
+  line->end(put(at, kRightBorder));
 }
 
 }  // namespace table

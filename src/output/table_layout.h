@@ -42,13 +42,31 @@ class TableLine {
   // ends where the next one begins.
   std::string* extend(TableColour colour, bool fromInput = false);
 
+  // Empties the line and gives room for at least `size` bytes of screen
+  // text, for a caller that renders the line in place, marks each run's
+  // start and ends the line with end().
+  char* reset(size_t size);
+
+  // Starts a run at `at`, inside reset()'s room: the run before ends there.
+  void mark(const char* at, TableColour colour, bool fromInput = false);
+
+  // The line rendered since reset() ends at `at`.
+  void end(const char* at) { screen_.resize(static_cast<size_t>(at - screen_.data())); }
+
   // The whole screen text, as the ASCII list writes it.
   const std::string& screen() const { return screen_; }
   size_t runCount() const { return runCount_; }
   // Run `index`, its end included.
-  TableRun run(size_t index) const;
+  TableRun run(size_t index) const {
+    TableRun found = runs_[index];
+    if (index + 1 == runCount_) found.end = screen_.size();
+    return found;
+  }
   // The screen text of one run.
-  std::string_view runText(size_t index) const;
+  std::string_view runText(size_t index) const {
+    TableRun r = run(index);
+    return std::string_view(screen_).substr(r.begin, r.end - r.begin);
+  }
 
   // The storage a run is built in before add(): cleared, ready to fill.
   std::string* scratch();
@@ -89,9 +107,6 @@ void footerLine(int index, TableLine* line, Language language = Language::kGerma
 
 // Fills `line` with the row of `area`: number, tag, first 54 description bytes.
 void rowLine(const AreaDefinition& area, TableLine* line);
-
-// Appends the description's first 54 positions to `out`, blanks past its end.
-void appendDescriptionField(std::string_view description, std::string* out);
 
 }  // namespace table
 

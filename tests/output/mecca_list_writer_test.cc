@@ -178,11 +178,18 @@ const EscapeCase kEscapeCases[] = {
      }()},
 };
 
-// The description's field as the MECCA list writes it in the colour "[D]",
-// in the room the writer asks for: 1 + 3 bytes per byte of the field.
+// The description's field of a row as the MECCA list writes it in the
+// colour "[D]", in the room the writer asks for: 1 + 3 bytes per byte of the
+// field.
 std::string escapeDescription(std::string_view description) {
-  std::string field;
-  table::appendDescriptionField(description, &field);
+  AreaDefinition area;
+  area.tag = "T";
+  area.description = std::string(description);
+  TableLine row;
+  table::rowLine(area, &row);
+  constexpr size_t kDescriptionRun = 5;
+  EXPECT_EQ(row.run(kDescriptionRun).colour, TableColour::kDescription);
+  std::string_view field = row.runText(kDescriptionRun);
   std::string escaped(field.size() * 4, '\0');
   escaped.resize(static_cast<size_t>(putMeccaText(&escaped[0], field, "[D]") - escaped.data()));
   return escaped;

@@ -101,6 +101,23 @@ const RunCase kRunCases[] = {
       {TableColour::kBorder, false, " │ "},
       {TableColour::kDescription, true, "desc" + std::string(50, ' ')},
       {TableColour::kBorder, false, " ║"}}},
+    // A tag past its field pushes the rest right; a description is cut at
+    // its field; a number past its field takes the room it needs.
+    {"row with long values",
+     [](TableLine* l) {
+       AreaDefinition area = sampleArea();
+       area.number = 123456;
+       area.tag = std::string(14, 'T');
+       area.description = std::string(54, 'd') + "CUT";
+       table::rowLine(area, l);
+     },
+     {{TableColour::kBorder, false, "║"},
+      {TableColour::kNumber, false, "123456 "},
+      {TableColour::kBorder, false, "│ "},
+      {TableColour::kTag, true, std::string(14, 'T')},
+      {TableColour::kBorder, false, " │ "},
+      {TableColour::kDescription, true, std::string(54, 'd')},
+      {TableColour::kBorder, false, " ║"}}},
 };
 
 TEST(TableLayout, ColouredRunsTileTheLine) {
@@ -142,16 +159,6 @@ TEST(TableLayout, AddJoinsOnlyRunsOfTheSameColourAndOrigin) {
   EXPECT_EQ(line.runText(1), "c");
   EXPECT_EQ(line.runText(2), "d");
   EXPECT_EQ(line.screen(), "abcd");
-}
-
-TEST(TableLayout, DescriptionFieldAppendsExactly54Positions) {
-  std::string out = "x";
-  table::appendDescriptionField("", &out);
-  EXPECT_EQ(out, "x" + std::string(54, ' '));
-
-  out = "y";
-  table::appendDescriptionField(std::string(60, 'z'), &out);
-  EXPECT_EQ(out, "y" + std::string(54, 'z'));
 }
 
 }  // namespace
