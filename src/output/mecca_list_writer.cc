@@ -76,6 +76,7 @@ MeccaListWriter::MeccaListWriter(OutputLine* out, const ColourSettings* colours,
     tokens_[i].push_back(']');
     // A "|" becomes "|" and a token: no input byte takes more room.
     inputByteRoom_ = std::max(inputByteRoom_, 1 + tokens_[i].size());
+    longestToken_ = std::max(longestToken_, tokens_[i].size());
   }
 }
 
@@ -83,14 +84,11 @@ const std::string& MeccaListWriter::token(TableColour colour) const {
   return tokens_[static_cast<size_t>(colour)];
 }
 
+// A bound, not the exact size: every byte of the screen text takes at most
+// inputByteRoom_, and each run at most the longest token before it.
 size_t MeccaListWriter::tableLineRoom(const TableLine& line) const {
-  size_t size = token(TableColour::kBorder).size() + kClearToEnd.size();
-  for (size_t i = 0; i < line.runCount(); ++i) {
-    size_t text = line.runText(i).size();
-    size +=
-        token(line.run(i).colour).size() + (line.run(i).fromInput ? text * inputByteRoom_ : text);
-  }
-  return size + kLoad.size() + out_->lineEnd().size();
+  return token(TableColour::kBorder).size() + kClearToEnd.size() + line.runCount() * longestToken_ +
+         line.screen().size() * inputByteRoom_ + kLoad.size() + out_->lineEnd().size();
 }
 
 void MeccaListWriter::finishTableLine(char* at, const TableLine& line, std::string_view suffix) {

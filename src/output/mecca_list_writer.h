@@ -43,7 +43,7 @@ class MeccaListWriter : public AreaSink {
   void end() override { writeFooter(); }
 
  private:
-  // The most room `line` takes with its tokens, a suffix and the line end.
+  // Room enough for `line` with its tokens, a suffix and the line end.
   size_t tableLineRoom(const TableLine& line) const;
   // Puts `line` with its tokens at `at` (in room asked for with
   // tableLineRoom), then `suffix` and the line end, and hands the line on.
@@ -57,6 +57,7 @@ class MeccaListWriter : public AreaSink {
   Language language_;
   std::string tokens_[kColourCount];  // in the order of TableColour
   size_t inputByteRoom_ = 2;          // the most room one byte of input text takes
+  size_t longestToken_ = 0;           // the longest colour token
   TableLine line_;
 };
 

@@ -36,14 +36,6 @@ char* TableLine::reset(size_t size) {
   return &screen_[0];
 }
 
-void TableLine::mark(const char* at, TableColour colour, bool fromInput) {
-  size_t begin = static_cast<size_t>(at - screen_.data());
-  if (runCount_ > 0) runs_[runCount_ - 1].end = begin;
-  // Only a bug could mark more runs than a line has room for; their text
-  // then joins the last run.
-  if (runCount_ < kMaxRuns) runs_[runCount_++] = TableRun{colour, fromInput, begin, 0};
-}
-
 std::string* TableLine::scratch() {
   scratch_.clear();
   return &scratch_;

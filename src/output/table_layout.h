@@ -48,7 +48,13 @@ class TableLine {
   char* reset(size_t size);
 
   // Starts a run at `at`, inside reset()'s room: the run before ends there.
-  void mark(const char* at, TableColour colour, bool fromInput = false);
+  void mark(const char* at, TableColour colour, bool fromInput = false) {
+    size_t begin = static_cast<size_t>(at - screen_.data());
+    if (runCount_ > 0) runs_[runCount_ - 1].end = begin;
+    // Only a bug could mark more runs than a line has room for; their text
+    // then joins the last run.
+    if (runCount_ < kMaxRuns) runs_[runCount_++] = TableRun{colour, fromInput, begin, 0};
+  }
 
   // The line rendered since reset() ends at `at`.
   void end(const char* at) { screen_.resize(static_cast<size_t>(at - screen_.data())); }

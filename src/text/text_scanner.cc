@@ -181,6 +181,9 @@ bool TextScanner::passBlanks() {
       if (buffer_[position_] == kLineFeed) ++lineFeeds_;
       ++position_;
     }
+    // Mostly the next word stands in the buffer; only a Ctrl-Z there (the
+    // end mark, or not) and the buffer's end need peekByte's decision.
+    if (position_ < length_ && buffer_[position_] != kCtrlZ) return true;
     int byte = peekByte();
     if (byte == kEnd) return false;
     if (!isWhitespace(static_cast<unsigned char>(byte))) return true;
