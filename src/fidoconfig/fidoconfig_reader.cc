@@ -78,16 +78,6 @@ Status FidoconfigReader::check() {
   return Status();
 }
 
-uint64_t FidoconfigReader::foldedHash(std::string_view name) {
-  // FNV-1a over the name with A to Z taken as a to z.
-  uint64_t hash = 14695981039346656037ull;
-  for (char c : name) {
-    unsigned char byte = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    hash = (hash ^ byte) * 1099511628211ull;
-  }
-  return hash;
-}
-
 // Reads the configuration once more for the names whose hash came twice;
 // of each name the one read first is kept and every later one is refused,
 // as the library does.

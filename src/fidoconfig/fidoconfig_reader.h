@@ -74,8 +74,6 @@ class FidoconfigReader : public AreaReader {
   // A walker over the configuration from its start, in `walker`; fails
   // when it cannot be opened or is no regular file.
   Status openWalker(std::unique_ptr<ConfigWalker>* walker);
-  // A hash of `name` with A to Z taken as a to z.
-  static uint64_t foldedHash(std::string_view name);
   // Reads the configuration again and notes in `found` every area whose
   // name (among those with a hash in `twice`) came before.
   void findNamesGivenAgain(const std::vector<uint64_t>& twice, ConfigWalker* found);
