@@ -14,7 +14,7 @@ bool processEnvironment(const std::string& name, std::string* value) {
   return true;
 }
 
-ConfigVariables::ConfigVariables(EnvironmentLookup environment, std::string configDir)
+ConfigVariables::ConfigVariables(EnvironmentLookup environment, const std::string& configDir)
     : environment_(environment) {
   set("OS", "UNIX");
   set("module", "htick");

@@ -29,7 +29,7 @@ class ConfigVariables {
  public:
   // Starts with the library's own variables; `configDir` is the folder of
   // the main configuration with its trailing slash.
-  ConfigVariables(EnvironmentLookup environment, std::string configDir);
+  ConfigVariables(EnvironmentLookup environment, const std::string& configDir);
 
   // Sets `name` to `value`; an empty value removes it. False when the
   // variables would hold more than they may.

@@ -32,6 +32,7 @@ std::vector<CommandLineItem> readCommandLine(int argc, const char* const* argv,
   longOptions.push_back(option{nullptr, 0, nullptr, 0});
   // getopt_long may reorder what it is given; it gets a copy of the list.
   std::vector<char*> words;
+  words.reserve(static_cast<size_t>(argc) + 1);
   for (int i = 0; i < argc; ++i) words.push_back(const_cast<char*>(argv[i]));
   words.push_back(nullptr);
 
