@@ -8,7 +8,8 @@ comments. Both files end their lines in CR LF, as on the BBS's machine.
 The same N always gives the same bytes, so runs stay comparable.
 
 With "husky" after the directory it also writes the same areas as Husky's
-htick reads them: husky/config, which sets a variable and includes
+htick reads them: husky/config, which sets a variable, names the uplink
+that every area lists as its link, and includes
 husky/areas0 to husky/areas9 through [configdir], each with a tenth of the
 areas as FileArea lines, and husky.cfg, the same settings with fidoconfig in
 place of ttickcfg.
@@ -206,7 +207,9 @@ def write_husky(directory):
                  if line.startswith(b"Area ")]
     with open(os.path.join(folder, "config"), "wb") as out:
         lines = ["# htick configuration of a busy file distribution hub",
-                 "address 2:2490/1234", "set FILES=/srv/fido/files", ""]
+                 "address 2:2490/1234", "set FILES=/srv/fido/files", "",
+                 "# the hub's uplink, which every file echo names",
+                 "Link Uplink", "Aka 2:2490/1", ""]
         lines += ["include [configdir]areas%d" % part for part in range(HUSKY_PARTS)]
         out.write(b"".join(l.encode("ascii") + b"\n" for l in lines))
     per_part = (len(areas) + HUSKY_PARTS - 1) // HUSKY_PARTS
@@ -216,7 +219,7 @@ def write_husky(directory):
             tag, rest = words[1], words[3:]
             while rest and rest[0] in OPTIONS:
                 rest = rest[1:]
-            lines.append('FileArea %-12s [FILES]/%s 2:2490/1234 -p 30 -d "%s"'
+            lines.append('FileArea %-12s [FILES]/%s 2:2490/1 -p 30 -d "%s"'
                          % (tag, tag.lower(), " ".join(rest)))
         with open(os.path.join(folder, "areas%d" % part), "wb") as out:
             out.write(b"".join(l.encode("ascii") + b"\n" for l in lines))
