@@ -85,7 +85,7 @@ void AreaFindings::convertedArea(const AreaDefinition& area) {
                                 " is taken as its description");
   }
   if (controlFile_) checkControlFile(area);
-  tagHashes_.push_back(foldedHash(area.tag));
+  tagHashes_.add(foldedHash(area.tag));
   if (meccaList_ && (hasControlByte(area.tag) || hasControlByte(area.description))) {
     add(Severity::kWarning, "tag or description of " + tag +
                                 " holds control bytes (shown as ^X); the MECCA list "
@@ -96,14 +96,7 @@ void AreaFindings::convertedArea(const AreaDefinition& area) {
 
 void AreaFindings::noteTagsGivenAgain(SettingsFile* settings, AreaReader* reader,
                                       const RunSettings& run) {
-  std::sort(tagHashes_.begin(), tagHashes_.end());
-  for (size_t i = 1; i < tagHashes_.size(); ++i) {
-    if (tagHashes_[i] == tagHashes_[i - 1] &&
-        (repeated_.empty() || repeated_.back() != tagHashes_[i])) {
-      repeated_.push_back(tagHashes_[i]);
-    }
-  }
-  tagHashes_ = std::vector<uint64_t>();
+  repeated_ = tagHashes_.repeated();
   if (repeated_.empty() || !reader->rewind()) return;
   // The second look gives no numbers: a number file would count them twice.
   RunSettings again = run;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "check/findings.h"
+#include "check/hash_tally.h"
 #include "output/ng_area_name.h"
 #include "run/conversion.h"
 #include "run/run_plan.h"
@@ -91,7 +92,7 @@ class AreaFindings : public AreaVisitor {
   RuleUse ngUse_;
   RuleUse typesUse_;
   NgAreaNamer ngNames_;                     // names the areas as the revival's file would
-  std::vector<uint64_t> tagHashes_;         // foldedHash of each converted tag
+  HashTally tagHashes_;                     // foldedHash of each converted tag
   std::vector<uint64_t> repeated_;          // sorted hashes that came more than once
   std::map<std::string, size_t> tagLines_;  // folded repeated tag, first line
   bool secondLook_ = false;                 // reading again for the repeated tags

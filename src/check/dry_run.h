@@ -25,7 +25,8 @@ class DryRun {
       : env_(env),
         out_(out),
         rendering_(localeRendering()),
-        preparation_(env, PreparationMode::kRehearsal, false) {}
+        preparation_(env, PreparationMode::kRehearsal, false),
+        findings_(env) {}
 
   int execute(const std::string& settingsName);
 

@@ -1,6 +1,5 @@
 #include "check/findings.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "text/cp437.h"
@@ -11,7 +10,7 @@ namespace plovix {
 void Findings::add(Severity severity, int file, size_t line, std::string message, size_t order) {
   ++counts_[static_cast<size_t>(severity)];
   if (countOnly_) return;
-  findings_.push_back(Finding{severity, file, line, order != 0 ? order : line, std::move(message)});
+  store_.add(Finding{severity, file, line, order != 0 ? order : line, std::move(message)});
 }
 
 std::string_view severityWord(Severity severity) {
@@ -26,16 +25,6 @@ std::string_view severityWord(Severity severity) {
   return "note";
 }
 
-namespace {
-
-// The settings file, then the input files as read, then the areas file.
-int fileGroup(int file) {
-  if (file == 0) return 0;
-  return file == Findings::kAreasFile ? 2 : 1;
-}
-
-}  // namespace
-
 void Findings::nameFile(int file, std::string name) {
   size_t index = static_cast<size_t>(file - 2);
   if (moreNames_.size() <= index) moreNames_.resize(index + 1);
@@ -44,12 +33,7 @@ void Findings::nameFile(int file, std::string name) {
 
 void Findings::write(OutputLine* out, std::string_view settingsName, std::string_view inputName,
                      std::string_view areasName) {
-  std::stable_sort(findings_.begin(), findings_.end(), [](const Finding& a, const Finding& b) {
-    if (a.severity != b.severity) return a.severity < b.severity;
-    if (fileGroup(a.file) != fileGroup(b.file)) return fileGroup(a.file) < fileGroup(b.file);
-    return a.order < b.order;
-  });
-  for (const Finding& finding : findings_) {
+  Status read = store_.tellInOrder([&](const Finding& finding) {
     std::string* line = out->startLine();
     if (finding.file == kAreasFile) {
       line->append(areasName);
@@ -64,6 +48,11 @@ void Findings::write(OutputLine* out, std::string_view settingsName, std::string
     line->append(": ").append(severityWord(finding.severity)).append(": ");
     line->append(finding.message);
     out->endLine();
+  });
+  // Not a finding of the files: the list above is what could be told.
+  if (!read.ok()) {
+    out->writeLine("plovix: findings kept in a temporary file could not be read back: " +
+                   read.reason());
   }
 }
 

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -182,6 +183,30 @@ TEST(PosixEnv, DroppedStagedFileLeavesNothing) {
   EXPECT_EQ(dir.entries().size(), 1u);
   staged.reset();
   EXPECT_EQ(dir.entries(), Names{});
+}
+
+// A scratch file is made in TMPDIR without a name there, reads back what
+// was appended, and falls back to nothing where TMPDIR cannot take it.
+TEST(PosixEnv, ScratchFileHasNoNameAndReadsBackByOffset) {
+  ScratchDirectory dir;
+  PosixEnv env;
+  ASSERT_EQ(::setenv("TMPDIR", dir.path().c_str(), 1), 0);
+  std::unique_ptr<ScratchFile> scratch;
+  ASSERT_TRUE(env.openScratch(&scratch).ok());
+  EXPECT_EQ(dir.entries(), Names{});
+  ASSERT_TRUE(scratch->append("first", 5).ok());
+  ASSERT_TRUE(scratch->append("second", 6).ok());
+  char buffer[16];
+  size_t got = 0;
+  ASSERT_TRUE(scratch->readAt(3, buffer, 4, &got).ok());
+  EXPECT_EQ(std::string(buffer, got), "stse");
+  ASSERT_TRUE(scratch->readAt(8, buffer, sizeof buffer, &got).ok());
+  EXPECT_EQ(std::string(buffer, got), "ond");
+  scratch.reset();
+  EXPECT_EQ(dir.entries(), Names{});
+  ASSERT_EQ(::setenv("TMPDIR", dir.pathOf("missing").c_str(), 1), 0);
+  EXPECT_FALSE(env.openScratch(&scratch).ok());
+  ::unsetenv("TMPDIR");
 }
 
 // A copy keeps the file itself: its inode, its other names.
