@@ -56,11 +56,6 @@ std::string_view withoutBlanksAround(std::string_view text) {
 std::string_view safePiece(std::string_view text, size_t pos, size_t* used, char* single) {
   *used = 1;
   unsigned char byte = static_cast<unsigned char>(text[pos]);
-  // Most bytes of a description are printable ASCII the expander leaves be.
-  if (byte >= 0x20 && byte < 0x7F && byte != '|' && byte != '$') {
-    *single = text[pos];
-    return std::string_view(single, 1);
-  }
   if (text.substr(pos, 4) == "|DF{") {
     // The expander looks for exactly these four bytes to show a file or run
     // a script; written this way they show as they are and name nothing.
@@ -79,6 +74,12 @@ std::string_view safePiece(std::string_view text, size_t pos, size_t* used, char
   return std::string_view(single, 1);
 }
 
+// Printable ASCII but the expander's two escape bytes: it shows these as
+// they are.
+bool leftAlone(unsigned char byte) {
+  return byte >= 0x20 && byte < 0x7F && byte != '|' && byte != '$';
+}
+
 // Hands `take` the pieces of `text` made safe as long as they fit in `width`
 // bytes (an escape cut in half would turn back into the code it hides);
 // returns the bytes taken, `cut` set when the text did not fit whole.
@@ -88,6 +89,17 @@ size_t takeSafePieces(std::string_view text, size_t width, bool* cut, Take take)
   size_t taken = 0;
   size_t pos = 0;
   while (pos < text.size()) {
+    // Most of a description is bytes the expander leaves be: a run of them
+    // goes at once.
+    size_t run = pos;
+    size_t limit = pos + std::min(text.size() - pos, width - taken);
+    while (run < limit && leftAlone(static_cast<unsigned char>(text[run]))) ++run;
+    if (run > pos) {
+      take(text.substr(pos, run - pos));
+      taken += run - pos;
+      pos = run;
+      continue;
+    }
     size_t used;
     char single;
     std::string_view piece = safePiece(text, pos, &used, &single);
