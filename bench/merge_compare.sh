@@ -60,6 +60,7 @@ if [ -z "${PLOVIX_BENCH_PROGRAM:-}" ]; then
   cmake --build "$build_dir" -j2 --target plovix >/dev/null
 fi
 plovix=${PLOVIX_BENCH_PROGRAM:-$build_dir/plovix}
+plovix=$(cd "$(dirname "$plovix")" && pwd)/$(basename "$plovix")
 commit=$(git -C "$source_dir" rev-parse --short HEAD 2>/dev/null || echo unknown)
 echo "source: $commit; machine: $(nproc) cores, $(uname -sr); scratch: $work"
 echo "program timed: $plovix"
@@ -79,7 +80,11 @@ cp "$dir/plovix.cfg" "$dir/plain.cfg"
 printf '%s\n' '# The sysop'"'"'s own areas' '' '[[division]]' 'key = "local"' \
   'description = "Local uploads"' '' '[[area]]' 'name = "up"' \
   'description = "New uploads"' 'acs = "Normal"' 'division = "local"' >"$dir/areas.toml"
-(cd "$dir" && "$plovix" merge.cfg >/dev/null 2>&1) || true
+if ! (cd "$dir" && "$plovix" merge.cfg >"$work/console.txt" 2>&1); then
+  cat "$work/console.txt" >&2
+  echo "merge_compare.sh: making the old areas.toml failed" >&2
+  exit 1
+fi
 echo 'ngupload     /srv/bbs/upload/' >>"$dir/merge.cfg"
 cp "$dir/areas.toml" "$dir/areas.old"
 printf 'ttick.cfg %s bytes, old areas.toml %s bytes, %s [[area]] tables\n' \

@@ -14,7 +14,7 @@ int hexValue(char c) {
   return -1;
 }
 
-// Whether a plain key line may not hold `c` in its key or text.
+// Whether a plain key line may not hold `c` in its key.
 bool breaksPlainLine(char c) { return c == '"' || c == '\\' || c == '#'; }
 
 }  // namespace
@@ -136,8 +136,8 @@ TomlTableKind tomlTableKind(std::string_view line) {
 }
 
 bool readPlainTomlKeyLine(std::string_view content, std::string_view* key, std::string_view* text) {
-  // One pass: the key up to the first "=", blanks, the opening quote, the
-  // text up to the closing quote, which must be the last byte.
+  // The key up to the first "=", blanks, the opening quote, the text up to
+  // the closing quote, which must be the last byte.
   size_t size = content.size();
   if (content[size - 1] != '"') return false;
   size_t i = 0;
@@ -149,12 +149,12 @@ bool readPlainTomlKeyLine(std::string_view content, std::string_view* key, std::
   ++i;
   while (i < size && isBlank(content[i])) ++i;
   if (i + 1 >= size || content[i] != '"') return false;
-  size_t open = i;
-  for (++i; i + 1 < size; ++i) {
-    if (breaksPlainLine(content[i])) return false;
-  }
+  std::string_view inside = content.substr(i + 1, size - i - 2);
+  // One quote inside makes it another kind of line; a backslash or "#" in a
+  // string neither ends it nor starts a comment.
+  if (inside.find('"') != std::string_view::npos) return false;
   *key = trimmedTomlLine(content.substr(0, equals));
-  *text = content.substr(open + 1, size - open - 2);
+  *text = inside;
   return true;
 }
 

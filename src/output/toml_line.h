@@ -37,9 +37,10 @@ std::string_view tomlHidingProblem(std::string_view value);
 
 // Splits the trimmed, non-empty `content` when it is a plain key line, as
 // Plovix writes them and most a sysop writes: `key = "text"` with no quote,
-// backslash or "#" in the key or the text and nothing after the closing
-// quote. Such a line holds no comment and hides no line, and its text is its
-// value as is. False for any other line, which needs the general reading.
+// backslash or "#" in the key, no quote in the text and nothing after the
+// closing quote. Such a line holds no comment and hides no line, and its
+// text is its value as is unless it holds a backslash (an escape). False
+// for any other line, which needs the general reading.
 bool readPlainTomlKeyLine(std::string_view content, std::string_view* key, std::string_view* text);
 
 // What a table header line starts.

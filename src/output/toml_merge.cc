@@ -98,11 +98,13 @@ bool TomlMerge::Splitter::readKeyLine(std::string_view content, size_t number,
   std::string_view plainKey;
   std::string_view plainText;
   if (readPlainTomlKeyLine(content, &plainKey, &plainText)) {
-    if (watches(plainKey)) {
+    if (!watches(plainKey)) return true;
+    // A value with an escape is read as the revival reads it, below.
+    if (plainText.find('\\') == std::string_view::npos) {
       value_.assign(plainText);
       matches_ = equalsFolded(value_, key_);
+      return true;
     }
-    return true;
   }
   std::string_view pair = withoutTomlComment(content);
   size_t equals = pair.find('=');
