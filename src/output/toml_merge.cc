@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "output/toml_line.h"
 #include "text/text_match.h"
 
 namespace plovix {
@@ -10,173 +11,6 @@ namespace plovix {
 namespace {
 
 constexpr size_t kNone = static_cast<size_t>(-1);
-
-// The revival reads the file in lines of at most this many bytes before the
-// line end; a longer line is split in two, and its rest may read as a table
-// header.
-constexpr size_t kRevivalLineLimit = 4094;
-
-// Blank to the revival's line reader, which trims these around every line.
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-// `line` up to a "#" outside a double-quoted string, as the revival cuts
-// comments.
-std::string_view withoutComment(std::string_view line) {
-  bool inString = false;
-  for (size_t i = 0; i < line.size(); ++i) {
-    char c = line[i];
-    if (inString) {
-      if (c == '\\') {
-        ++i;
-      } else if (c == '"') {
-        inString = false;
-      }
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '#') {
-      return line.substr(0, i);
-    }
-  }
-  return line;
-}
-
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// Reads `value` as one basic string and nothing after it but blanks or a
-// comment, its escapes read as the revival reads them; false when it is
-// anything else (single quotes, no closing quote, a number, more text).
-bool readBasicString(std::string_view value, std::string* out) {
-  value = trimmed(value);
-  if (value.empty() || value[0] != '"') return false;
-  out->clear();
-  size_t i = 1;
-  for (;;) {
-    if (i >= value.size()) return false;
-    char c = value[i++];
-    if (c == '"') break;
-    if (c != '\\') {
-      out->push_back(c);
-      continue;
-    }
-    if (i >= value.size()) return false;
-    char e = value[i++];
-    switch (e) {
-      case 'n':
-        out->push_back('\n');
-        break;
-      case 'r':
-        out->push_back('\r');
-        break;
-      case 't':
-        out->push_back('\t');
-        break;
-      case 'a':
-        out->push_back('\a');
-        break;
-      case 'b':
-        out->push_back('\b');
-        break;
-      case 'f':
-        out->push_back('\f');
-        break;
-      case 'x':
-        if (i + 1 < value.size() && hexValue(value[i]) >= 0 && hexValue(value[i + 1]) >= 0) {
-          out->push_back(static_cast<char>(hexValue(value[i]) * 16 + hexValue(value[i + 1])));
-          i += 2;
-        } else {
-          out->push_back('x');
-        }
-        break;
-      default:
-        out->push_back(e);
-        break;  // "\\", "\"" and what the revival takes as itself
-    }
-  }
-  std::string_view rest = trimmed(value.substr(i));
-  return rest.empty() || rest[0] == '#';
-}
-
-// Why the value `value` of a key line would hide the lines after it from a
-// reader of lines (a multi-line string, an array or inline table left
-// open); empty when it does not.
-std::string_view hidingProblem(std::string_view value) {
-  int depth = 0;
-  for (size_t i = 0; i < value.size(); ++i) {
-    char c = value[i];
-    if (c == '"' || c == '\'') {
-      if (value.substr(i, 3) == std::string(3, c)) {
-        return "a multi-line string (\"\"\" or ''') spans lines; Plovix merges only files "
-               "of one value a line";
-      }
-      // To the closing quote; a string left open ends the line.
-      size_t j = i + 1;
-      while (j < value.size() && value[j] != c) j += (c == '"' && value[j] == '\\') ? 2 : 1;
-      if (j >= value.size()) return {};
-      i = j;
-    } else if (c == '#') {
-      break;
-    } else if (c == '[' || c == '{') {
-      ++depth;
-    } else if ((c == ']' || c == '}') && depth > 0) {
-      --depth;
-    }
-  }
-  if (depth > 0) {
-    return "an array or inline table is left open at the end of the line; Plovix merges "
-           "only files of one value a line";
-  }
-  return {};
-}
-
-// Whether `text` holds a double quote, a backslash or a "#"; a loop, as a
-// search for any of a set would look up the set for every byte.
-bool holdsQuoteOrComment(std::string_view text) {
-  for (char c : text) {
-    if (c == '"' || c == '\\' || c == '#') return true;
-  }
-  return false;
-}
-
-// The lines Plovix writes, and most a sysop writes: `key = "text"` with no
-// quote, backslash or "#" in the key or the text and nothing after the
-// closing quote. Such a line holds no comment and hides no line, and its
-// text is its value as is, so the general reading is not needed for it.
-bool readPlainKeyLine(std::string_view content, std::string_view* key, std::string_view* text) {
-  if (content.back() != '"') return false;
-  size_t equals = content.find('=');
-  if (equals == std::string_view::npos) return false;
-  std::string_view value = trimmed(content.substr(equals + 1));
-  if (value.size() < 2 || value[0] != '"') return false;
-  *key = content.substr(0, equals);
-  *text = value.substr(1, value.size() - 2);
-  if (holdsQuoteOrComment(*key) || holdsQuoteOrComment(*text)) return false;
-  *key = trimmed(*key);
-  return true;
-}
-
-enum class TableKind { kArea, kDivision, kOther };
-
-TableKind kindOfHeader(std::string_view line) {
-  line = trimmed(withoutComment(line));
-  if (line.size() < 4 || line.substr(0, 2) != "[[" || line.substr(line.size() - 2) != "]]") {
-    return TableKind::kOther;
-  }
-  std::string_view name = trimmed(line.substr(2, line.size() - 4));
-  if (name == "area") return TableKind::kArea;
-  if (name == "division") return TableKind::kDivision;
-  return TableKind::kOther;
-}
 
 }  // namespace
 
@@ -197,8 +31,8 @@ class TomlMerge::Splitter {
   void addDivisionAt(size_t at);
   // Whether the value of `key` tells whose table the current one is.
   bool watches(std::string_view key) const {
-    return inTable_ && ((kind_ == TableKind::kArea && key == "division") ||
-                        (kind_ == TableKind::kDivision && key == "key"));
+    return inTable_ && ((kind_ == TomlTableKind::kArea && key == "division") ||
+                        (kind_ == TomlTableKind::kDivision && key == "key"));
   }
   // Reads one key line of the current table; false when it is unsafe.
   bool readKeyLine(std::string_view content, size_t number, TomlMergeRefusal* refusal);
@@ -210,7 +44,7 @@ class TomlMerge::Splitter {
   bool inTable_ = false;
   size_t textStart_ = 0;
   size_t headerLine_ = 0;
-  TableKind kind_ = TableKind::kOther;
+  TomlTableKind kind_ = TomlTableKind::kOther;
   bool matches_ = false;  // the last division or key value equals the key
   size_t leadKeep_ = 0;   // the current table's leading lines up to their last comment end here
   size_t areasAt_ = kNone;
@@ -235,7 +69,7 @@ void TomlMerge::Splitter::settle(size_t end) {
     keep(0, end);  // the text before the first table
     return;
   }
-  if (kind_ == TableKind::kArea && matches_) {
+  if (kind_ == TomlTableKind::kArea && matches_) {
     ++counts.replacedAreas;
     // The sysop's comments before the table stay; blank lines alone go.
     keep(textStart_, leadKeep_);
@@ -247,8 +81,8 @@ void TomlMerge::Splitter::settle(size_t end) {
     return;
   }
   keep(textStart_, end);
-  if (kind_ == TableKind::kArea) ++counts.keptAreas;
-  if (kind_ != TableKind::kDivision) return;
+  if (kind_ == TomlTableKind::kArea) ++counts.keptAreas;
+  if (kind_ != TomlTableKind::kDivision) return;
   ++counts.keptDivisions;
   lastDivisionEnd_ = end;
   if (!matches_) return;
@@ -263,21 +97,23 @@ bool TomlMerge::Splitter::readKeyLine(std::string_view content, size_t number,
                                       TomlMergeRefusal* refusal) {
   std::string_view plainKey;
   std::string_view plainText;
-  if (readPlainKeyLine(content, &plainKey, &plainText)) {
-    if (watches(plainKey)) {
+  if (readPlainTomlKeyLine(content, &plainKey, &plainText)) {
+    if (!watches(plainKey)) return true;
+    // A value with an escape is read as the revival reads it, below.
+    if (plainText.find('\\') == std::string_view::npos) {
       value_.assign(plainText);
       matches_ = equalsFolded(value_, key_);
+      return true;
     }
-    return true;
   }
-  std::string_view pair = withoutComment(content);
+  std::string_view pair = withoutTomlComment(content);
   size_t equals = pair.find('=');
   if (content[0] == '#' || equals == std::string_view::npos) return true;
   std::string_view valueText = content.substr(equals + 1);
-  std::string_view problem = hidingProblem(valueText);
-  bool watched = watches(trimmed(pair.substr(0, equals)));
-  if (problem.empty() && watched && !readBasicString(valueText, &value_)) {
-    problem = kind_ == TableKind::kArea
+  std::string_view problem = tomlHidingProblem(valueText);
+  bool watched = watches(trimmedTomlLine(pair.substr(0, equals)));
+  if (problem.empty() && watched && !readTomlBasicString(valueText, &value_)) {
+    problem = kind_ == TomlTableKind::kArea
                   ? "the division of an [[area]] table is not a string in double quotes; "
                     "Plovix cannot tell whose area it is"
                   : "the key of a [[division]] table is not a string in double quotes; "
@@ -312,7 +148,7 @@ bool TomlMerge::Splitter::split(TomlMergeRefusal* refusal) {
           "takes the rest for a line of its own";
       return false;
     }
-    std::string_view content = trimmed(line);
+    std::string_view content = trimmedTomlLine(line);
     if (content.empty() || content[0] == '#') {
       if (leadStart == kNone) leadStart = start;
       if (!content.empty()) leadComment = end;
@@ -323,7 +159,7 @@ bool TomlMerge::Splitter::split(TomlMergeRefusal* refusal) {
       textStart_ = textStart;
       leadKeep_ = leadComment != kNone ? leadComment : textStart;
       headerLine_ = number;
-      kind_ = kindOfHeader(content);
+      kind_ = tomlTableKind(content);
       matches_ = false;
       leadStart = leadComment = kNone;
     } else {

@@ -1,0 +1,82 @@
+#ifndef PLOVIX_OUTPUT_NG_AREA_TEXT_H_
+#define PLOVIX_OUTPUT_NG_AREA_TEXT_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "area/area_definition.h"
+#include "output/ng_path.h"
+#include "output/ng_settings.h"
+
+namespace plovix {
+
+// The description of `area` in the revival's file: the control file's Desc
+// text (tag in 15 columns, description) when areas are named by number, the
+// description alone when by tag; with every byte the revival's display
+// expander would act on defused, cut to at most the settings' width in bytes
+// without splitting an escape or a well-formed UTF-8 character; `cut`, when
+// given, tells whether anything had to go.
+std::string ngDescription(const AreaDefinition& area, const NgSettings& settings,
+                          bool* cut = nullptr);
+
+// `text` with every byte the revival's display expander would act on
+// defused, cut to `width` bytes as ngDescription cuts; `cut` as there.
+std::string ngSafeText(std::string_view text, size_t width, bool* cut = nullptr);
+
+// The first rule of `rules` whose pattern matches `tag`, or null.
+const NgTypesRule* firstNgTypesRule(const std::vector<NgTypesRule>& rules, std::string_view tag);
+
+// Appends `value` to `out` as a TOML basic string, quotes included: "\" and
+// '"' escaped, bytes 0x00-0x1F and 0x7F as blanks, other bytes raw.
+void appendTomlString(std::string_view value, std::string* out);
+
+// The table of `area`, named `name`, in the revival's file as `settings`
+// make it, from its blank line to its last line end. `refusal` is set to why
+// the revival would refuse its whole file over it (a path of 100 bytes or
+// more, a line of 4096 or more, strings past its 960-byte area record), or
+// emptied.
+std::string ngAreaText(const AreaDefinition& area, std::string_view name,
+                       const NgSettings& settings, std::string* refusal);
+
+// Renders the [[area]] tables of one run, one at a time, into a buffer kept
+// from one area to the next. What every area of the run shares (the upload
+// directory, the division, the types list of each ngtypes line) is rendered
+// once, when the text is made; an area's values are rendered straight into
+// the buffer, escaped as they go, and its lines measured as they are put.
+class NgAreaText {
+ public:
+  // Renders as `settings` say, read here and at each area; they must
+  // outlive the text.
+  explicit NgAreaText(const NgSettings& settings);
+
+  NgAreaText(const NgAreaText&) = delete;
+  NgAreaText& operator=(const NgAreaText&) = delete;
+
+  // The table of `area`, named `name`, as ngAreaText makes it, valid until
+  // the next call; `refusal` is set as ngAreaText sets it.
+  std::string_view render(const AreaDefinition& area, std::string_view name,
+                          std::string_view* refusal);
+
+ private:
+  // Puts the description's line from `description` made safe; returns the
+  // end, `safeSize` set to the bytes of the safe text before its escapes.
+  char* putDescription(char* at, std::string_view description, size_t* safeSize) const;
+
+  const NgSettings& settings_;
+  std::string upload_;       // the upload directory, as a path
+  std::string middleLines_;  // the menu and division lines
+  std::string uploadLine_;
+  size_t sharedLongest_ = 0;             // the longest of the two above, without line ends
+  std::vector<std::string> typesLines_;  // per ngtypes line, in its order
+  std::string noTypesLine_;
+  size_t typesRoom_ = 0;  // the longest types line
+  std::string descText_;  // the control file's Desc text of the area
+  std::string download_;  // the area's download directory
+  std::string text_;      // the rendered table
+};
+
+}  // namespace plovix
+
+#endif  // PLOVIX_OUTPUT_NG_AREA_TEXT_H_

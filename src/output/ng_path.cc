@@ -1,0 +1,52 @@
+#include "output/ng_path.h"
+
+#include <algorithm>
+
+#include "text/text_match.h"
+
+namespace plovix {
+
+namespace {
+
+bool isBlankOrTab(char byte) { return byte == ' ' || byte == '\t'; }
+
+std::string_view withoutTrailingBlanks(std::string_view text) {
+  while (!text.empty() && isBlankOrTab(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// `path` turned into a directory of the revival, in place.
+void makeNgDirectory(std::string* path) {
+  std::replace(path->begin(), path->end(), '\\', '/');
+  // The revival joins file names straight onto the directory.
+  if (!path->empty() && path->back() != '/') path->push_back('/');
+}
+
+}  // namespace
+
+void assignNgPath(std::string_view path, const std::vector<NgPathRule>& rules, std::string* out) {
+  out->assign(path);
+  for (const NgPathRule& rule : rules) {
+    if (!patternMatches(rule.pattern, path)) continue;
+    // A match means the pattern is not empty.
+    size_t replaced = rule.pattern.back() == '*' ? rule.pattern.size() - 1 : path.size();
+    out->assign(withoutTrailingBlanks(rule.replacement));
+    out->append(path.substr(replaced));
+    break;
+  }
+  makeNgDirectory(out);
+}
+
+std::string mapNgPath(std::string_view path, const std::vector<NgPathRule>& rules) {
+  std::string mapped;
+  assignNgPath(path, rules, &mapped);
+  return mapped;
+}
+
+std::string ngDirectory(std::string_view path) {
+  std::string directory(path);
+  makeNgDirectory(&directory);
+  return directory;
+}
+
+}  // namespace plovix

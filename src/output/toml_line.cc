@@ -1,0 +1,161 @@
+#include "output/toml_line.h"
+
+namespace plovix {
+
+namespace {
+
+// Blank to the revival's line reader, which trims these around every line.
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Whether a plain key line may not hold `c` in its key.
+bool breaksPlainLine(char c) { return c == '"' || c == '\\' || c == '#'; }
+
+}  // namespace
+
+std::string_view trimmedTomlLine(std::string_view text) {
+  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::string_view withoutTomlComment(std::string_view line) {
+  bool inString = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    char c = line[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '#') {
+      return line.substr(0, i);
+    }
+  }
+  return line;
+}
+
+bool readTomlBasicString(std::string_view value, std::string* out) {
+  value = trimmedTomlLine(value);
+  if (value.empty() || value[0] != '"') return false;
+  out->clear();
+  size_t i = 1;
+  for (;;) {
+    if (i >= value.size()) return false;
+    char c = value[i++];
+    if (c == '"') break;
+    if (c != '\\') {
+      out->push_back(c);
+      continue;
+    }
+    if (i >= value.size()) return false;
+    char e = value[i++];
+    switch (e) {
+      case 'n':
+        out->push_back('\n');
+        break;
+      case 'r':
+        out->push_back('\r');
+        break;
+      case 't':
+        out->push_back('\t');
+        break;
+      case 'a':
+        out->push_back('\a');
+        break;
+      case 'b':
+        out->push_back('\b');
+        break;
+      case 'f':
+        out->push_back('\f');
+        break;
+      case 'x':
+        if (i + 1 < value.size() && hexValue(value[i]) >= 0 && hexValue(value[i + 1]) >= 0) {
+          out->push_back(static_cast<char>(hexValue(value[i]) * 16 + hexValue(value[i + 1])));
+          i += 2;
+        } else {
+          out->push_back('x');
+        }
+        break;
+      default:
+        out->push_back(e);
+        break;  // "\\", "\"" and what the revival takes as itself
+    }
+  }
+  std::string_view rest = trimmedTomlLine(value.substr(i));
+  return rest.empty() || rest[0] == '#';
+}
+
+std::string_view tomlHidingProblem(std::string_view value) {
+  int depth = 0;
+  for (size_t i = 0; i < value.size(); ++i) {
+    char c = value[i];
+    if (c == '"' || c == '\'') {
+      if (value.substr(i, 3) == (c == '"' ? "\"\"\"" : "'''")) {
+        return "a multi-line string (\"\"\" or ''') spans lines; Plovix merges only files "
+               "of one value a line";
+      }
+      // To the closing quote; a string left open ends the line.
+      size_t j = i + 1;
+      while (j < value.size() && value[j] != c) j += (c == '"' && value[j] == '\\') ? 2 : 1;
+      if (j >= value.size()) return {};
+      i = j;
+    } else if (c == '#') {
+      break;
+    } else if (c == '[' || c == '{') {
+      ++depth;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  if (depth > 0) {
+    return "an array or inline table is left open at the end of the line; Plovix merges "
+           "only files of one value a line";
+  }
+  return {};
+}
+
+TomlTableKind tomlTableKind(std::string_view line) {
+  line = trimmedTomlLine(withoutTomlComment(line));
+  if (line.size() < 4 || line.substr(0, 2) != "[[" || line.substr(line.size() - 2) != "]]") {
+    return TomlTableKind::kOther;
+  }
+  std::string_view name = trimmedTomlLine(line.substr(2, line.size() - 4));
+  if (name == "area") return TomlTableKind::kArea;
+  if (name == "division") return TomlTableKind::kDivision;
+  return TomlTableKind::kOther;
+}
+
+bool readPlainTomlKeyLine(std::string_view content, std::string_view* key, std::string_view* text) {
+  // The key up to the first "=", blanks, the opening quote, the text up to
+  // the closing quote, which must be the last byte.
+  size_t size = content.size();
+  if (content[size - 1] != '"') return false;
+  size_t i = 0;
+  for (; i < size && content[i] != '='; ++i) {
+    if (breaksPlainLine(content[i])) return false;
+  }
+  if (i == size) return false;
+  size_t equals = i;
+  ++i;
+  while (i < size && isBlank(content[i])) ++i;
+  if (i + 1 >= size || content[i] != '"') return false;
+  std::string_view inside = content.substr(i + 1, size - i - 2);
+  // One quote inside makes it another kind of line; a backslash or "#" in a
+  // string neither ends it nor starts a comment.
+  if (inside.find('"') != std::string_view::npos) return false;
+  *key = trimmedTomlLine(content.substr(0, equals));
+  *text = inside;
+  return true;
+}
+
+}  // namespace plovix
