@@ -356,8 +356,10 @@ TEST(SharedFolder, SecondRunLeavesALiveRunsStagedFilesAlone) {
       "(\"$1\" -q first.cfg 2>err1; echo $? >rc1) &\n"
       "exec 3>input.fifo\n"
       "printf 'Area FIRST /srv/first/ The first run\\r\\n' >&3\n"
-      "i=0; until ls -A | grep -q 'plovix-'; do i=$((i+1)); [ $i -gt 500 ] && exit 8; "
-      "sleep 0.01; done\n"
+      // All three staged files, not the first alone: they are made one
+      // after the other, and a busy machine may show the first early.
+      "i=0; until [ \"$(ls -A | grep -c 'plovix-')\" -ge 3 ]; do i=$((i+1)); "
+      "[ $i -gt 500 ] && exit 8; sleep 0.01; done\n"
       "ls -A | grep 'plovix-' >staged.before\n"
       "\"$1\" -q plovix.cfg 2>err2; echo $? >rc2\n"
       "ls -A | grep 'plovix-' >staged.after\n"
