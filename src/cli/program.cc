@@ -30,7 +30,12 @@ int dryRun(const Arguments& args, Env* env, OutputLine* console, OutputLine* sta
     return kCheckWrongArguments;
   }
   std::string settingsName(args.names.empty() ? kDefaultSettings : args.names[0]);
-  return checkWithSettings(settingsName, env, standardOutput);
+  // The report goes to standard output alone, so its lines may go out in
+  // blocks: a large input can have a hundred thousand findings.
+  standardOutput->gatherLines();
+  int status = checkWithSettings(settingsName, env, standardOutput);
+  standardOutput->flush();
+  return status;
 }
 
 // The files of a run, for a systemd drop-in: at most one settings file name.

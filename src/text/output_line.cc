@@ -20,6 +20,7 @@ void OutputLine::writeLine(std::string_view line) {
 void OutputLine::writeBytes(std::string_view bytes) {
   constexpr size_t kBlock = 64 * 1024;
   if (sink_ == nullptr) return;
+  flush();
   if (rendering_ != Rendering::kRaw) {
     // A terminal shows the text line by line, as it shows every other line.
     while (!bytes.empty()) {
@@ -88,9 +89,23 @@ bool OutputLine::writeDirect(std::string_view line) {
   return true;
 }
 
+void OutputLine::flush() {
+  if (sink_ != nullptr && !gathered_.empty() && !sink_->write(gathered_.data(), gathered_.size())) {
+    failed_ = true;
+  }
+  gathered_.clear();
+  releaseHugeRoom(&gathered_);
+}
+
 void OutputLine::sendLine() {
   if (sink_ != nullptr) {
     const std::string* bytes = &line_;
+    if (rendering_ == Rendering::kRaw && gathering_) {
+      if (gathered_.size() + line_.size() + lineEnd_.size() > kKeptLineRoom) flush();
+      gathered_.append(line_).append(lineEnd_);
+      releaseHugeRoom(&line_);
+      return;
+    }
     if (rendering_ == Rendering::kRaw) {
       line_.append(lineEnd_);
     } else {

@@ -54,6 +54,10 @@ class OutputLine {
   // line without failing.
   explicit OutputLine(ByteSink* sink, Rendering rendering = Rendering::kRaw,
                       LineEnd lineEnd = LineEnd::kCrLf);
+  // Hands on the lines still gathered.
+  ~OutputLine() { flush(); }
+  OutputLine(const OutputLine&) = delete;
+  OutputLine& operator=(const OutputLine&) = delete;
 
   // Writes `line` followed by the line end.
   void writeLine(std::string_view line);
@@ -78,6 +82,14 @@ class OutputLine {
   // would send it.
   void finish(const char* end);
 
+  // From now on raw lines for a sink without a buffer of its own wait in a
+  // block and go out together, a report of many thousand lines in a few
+  // writes instead of one each; flush() hands on what waits.
+  void gatherLines() { gathering_ = true; }
+
+  // Hands on the lines gathered so far.
+  void flush();
+
   // What ends each line.
   std::string_view lineEnd() const { return lineEnd_; }
 
@@ -99,6 +111,8 @@ class OutputLine {
   std::string pending_;     // room() where the sink has no buffer
   std::string line_;        // the line as the writers render it
   std::string rendered_;    // a terminal's rendering of line_
+  std::string gathered_;    // lines that wait for flush()
+  bool gathering_ = false;
   bool failed_ = false;
 };
 

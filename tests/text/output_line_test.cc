@@ -40,6 +40,44 @@ TEST(OutputLine, RemembersAFailedWrite) {
   EXPECT_EQ(sink.writes().size(), 3u);
 }
 
+// Gathered lines go out in blocks of whole lines, in their order with bytes
+// written as they are; a failed block is on record; the rest goes out at
+// flush() or at the end.
+TEST(OutputLine, GatheredLinesGoOutInBlocksOfWholeLines) {
+  CaptureSink sink;
+  std::string expected;
+  {
+    OutputLine out(&sink, Rendering::kRaw, LineEnd::kLf);
+    out.gatherLines();
+    for (int i = 0; i < 20000; ++i) {
+      std::string line = "finding " + std::to_string(i);
+      out.writeLine(line);
+      expected += line + "\n";
+    }
+    out.writeBytes("kept\n");
+    expected += "kept\n";
+    out.writeLine("last");
+    expected += "last\n";
+    EXPECT_FALSE(out.failed());
+  }
+  std::string joined;
+  for (const std::string& write : sink.writes()) {
+    EXPECT_LE(write.size(), kKeptLineRoom);
+    EXPECT_EQ(write.back(), '\n');
+    joined += write;
+  }
+  EXPECT_EQ(joined, expected);
+  EXPECT_LT(sink.writes().size(), 20u);
+
+  CaptureSink failing;
+  OutputLine out(&failing, Rendering::kRaw, LineEnd::kLf);
+  out.gatherLines();
+  out.writeLine("refused");
+  failing.setFailing(true);
+  out.flush();
+  EXPECT_TRUE(out.failed());
+}
+
 TEST(OutputLine, NullSinkDiscardsWithoutFailing) {
   OutputLine out(nullptr, Rendering::kTerminalUtf8);
   out.writeLine("\xC9\xCD\xBB");
