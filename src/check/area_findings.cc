@@ -78,16 +78,15 @@ void AreaFindings::convertedArea(const AreaDefinition& area) {
   useRules(privRules_, area.tag, &privUse_);
   useRules(ngRules_, area.downloadPath, &ngUse_);
   useRules(typesRules_, area.tag, &typesUse_);
-  std::string tag = quoted(area.tag, rendering_);
   if (reader_->descriptionLine() != reader_->areaLine()) {
-    add(Severity::kWarning, "area " + tag + " has no description on its line; " +
-                                lineText(reader_->descriptionLine()) +
-                                " is taken as its description");
+    add(Severity::kWarning,
+        "area " + quoted(area.tag, rendering_) + " has no description on its line; " +
+            lineText(reader_->descriptionLine()) + " is taken as its description");
   }
   if (controlFile_) checkControlFile(area);
   tagHashes_.add(foldedHash(area.tag));
   if (meccaList_ && (hasControlByte(area.tag) || hasControlByte(area.description))) {
-    add(Severity::kWarning, "tag or description of " + tag +
+    add(Severity::kWarning, "tag or description of " + quoted(area.tag, rendering_) +
                                 " holds control bytes (shown as ^X); the MECCA list "
                                 "shows blanks there");
   }
@@ -119,9 +118,8 @@ void AreaFindings::noteTagGivenAgain(const AreaDefinition& area) {
 }
 
 void AreaFindings::checkControlFile(const AreaDefinition& area) {
-  std::string tag = quoted(area.tag, rendering_);
   if (area.tag.size() >= kDescTagWidth) {
-    add(Severity::kNote, "tag " + tag +
+    add(Severity::kNote, "tag " + quoted(area.tag, rendering_) +
                              " has 15 characters or more; it runs into the description in the "
                              "control file");
   }
@@ -129,7 +127,7 @@ void AreaFindings::checkControlFile(const AreaDefinition& area) {
   // A loop, as a search for any of a set would look up the set per byte.
   if (std::any_of(area.description.begin(), area.description.end(),
                   [](char c) { return c == '%' || c == ';'; })) {
-    add(Severity::kNote, "description of " + tag +
+    add(Severity::kNote, "description of " + quoted(area.tag, rendering_) +
                              " holds \"%\" or \";\"; the classic control-file compiler "
                              "takes it as the start of a comment and drops the rest");
   }
@@ -150,29 +148,31 @@ void AreaFindings::checkControlFileLines(const AreaDefinition& area) {
 }
 
 void AreaFindings::checkRevival(const AreaDefinition& area) {
-  std::string tag = quoted(area.tag, rendering_);
   std::string refusal;
   std::string name = ngNames_.nameOf(area);
   ngAreaText(area, name, *ng_, &refusal);
   if (ng_->naming == NgNaming::kTag && name != area.tag) {
     // Callers type the name; one that is not the tag needs telling.
-    add(Severity::kNote, "area " + tag + " is named " + quoted(name, rendering_) +
+    add(Severity::kNote, "area " + quoted(area.tag, rendering_) + " is named " +
+                             quoted(name, rendering_) +
                              " in the TOML file, as its tag holds bytes a caller cannot select, "
                              "is given already in any letter case, or is too long");
   }
   if (!refusal.empty()) {
     ++leftOut_;
-    add(Severity::kWarning, "area " + tag + " is left out of the TOML file: " + refusal +
+    add(Severity::kWarning, "area " + quoted(area.tag, rendering_) +
+                                " is left out of the TOML file: " + refusal +
                                 "; the revival would refuse the whole file over it");
   }
   if (area.accessLevel.find_first_not_of(" \t") == std::string::npos) {
     add(Severity::kWarning,
-        "area " + tag + " has an empty access level; the revival then lets every caller in");
+        "area " + quoted(area.tag, rendering_) +
+            " has an empty access level; the revival then lets every caller in");
   }
   bool cut = false;
   ngDescription(area, *ng_, &cut);
   if (cut) {
-    std::string message = "description of " + tag + " is cut to ";
+    std::string message = "description of " + quoted(area.tag, rendering_) + " is cut to ";
     appendDecimal(&message, static_cast<int64_t>(ng_->descriptionWidth));
     add(Severity::kNote, message + " bytes in the TOML file (ngdescwidth)");
   }
@@ -181,7 +181,8 @@ void AreaFindings::checkRevival(const AreaDefinition& area) {
       [&](const NgPathRule& rule) { return patternMatches(rule.pattern, area.downloadPath); });
   if (!mapped && startsWithDriveLetter(area.downloadPath)) {
     add(Severity::kWarning, "download path " + quoted(area.downloadPath, rendering_) + " of " +
-                                tag + " has a drive letter and no ngpath rule maps it");
+                                quoted(area.tag, rendering_) +
+                                " has a drive letter and no ngpath rule maps it");
   }
 }
 
