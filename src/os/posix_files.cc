@@ -187,7 +187,8 @@ char* PosixStagedFile::room(size_t size) {
   // After a failure the staged content is lost anyway; nothing more piles up.
   if (!failure_.ok()) return nullptr;
   if (capacity_ - used_ < size) {
-    if (used_ > 0 && !flushBuffer()) return nullptr;
+    if (used_ > 0 && !flushBuffer(false)) return nullptr;
+    if (capacity_ - used_ < size && used_ > 0 && !flushBuffer(true)) return nullptr;
     // A line of many megabytes (a huge tag) gets room of its own for once.
     if (size > capacity_) {
       capacity_ = size;
@@ -199,12 +200,21 @@ char* PosixStagedFile::room(size_t size) {
 
 bool PosixStagedFile::filled(const char* end) {
   used_ = static_cast<size_t>(end - buffer_.get());
-  return used_ < kWriteBlock || flushBuffer();
+  return used_ < kWriteBlock || flushBuffer(false);
 }
 
-bool PosixStagedFile::flushBuffer() {
-  int error = writeAll(fd_, buffer_.get(), used_);
-  flushed_ += used_;
+bool PosixStagedFile::flushBuffer(bool whole) {
+  // While more is to come, the bytes up to the last block boundary of the
+  // file only, the rest kept for the next write: every write then ends on
+  // a page boundary. Where the system keeps pages stable, a page the disk
+  // has been asked to write (below) takes no more bytes until the disk is
+  // done with it, so a write that ended inside a page would make the next
+  // one wait for the disk, and the run would wait for each megabyte in turn.
+  size_t count = used_;
+  uint64_t boundary = (flushed_ + used_) / kWriteBlock * kWriteBlock;
+  if (!whole) count = boundary > flushed_ ? static_cast<size_t>(boundary - flushed_) : 0;
+  int error = writeAll(fd_, buffer_.get(), count);
+  flushed_ += count;
 #ifdef __linux__
   // The disk starts on each megabyte at once, so the sync at the end of the
   // run has little left to wait for.
@@ -214,9 +224,10 @@ bool PosixStagedFile::flushBuffer() {
     started_ = flushed_;
   }
 #endif
-  used_ = 0;
+  if (count < used_) std::memmove(buffer_.get(), buffer_.get() + count, used_ - count);
+  used_ -= count;
   // A line of many megabytes (a huge tag) gives its room back.
-  if (capacity_ > 4 * kWriteBlock) {
+  if (capacity_ > 4 * kWriteBlock && used_ == 0) {
     capacity_ = kWriteBlock + 4096;
     buffer_.reset(new char[capacity_]);
   }
@@ -225,7 +236,7 @@ bool PosixStagedFile::flushBuffer() {
 }
 
 Status PosixStagedFile::flush() {
-  if (failure_.ok() && used_ > 0) flushBuffer();
+  if (failure_.ok() && used_ > 0) flushBuffer(true);
   return failure_;
 }
 

@@ -79,8 +79,9 @@ class PosixStagedFile : public StagedFile {
   int descriptor() const { return fd_; }
 
  private:
-  // Hands the buffered bytes to the file; false on failure (failure_ set).
-  bool flushBuffer();
+  // Hands the buffered bytes to the file, all of them when `whole`, else
+  // whole blocks; false on failure (failure_ set).
+  bool flushBuffer(bool whole);
 
   int fd_;
   std::string folder_;

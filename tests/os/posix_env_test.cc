@@ -209,6 +209,37 @@ TEST(PosixEnv, ScratchFileHasNoNameAndReadsBackByOffset) {
   ::unsetenv("TMPDIR");
 }
 
+// A staged file is handed to the system in writes that end on a block
+// boundary of the file, so that no write adds to a page the disk may be
+// writing; a line larger than the buffer goes out whole and the next writes
+// find the boundary again. Only the last write ends anywhere.
+TEST(PosixEnv, StagedFileWritesEndOnBlockBoundaries) {
+  constexpr off_t kBlock = 64 * 1024;
+  ScratchDirectory dir;
+  PosixEnv env;
+  std::unique_ptr<StagedFile> staged;
+  ASSERT_TRUE(env.stage(realFolder(dir), "out.ctl", &staged).ok());
+  int fd = static_cast<PosixStagedFile*>(staged.get())->descriptor();
+  std::string expected;
+  for (size_t i = 0; expected.size() < 3 * 1024 * 1024; ++i) {
+    // Lines of uneven sizes, one of them far larger than the buffer.
+    size_t size = i == 40 ? 300 * 1024 + 7 : 100 + i * 37 % 3000;
+    std::string line(size, static_cast<char>('a' + i % 26));
+    ASSERT_TRUE(staged->write(line.data(), line.size()));
+    expected += line;
+    struct stat info;
+    ASSERT_EQ(::fstat(fd, &info), 0);
+    // The large line's own writes may end anywhere.
+    if (i != 40) {
+      EXPECT_EQ(info.st_size % kBlock, 0) << "line " << i << ": " << info.st_size;
+    }
+  }
+  ASSERT_TRUE(staged->sync().ok());
+  std::string temporary;
+  ASSERT_TRUE(staged->giveName(&temporary).ok());
+  EXPECT_TRUE(readFileBytes(temporary) == expected);
+}
+
 // A copy keeps the file itself: its inode, its other names.
 TEST(PosixEnv, CopyKeepsTheInodeAndMakesAMissingFile) {
   ScratchDirectory dir;
