@@ -39,7 +39,8 @@ AreaFindings::AreaFindings(SettingsFile* settings, const AreaReader* reader, con
       privUse_(unusedRules(privRules_.size())),
       ngUse_(unusedRules(ngRules_.size())),
       typesUse_(unusedRules(typesRules_.size())),
-      ngNames_(ng) {}
+      ngNames_(ng),
+      ngText_(ng != nullptr ? std::make_unique<NgAreaText>(*ng) : nullptr) {}
 
 AreaFindings::RuleUse AreaFindings::unusedRules(size_t count) {
   return RuleUse{std::vector<bool>(count), std::vector<bool>(count), std::vector<size_t>(count)};
@@ -148,9 +149,9 @@ void AreaFindings::checkControlFileLines(const AreaDefinition& area) {
 }
 
 void AreaFindings::checkRevival(const AreaDefinition& area) {
-  std::string refusal;
   std::string name = ngNames_.nameOf(area);
-  ngAreaText(area, name, *ng_, &refusal);
+  std::string_view refusal;
+  ngText_->render(area, name, &refusal);
   if (ng_->naming == NgNaming::kTag && name != area.tag) {
     // Callers type the name; one that is not the tag needs telling.
     add(Severity::kNote, "area " + quoted(area.tag, rendering_) + " is named " +
@@ -161,7 +162,7 @@ void AreaFindings::checkRevival(const AreaDefinition& area) {
   if (!refusal.empty()) {
     ++leftOut_;
     add(Severity::kWarning, "area " + quoted(area.tag, rendering_) +
-                                " is left out of the TOML file: " + refusal +
+                                " is left out of the TOML file: " + std::string(refusal) +
                                 "; the revival would refuse the whole file over it");
   }
   if (area.accessLevel.find_first_not_of(" \t") == std::string::npos) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "check/findings.h"
 #include "check/hash_tally.h"
 #include "output/ng_area_name.h"
+#include "output/ng_area_text.h"
 #include "run/conversion.h"
 #include "run/run_plan.h"
 
@@ -92,6 +94,7 @@ class AreaFindings : public AreaVisitor {
   RuleUse ngUse_;
   RuleUse typesUse_;
   NgAreaNamer ngNames_;                     // names the areas as the revival's file would
+  std::unique_ptr<NgAreaText> ngText_;      // renders them so, once set up for the run
   HashTally tagHashes_;                     // foldedHash of each converted tag
   std::vector<uint64_t> repeated_;          // sorted hashes that came more than once
   std::map<std::string, size_t> tagLines_;  // folded repeated tag, first line

@@ -205,15 +205,6 @@ void appendTomlString(std::string_view value, std::string* out) {
   out->resize(static_cast<size_t>(at - out->data()));
 }
 
-std::string ngAreaText(const AreaDefinition& area, std::string_view name,
-                       const NgSettings& settings, std::string* refusal) {
-  NgAreaText text(settings);
-  std::string_view why;
-  std::string table(text.render(area, name, &why));
-  refusal->assign(why);
-  return table;
-}
-
 NgAreaText::NgAreaText(const NgSettings& settings) : settings_(settings) {
   upload_ = ngDirectory(withoutTrailingBlanks(settings.upload));
   std::string menuLine = valueLine("menu", "");

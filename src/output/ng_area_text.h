@@ -32,14 +32,6 @@ const NgTypesRule* firstNgTypesRule(const std::vector<NgTypesRule>& rules, std::
 // '"' escaped, bytes 0x00-0x1F and 0x7F as blanks, other bytes raw.
 void appendTomlString(std::string_view value, std::string* out);
 
-// The table of `area`, named `name`, in the revival's file as `settings`
-// make it, from its blank line to its last line end. `refusal` is set to why
-// the revival would refuse its whole file over it (a path of 100 bytes or
-// more, a line of 4096 or more, strings past its 960-byte area record), or
-// emptied.
-std::string ngAreaText(const AreaDefinition& area, std::string_view name,
-                       const NgSettings& settings, std::string* refusal);
-
 // Renders the [[area]] tables of one run, one at a time, into a buffer kept
 // from one area to the next. What every area of the run shares (the upload
 // directory, the division, the types list of each ngtypes line) is rendered
@@ -54,8 +46,11 @@ class NgAreaText {
   NgAreaText(const NgAreaText&) = delete;
   NgAreaText& operator=(const NgAreaText&) = delete;
 
-  // The table of `area`, named `name`, as ngAreaText makes it, valid until
-  // the next call; `refusal` is set as ngAreaText sets it.
+  // The table of `area`, named `name`, in the revival's file, from its
+  // blank line to its last line end, valid until the next call. `refusal`
+  // is set to why the revival would refuse its whole file over it (a path
+  // of 100 bytes or more, a line of 4096 or more, strings past its 960-byte
+  // area record), or emptied.
   std::string_view render(const AreaDefinition& area, std::string_view name,
                           std::string_view* refusal);
 
