@@ -60,7 +60,8 @@ int DryRun::execute(const std::string& settingsName) {
   showFindings();
   out_->writeLine("");
   out_->writeLine(wouldFail_ ? "Result: a run would fail." : "Result: a run would succeed.");
-  return wouldFail_ ? 1 : 0;
+  // A report that lost findings is no all-clear, whatever a run would do.
+  return wouldFail_ || !reportWhole_ ? 1 : 0;
 }
 
 void DryRun::showFindings() {
@@ -71,9 +72,10 @@ void DryRun::showFindings() {
   }
   const PreparedOutput* toml = areasOutput();
   out_->writeLine("Findings:");
-  findings_.write(out_, shownText(preparation_.settingsName(), rendering_),
-                  shownText(preparation_.plan().input.name.name, rendering_),
-                  shownText(toml != nullptr ? toml->file.name : std::string(), rendering_));
+  reportWhole_ =
+      findings_.write(out_, shownText(preparation_.settingsName(), rendering_),
+                      shownText(preparation_.plan().input.name.name, rendering_),
+                      shownText(toml != nullptr ? toml->file.name : std::string(), rendering_));
 }
 
 void DryRun::showInput() {

@@ -31,7 +31,7 @@ void Findings::nameFile(int file, std::string name) {
   moreNames_[index] = std::move(name);
 }
 
-void Findings::write(OutputLine* out, std::string_view settingsName, std::string_view inputName,
+bool Findings::write(OutputLine* out, std::string_view settingsName, std::string_view inputName,
                      std::string_view areasName) {
   Status read = store_.tellInOrder([&](const Finding& finding) {
     std::string* line = out->startLine();
@@ -54,6 +54,7 @@ void Findings::write(OutputLine* out, std::string_view settingsName, std::string
     out->writeLine("plovix: findings kept in a temporary file could not be read back: " +
                    read.reason());
   }
+  return read.ok();
 }
 
 std::string shownText(std::string_view text, Rendering rendering) {

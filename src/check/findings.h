@@ -43,8 +43,9 @@ class Findings {
   void add(Severity severity, int file, size_t line, std::string message, size_t order = 0);
   // Writes "NAME:LINE: SEVERITY: message" lines in the order told above;
   // the names are those of the settings file, the input and the areas file.
-  // Once: the findings are given up as they are written.
-  void write(OutputLine* out, std::string_view settingsName, std::string_view inputName,
+  // Once: the findings are given up as they are written. False when some
+  // could not be told (a line then says why).
+  bool write(OutputLine* out, std::string_view settingsName, std::string_view inputName,
              std::string_view areasName = {});
   // Names file `file` (2 and up: files the input reads in, in turn).
   void nameFile(int file, std::string name);

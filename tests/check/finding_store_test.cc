@@ -139,7 +139,7 @@ TEST(FindingStore, AScratchFileThatCannotBeReadBackIsTold) {
   env.scratch.failReads = true;
   CaptureSink sink;
   OutputLine out(&sink, Rendering::kRaw, LineEnd::kLf);
-  findings.write(&out, "plovix.cfg", "ttick.cfg");
+  EXPECT_FALSE(findings.write(&out, "plovix.cfg", "ttick.cfg"));
   EXPECT_EQ(sink.bytes(),
             "plovix: findings kept in a temporary file could not be read back: "
             "Input/output error\n");
