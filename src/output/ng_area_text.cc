@@ -185,9 +185,9 @@ std::string ngDescription(const AreaDefinition& area, const NgSettings& settings
   return ngSafeText(desc, settings.descriptionWidth, cut);
 }
 
-std::string ngSafeText(std::string_view desc, size_t width, bool* cut) {
+std::string ngSafeText(std::string_view text, size_t width, bool* cut) {
   std::string safe;
-  takeSafePieces(desc, width, cut, [&](std::string_view piece) { safe.append(piece); });
+  takeSafePieces(text, width, cut, [&](std::string_view piece) { safe.append(piece); });
   return safe;
 }
 
