@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "check/check_run.h"
 #include "check/findings.h"
 #include "support/capture_sink.h"
 #include "support/fake_file_system.h"
@@ -143,6 +144,33 @@ TEST(FindingStore, AScratchFileThatCannotBeReadBackIsTold) {
   EXPECT_EQ(sink.bytes(),
             "plovix: findings kept in a temporary file could not be read back: "
             "Input/output error\n");
+}
+
+// A dry run whose findings went into a scratch file that then cannot be
+// read back says so and ends with status 1: its report is no all-clear.
+TEST(FindingStore, ADryRunThatLosesFindingsEndsWithStatusOne) {
+  for (bool failReads : {false, true}) {
+    ScratchEnv env;
+    env.scratch.failReads = failReads;
+    env.files["plovix.cfg"].bytes = "ttickcfg ttick.cfg\r\nfileareactl netfile.ctl\r\n";
+    // Each area's Desc line passes 119 columns: a note each, a few MiB in all.
+    std::string input;
+    for (int i = 0; i < 12000; ++i) {
+      input += "Area AREA" + std::to_string(i) + " /srv/files/ " + std::string(110, 'd') + "\r\n";
+    }
+    env.files["ttick.cfg"].bytes = input;
+    CaptureSink sink;
+    int status;
+    {
+      OutputLine out(&sink, Rendering::kRaw, LineEnd::kLf);
+      status = checkWithSettings("plovix.cfg", &env, &out);
+    }
+    EXPECT_GT(env.scratch.opened, 0u);
+    bool told = sink.bytes().find("could not be read back") != std::string::npos;
+    EXPECT_EQ(told, failReads);
+    EXPECT_NE(sink.bytes().find("Result: a run would succeed."), std::string::npos);
+    EXPECT_EQ(status, failReads ? 1 : 0) << sink.bytes().substr(0, 2000);
+  }
 }
 
 }  // namespace
