@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -224,12 +225,16 @@ bool PosixStagedFile::flushBuffer(bool whole) {
     started_ = flushed_;
   }
 #endif
-  if (count < used_) std::memmove(buffer_.get(), buffer_.get() + count, used_ - count);
   used_ -= count;
-  // A line of many megabytes (a huge tag) gives its room back.
-  if (capacity_ > 4 * kWriteBlock && used_ == 0) {
+  // A line of many megabytes (a huge tag) gives its room back; what is left
+  // of it is less than a block.
+  if (capacity_ > 4 * kWriteBlock && used_ <= kWriteBlock) {
+    std::unique_ptr<char[]> smaller(new char[kWriteBlock + 4096]);
+    if (used_ > 0) std::memcpy(smaller.get(), buffer_.get() + count, used_);
+    buffer_ = std::move(smaller);
     capacity_ = kWriteBlock + 4096;
-    buffer_.reset(new char[capacity_]);
+  } else if (used_ > 0 && count > 0) {
+    std::memmove(buffer_.get(), buffer_.get() + count, used_);
   }
   if (error != 0 && failure_.ok()) failure_ = errnoStatus(error);
   return error == 0;
