@@ -3,10 +3,12 @@
 #include <cerrno>
 #include <clocale>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 
 #include <fcntl.h>
 #include <langinfo.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -140,6 +142,22 @@ void removeTemporariesOnSignals() {
     sigemptyset(&action.sa_mask);
     ::sigaction(signal, &action, nullptr);
   }
+}
+
+void preferLargePages(void* start, size_t size) {
+#ifdef MADV_HUGEPAGE
+  // Only whole large pages inside the range: the advice covers every byte
+  // of the pages it is given, and the bytes around the range are not ours.
+  constexpr uintptr_t kLargePage = uintptr_t{2} << 20;
+  uintptr_t begin = reinterpret_cast<uintptr_t>(start);
+  uintptr_t first = (begin + kLargePage - 1) & ~(kLargePage - 1);
+  uintptr_t last = (begin + size) & ~(kLargePage - 1);
+  // A refusal (no large pages here) leaves the memory as it was.
+  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+  (void)start;
+  (void)size;
+#endif
 }
 
 void holdEndingSignals() {

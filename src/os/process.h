@@ -1,6 +1,7 @@
 #ifndef PLOVIX_OS_PROCESS_H_
 #define PLOVIX_OS_PROCESS_H_
 
+#include <cstddef>
 #include <memory>
 
 #include "os/env.h"
@@ -32,6 +33,13 @@ std::unique_ptr<OpenFile> standardOutput();
 // temporary files of the run before the process ends with the signal's
 // usual status.
 void removeTemporariesOnSignals();
+
+// Asks the system to back the whole large pages (2 MiB) inside the memory
+// [start, start + size) with large pages: memory filled once in bulk, as an
+// old areas file read whole, then takes a few page faults instead of one
+// per 4 KiB. Only a hint: where the system has no large pages, nothing
+// changes.
+void preferLargePages(void* start, size_t size);
 
 // Holds back those signals from here on. The process ends normally
 // afterwards.

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "os/process.h"
 #include "output/ng_division.h"
 #include "run/run_files.h"
 #include "run/settings_keys.h"
@@ -24,6 +25,10 @@ std::string_view withoutBlanksAround(std::string_view text) {
 // commit then sees the change). Fails when a read failed or it passed the
 // limit.
 Status readAll(OpenFile* source, uint64_t size, std::string* bytes) {
+  // Tens of megabytes of fresh memory filled at once: in large pages the
+  // filling takes a few page faults, not thousands.
+  bytes->reserve(static_cast<size_t>(size));
+  preferLargePages(bytes->data(), bytes->capacity());
   bytes->resize(static_cast<size_t>(size));
   size_t got = 0;
   unsigned char more[4096];

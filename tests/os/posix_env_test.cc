@@ -18,6 +18,7 @@
 
 #include "os/posix_env.h"
 #include "os/posix_files.h"
+#include "os/process.h"
 #include "support/program_run.h"
 
 namespace plovix {
@@ -207,6 +208,25 @@ TEST(PosixEnv, ScratchFileHasNoNameAndReadsBackByOffset) {
   ASSERT_EQ(::setenv("TMPDIR", dir.pathOf("missing").c_str(), 1), 0);
   EXPECT_FALSE(env.openScratch(&scratch).ok());
   ::unsetenv("TMPDIR");
+}
+
+// The large-page hint is only a hint: whatever range it is given (short,
+// empty, not aligned, reaching past whole pages), every byte in and around
+// it keeps its value and stays writable.
+TEST(PosixEnv, LargePageHintKeepsEveryByte) {
+  constexpr size_t kSize = 7 * 1024 * 1024 + 123;
+  std::string bytes(kSize, '\0');
+  for (size_t i = 0; i < kSize; ++i) bytes[i] = static_cast<char>(i * 131 % 251);
+  const std::string before = bytes;
+  const struct {
+    size_t offset;
+    size_t size;
+  } ranges[] = {{0, 0}, {1, 10}, {4095, 4097}, {1, kSize - 2}, {0, kSize}, {3 << 20, 1 << 20}};
+  for (const auto& range : ranges) preferLargePages(&bytes[range.offset], range.size);
+  EXPECT_TRUE(bytes == before);
+  for (size_t i = 0; i < kSize; i += 4096) bytes[i] = 'x';
+  EXPECT_EQ(bytes[kSize - 1], before[kSize - 1]);
+  EXPECT_EQ(bytes[2 << 20], 'x');
 }
 
 // A staged file is handed to the system in writes that end on a block
