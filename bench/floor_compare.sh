@@ -27,7 +27,10 @@
 #   PLOVIX_FLOOR_RUNS=5                timed runs of each, per size
 #   PLOVIX_FLOOR_MEMORY_SIZES="1000 1000000"   sizes whose peak memory is
 #                                      compared
-# Needs: cmake, a C++17 compiler, python3, GNU time (package time).
+# Every run goes through bench/time_child.cc, which reads the CPU time to the
+# microsecond (GNU time reads it to the hundredth of a second, a third of the
+# floor's CPU at 100,000 areas).
+# Needs: cmake, a C++17 compiler, python3.
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -37,11 +40,6 @@ build_dir=$(cd "$build_dir" && pwd)
 sizes=${PLOVIX_FLOOR_SIZES:-100000 1000000}
 runs=${PLOVIX_FLOOR_RUNS:-5}
 memory_sizes=${PLOVIX_FLOOR_MEMORY_SIZES:-1000 1000000}
-
-if [ ! -x /usr/bin/time ]; then
-  echo "floor_compare.sh: peak memory needs GNU time (apt-get install time)" >&2
-  exit 1
-fi
 
 section() { printf '\n== %s\n' "$1"; }
 
@@ -55,36 +53,34 @@ if ! cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DBUILD_T
   echo "floor_compare.sh: configuring failed" >&2
   exit 1
 fi
-targets=plovix_io_floor
+targets="plovix_io_floor plovix_time_child"
 [ -z "${PLOVIX_BENCH_PROGRAM:-}" ] && targets="plovix $targets"
 # shellcheck disable=SC2086
 cmake --build "$build_dir" -j2 --target $targets >/dev/null
 plovix=${PLOVIX_BENCH_PROGRAM:-$build_dir/plovix}
 floor=$build_dir/plovix_io_floor
+timer=$build_dir/plovix_time_child
 commit=$(git -C "$source_dir" rev-parse --short HEAD 2>/dev/null || echo unknown)
 echo "source: $commit; machine: $(nproc) cores, $(uname -sr); scratch: $work"
 echo "program timed: $plovix"
 
-# Runs one command in the inputs' directory $1 under GNU time, after
+# Runs one command in the inputs' directory $1 under the timer, after
 # removing the outputs of the run before; leaves the wall time in seconds in
 # $wall, the CPU time (user + system) in seconds in $cpu and the peak resident
 # set in KiB in $rss.
 run_timed() {
-  local dir=$1 start end
+  local dir=$1 user sys
   shift
   rm -f "$dir/netfile.ctl" "$dir/filearea.mec" "$dir/arealist.txt"
   sync
-  start=$(date +%s%N)
-  if ! (cd "$dir" && /usr/bin/time -f '%M %U %S' -o "$work/rss.txt" "$@" \
-        >"$work/console.txt" 2>&1); then
+  if ! (cd "$dir" && "$timer" "$work/time.txt" "$@" >"$work/console.txt" 2>&1); then
     cat "$work/console.txt" >&2
     echo "floor_compare.sh: $* failed in $dir" >&2
     exit 1
   fi
-  end=$(date +%s%N)
-  wall=$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f", (e - s) / 1e9 }')
-  read -r rss user sys < <(tail -n 1 "$work/rss.txt")
+  read -r wall user sys rss <"$work/time.txt"
   cpu=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.3f", u + s }')
+  wall=$(awk -v w="$wall" 'BEGIN { printf "%.3f", w }')
 }
 
 run_program() { run_timed "$1" "$plovix" plovix.cfg; }

@@ -24,7 +24,9 @@
 #   PLOVIX_MERGE_SIZE=100000    areas of the input and of the old areas.toml
 #   PLOVIX_MERGE_RUNS=5         timed runs of each
 #   PLOVIX_MERGE_KEEP=dir       leave the inputs in dir (for perf or diff)
-# Needs: cmake, a C++17 compiler, python3, GNU time (package time).
+# Every run goes through bench/time_child.cc, which reads the CPU time to the
+# microsecond.
+# Needs: cmake, a C++17 compiler, python3.
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -33,11 +35,6 @@ mkdir -p "$build_dir"
 build_dir=$(cd "$build_dir" && pwd)
 size=${PLOVIX_MERGE_SIZE:-100000}
 runs=${PLOVIX_MERGE_RUNS:-5}
-
-if [ ! -x /usr/bin/time ]; then
-  echo "merge_compare.sh: needs GNU time (apt-get install time)" >&2
-  exit 1
-fi
 
 section() { printf '\n== %s\n' "$1"; }
 
@@ -49,16 +46,18 @@ else
   trap 'rm -rf "$work"' EXIT
 fi
 
-if [ -z "${PLOVIX_BENCH_PROGRAM:-}" ]; then
-  section "Build (Release) in $build_dir"
-  if ! cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-      >"$work/configure.log" 2>&1; then
-    cat "$work/configure.log" >&2
-    echo "merge_compare.sh: configuring failed" >&2
-    exit 1
-  fi
-  cmake --build "$build_dir" -j2 --target plovix >/dev/null
+section "Build (Release) in $build_dir"
+if ! cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    -DPLOVIX_BENCH_FLOOR=ON >"$work/configure.log" 2>&1; then
+  cat "$work/configure.log" >&2
+  echo "merge_compare.sh: configuring failed" >&2
+  exit 1
 fi
+targets=plovix_time_child
+[ -z "${PLOVIX_BENCH_PROGRAM:-}" ] && targets="plovix $targets"
+# shellcheck disable=SC2086
+cmake --build "$build_dir" -j2 --target $targets >/dev/null
+timer=$build_dir/plovix_time_child
 plovix=${PLOVIX_BENCH_PROGRAM:-$build_dir/plovix}
 plovix=$(cd "$(dirname "$plovix")" && pwd)/$(basename "$plovix")
 commit=$(git -C "$source_dir" rev-parse --short HEAD 2>/dev/null || echo unknown)
@@ -91,21 +90,22 @@ printf 'ttick.cfg %s bytes, old areas.toml %s bytes, %s [[area]] tables\n' \
   "$(wc -c <"$dir/ttick.cfg")" "$(wc -c <"$dir/areas.old")" \
   "$(grep -c '^\[\[area\]\]' "$dir/areas.old")"
 
-# Runs plovix on the settings file $1 under GNU time, after removing the
+# Runs plovix on the settings file $1 under the timer, after removing the
 # outputs of the run before; leaves the wall and CPU (user + system) time in
 # seconds in $wall and $cpu, the peak resident set in KiB in $rss.
 run_timed() {
+  local user sys
   rm -f "$dir/netfile.ctl" "$dir/filearea.mec" "$dir/arealist.txt"
   cp "$dir/areas.old" "$dir/areas.toml"
   sync
-  if ! (cd "$dir" && /usr/bin/time -f '%e %U %S %M' -o "$work/time.txt" "$plovix" "$1" \
-        >"$work/console.txt" 2>&1); then
+  if ! (cd "$dir" && "$timer" "$work/time.txt" "$plovix" "$1" >"$work/console.txt" 2>&1); then
     cat "$work/console.txt" >&2
     echo "merge_compare.sh: plovix $1 failed" >&2
     exit 1
   fi
-  read -r wall user sys rss < <(tail -n 1 "$work/time.txt")
-  cpu=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.2f", u + s }')
+  read -r wall user sys rss <"$work/time.txt"
+  cpu=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.3f", u + s }')
+  wall=$(awk -v w="$wall" 'BEGIN { printf "%.3f", w }')
 }
 
 # The median of the numbers given.
