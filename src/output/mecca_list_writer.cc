@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "output/render.h"
+#include "text/eight_bytes.h"
 
 namespace plovix {
 
@@ -19,23 +20,15 @@ constexpr std::string_view kGuardStart = "[GE ";
 // not get as it is ("[", "|" or a byte below 0x20), or the text's size. Tags
 // and descriptions rarely hold one, so eight bytes are tested at a time.
 size_t nextSpecial(std::string_view text, size_t from) {
-  constexpr uint64_t kOnes = 0x0101010101010101u;
-  constexpr uint64_t kHighBits = 0x80 * kOnes;
-  while (from + 8 <= text.size()) {
-    uint64_t eight;
-    std::memcpy(&eight, text.data() + from, sizeof eight);
-    uint64_t brackets = eight ^ ('[' * kOnes);
-    uint64_t pipes = eight ^ ('|' * kOnes);
-    // Nonzero when a byte of `brackets` or of `pipes` is zero or a byte of
-    // `eight` is below 0x20.
-    uint64_t special = (((brackets - kOnes) & ~brackets) | ((pipes - kOnes) & ~pipes) |
-                        ((eight - 0x20 * kOnes) & ~eight)) &
-                       kHighBits;
-    if (special != 0) break;
-    from += 8;
+  const unsigned char* data = reinterpret_cast<const unsigned char*>(text.data());
+  for (; from + 8 <= text.size(); from += 8) {
+    uint64_t eight = loadEight(data + from);
+    // Each test marks its first byte exactly, so the first of all is exact.
+    uint64_t marks = marksEqual(eight, '[') | marksEqual(eight, '|') | marksBelow(eight, 0x20);
+    if (marks != 0) return from + firstMarked(marks);
   }
   for (; from < text.size(); ++from) {
-    unsigned char byte = static_cast<unsigned char>(text[from]);
+    unsigned char byte = data[from];
     if (byte == '[' || byte == '|' || byte < 0x20) break;
   }
   return from;

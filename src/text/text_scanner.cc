@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "text/byte_constants.h"
+#include "text/eight_bytes.h"
 #include "text/text_match.h"
 
 namespace plovix {
@@ -24,22 +25,14 @@ namespace {
 bool isPlain(unsigned char byte) { return byte != kCarriageReturn && byte != kCtrlZ && byte != 0; }
 
 // The first position in [from, to) of a byte below `limit` (at most 0x80),
-// or `to`. Words and lines are mostly printable bytes, so eight are tested
-// at a time.
+// or `to`.
 size_t findBelow(const unsigned char* data, size_t from, size_t to, unsigned char limit) {
-  constexpr uint64_t kOnes = 0x0101010101010101u;
-  for (;;) {
-    while (from + 8 <= to) {
-      uint64_t eight;
-      std::memcpy(&eight, data + from, sizeof eight);
-      // Nonzero when some byte of `eight` is below `limit`.
-      if (((eight - limit * kOnes) & ~eight & (0x80 * kOnes)) != 0) break;
-      from += 8;
-    }
-    size_t stop = std::min(from + 8, to);
-    while (from < stop && data[from] >= limit) ++from;
-    if (from < stop || from == to) return from;
+  for (; from + 8 <= to; from += 8) {
+    uint64_t marks = marksBelow(loadEight(data + from), limit);
+    if (marks != 0) return from + firstMarked(marks);
   }
+  while (from < to && data[from] >= limit) ++from;
+  return from;
 }
 
 // The end of the run of word bytes (plain, not whitespace) from `from`.
