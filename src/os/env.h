@@ -90,6 +90,12 @@ class StagedFile : public ByteSink {
   virtual Status close() = 0;
 };
 
+// What a staged file's content is for.
+enum class StagedUse {
+  kRun,        // made durable and put in place: the disk may take it as it comes
+  kRehearsal,  // dropped at the end (--check): none of it needs to reach the disk
+};
+
 // A file of the process's own for what is too large to keep in memory:
 // unnamed, unseen by anyone else, gone once closed or when the process ends.
 class ScratchFile {
@@ -146,8 +152,8 @@ class Env {
   // removed when `remove`. Every other file stays untouched.
   virtual std::vector<std::string> removeLeftovers(const OutputPlace& place, bool remove) = 0;
   // Makes a file in `folder` for the new content of the output named
-  // `baseName` there.
-  virtual Status stage(const std::string& folder, const std::string& baseName,
+  // `baseName` there, for `use`.
+  virtual Status stage(const std::string& folder, const std::string& baseName, StagedUse use,
                        std::unique_ptr<StagedFile>* file) = 0;
   // The system's folder for temporary files.
   virtual std::string temporaryFolder() = 0;

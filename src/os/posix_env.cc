@@ -170,7 +170,7 @@ bool procReaches(int fd) {
 
 }  // namespace
 
-Status PosixEnv::stage(const std::string& folder, const std::string& baseName,
+Status PosixEnv::stage(const std::string& folder, const std::string& baseName, StagedUse use,
                        std::unique_ptr<StagedFile>* file) {
 #ifdef O_TMPFILE
   int unnamed = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
@@ -180,12 +180,12 @@ Status PosixEnv::stage(const std::string& folder, const std::string& baseName,
     ::flock(unnamed, LOCK_EX);
     markStaged(unnamed);
     if (procReaches(unnamed)) {
-      *file = std::make_unique<PosixStagedFile>(unnamed, folder, baseName, "");
+      *file = std::make_unique<PosixStagedFile>(unnamed, folder, baseName, "", use);
       return Status();
     }
     // Without /proc the descriptor itself names it, where the kernel lets
     // this process do so; that is found out now, before any byte is staged.
-    auto staged = std::make_unique<PosixStagedFile>(unnamed, folder, baseName, "", false);
+    auto staged = std::make_unique<PosixStagedFile>(unnamed, folder, baseName, "", use, false);
     int error = staged->linkName();
     if (error == 0) {
       *file = std::move(staged);
@@ -205,7 +205,7 @@ Status PosixEnv::stage(const std::string& folder, const std::string& baseName,
   // A later run only looks at it long enough to find it held.
   ::flock(fd, LOCK_EX);
   markStaged(fd);
-  *file = std::make_unique<PosixStagedFile>(fd, folder, baseName, path);
+  *file = std::make_unique<PosixStagedFile>(fd, folder, baseName, path, use);
   return Status();
 }
 

@@ -23,7 +23,7 @@ class PosixEnv : public Env {
   Status openExisting(const OutputPlace& place, std::unique_ptr<OpenFile>* file) override;
   Status openStream(const OutputPlace& place, std::unique_ptr<OpenFile>* file) override;
   std::vector<std::string> removeLeftovers(const OutputPlace& place, bool remove) override;
-  Status stage(const std::string& folder, const std::string& baseName,
+  Status stage(const std::string& folder, const std::string& baseName, StagedUse use,
                std::unique_ptr<StagedFile>* file) override;
   std::string temporaryFolder() override;
   Status openScratch(std::unique_ptr<ScratchFile>* file) override;

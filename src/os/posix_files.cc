@@ -19,6 +19,9 @@ namespace {
 constexpr size_t kWriteBlock = 64 * 1024;
 // How much is written before the disk is asked to start on it.
 constexpr uint64_t kWritebackStep = 1024 * 1024;
+// How much is written before a sync of it starts in the background; files
+// smaller than this are synced at the end only.
+constexpr uint64_t kBackgroundSyncStep = 16 * 1024 * 1024;
 // How much of an output's name its temporary file's name repeats, within
 // the 255 bytes a name may have.
 constexpr size_t kTemporaryBase = 200;
@@ -150,12 +153,14 @@ FileIdentity PosixOpenFile::identity() const {
 Rendering PosixOpenFile::rendering() const { return renderingOf(fd_); }
 
 PosixStagedFile::PosixStagedFile(int fd, std::string folder, std::string baseName, std::string path,
-                                 bool procNaming)
+                                 StagedUse use, bool procNaming)
     : fd_(fd),
       folder_(std::move(folder)),
       baseName_(std::move(baseName)),
       path_(std::move(path)),
-      procNaming_(procNaming) {
+      procNaming_(procNaming),
+      durable_(use == StagedUse::kRun),
+      backgroundSync_(fd) {
   struct stat info;
   if (::fstat(fd_, &info) == 0) inode_ = static_cast<uint64_t>(info.st_ino);
   // Made with the ending signals held, so noted before one can strike.
@@ -165,6 +170,7 @@ PosixStagedFile::PosixStagedFile(int fd, std::string folder, std::string baseNam
 }
 
 PosixStagedFile::~PosixStagedFile() {
+  backgroundSync_.finish();
   if (fd_ >= 0) ::close(fd_);
   if (path_.empty()) return;
   // The name goes only while it is still this file's: after a swap it names
@@ -219,12 +225,16 @@ bool PosixStagedFile::flushBuffer(bool whole) {
 #ifdef __linux__
   // The disk starts on each megabyte at once, so the sync at the end of the
   // run has little left to wait for.
-  if (error == 0 && flushed_ - started_ >= kWritebackStep) {
+  if (durable_ && error == 0 && flushed_ - started_ >= kWritebackStep) {
     ::sync_file_range(fd_, static_cast<off_t>(started_), static_cast<off_t>(flushed_ - started_),
                       SYNC_FILE_RANGE_WRITE);
     started_ = flushed_;
   }
 #endif
+  if (durable_ && error == 0 && flushed_ - synced_ >= kBackgroundSyncStep) {
+    error = backgroundSync_.start();
+    synced_ = flushed_;
+  }
   used_ -= count;
   // A line of many megabytes (a huge tag) gives its room back; what is left
   // of it is less than a block.
@@ -272,6 +282,10 @@ Status PosixStagedFile::giveAttributesOf(const OutputPlace& old) {
 }
 
 Status PosixStagedFile::sync() {
+  // A background sync that failed took the error with it: the one below
+  // would not tell it again.
+  int error = backgroundSync_.finish();
+  if (error != 0 && failure_.ok()) failure_ = errnoStatus(error);
   Status flushed = flush();
   if (!flushed.ok()) return flushed;
   if (::fsync(fd_) != 0) return errnoStatus(errno);
@@ -314,6 +328,7 @@ int PosixStagedFile::linkName() {
 
 Status PosixStagedFile::close() {
   if (fd_ < 0) return Status();
+  backgroundSync_.finish();
   int result = ::close(fd_);
   fd_ = -1;
   if (result != 0 && errno != EINTR) return errnoStatus(errno);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "os/env.h"
+#include "os/posix_background_sync.h"
 
 namespace plovix {
 
@@ -49,10 +50,10 @@ int writeAll(int fd, const char* data, size_t size);
 // process holds locked; written in large blocks.
 class PosixStagedFile : public StagedFile {
  public:
-  // Takes the open `fd` in `folder`; `path` is its name, empty when unnamed;
-  // `procNaming`: an unnamed one is named through /proc, else through its
-  // descriptor.
-  PosixStagedFile(int fd, std::string folder, std::string baseName, std::string path,
+  // Takes the open `fd` in `folder`, staged for `use`; `path` is its name,
+  // empty when unnamed; `procNaming`: an unnamed one is named through /proc,
+  // else through its descriptor.
+  PosixStagedFile(int fd, std::string folder, std::string baseName, std::string path, StagedUse use,
                   bool procNaming = true);
   ~PosixStagedFile() override;
   PosixStagedFile(const PosixStagedFile&) = delete;
@@ -94,6 +95,11 @@ class PosixStagedFile : public StagedFile {
   size_t used_ = 0;
   uint64_t flushed_ = 0;  // bytes handed to the file
   uint64_t started_ = 0;  // of those, the bytes the disk was asked to start on
+  uint64_t synced_ = 0;   // of those, the bytes a background sync was started on
+  // Content for a run goes to the disk as it comes; a rehearsal's stays in
+  // memory as far as the system lets it.
+  bool durable_;
+  BackgroundSync backgroundSync_;
   Status failure_;
 };
 

@@ -120,12 +120,12 @@ std::vector<std::string> removeLeftovers(Env* env, const StagedOutput& output, b
   return env->removeLeftovers(output.place, remove);
 }
 
-Status stageOutput(Env* env, StagedOutput* output) {
+Status stageOutput(Env* env, StagedOutput* output, StagedUse use) {
   const OutputPlace& place = output->place;
   if (place.kind == OutputPlace::Kind::kStream) return Status();
   std::string base = lastPart(place.path);
   Status beside = place.folderWrite;
-  if (beside.ok()) beside = env->stage(place.folder, base, &output->staged);
+  if (beside.ok()) beside = env->stage(place.folder, base, use, &output->staged);
   if (!beside.ok()) {
     // A new output staged elsewhere is made at the commit: a file system
     // with no inode left would refuse it only then.
@@ -134,7 +134,7 @@ Status stageOutput(Env* env, StagedOutput* output) {
     }
     // Where the folder takes no file, the content waits in the system's
     // temporary folder and is copied in at the commit.
-    Status elsewhere = env->stage(env->temporaryFolder(), base, &output->staged);
+    Status elsewhere = env->stage(env->temporaryFolder(), base, use, &output->staged);
     if (!elsewhere.ok()) return beside;
   }
   CommitChoice choice = chooseCommitMethod(place, output->staged->folder(), env->processUser());

@@ -53,10 +53,10 @@ CommitChoice chooseCommitMethod(const OutputPlace& place, const std::string& sta
 // when `remove` (the dry run only lists it); the paths.
 std::vector<std::string> removeLeftovers(Env* env, const StagedOutput& output, bool remove);
 
-// Makes the staged file of `output`: in its own folder where one can be
-// made, else in the system's temporary folder; then decides its commit
-// method.
-Status stageOutput(Env* env, StagedOutput* output);
+// Makes the staged file of `output` for `use`: in its own folder where one
+// can be made, else in the system's temporary folder; then decides its
+// commit method.
+Status stageOutput(Env* env, StagedOutput* output, StagedUse use);
 
 // Gets every staged output ready for the commit: the last bytes, the old
 // file's attributes, durable, named. An output whose new bytes are its old

@@ -135,13 +135,14 @@ void RunPreparation::readOldContent(PreparedOutput* output) {
 
 void RunPreparation::stageOutputs() {
   bool remove = mode_ == PreparationMode::kRun;
+  StagedUse use = mode_ == PreparationMode::kRun ? StagedUse::kRun : StagedUse::kRehearsal;
   for (PreparedOutput& output : outputs_) {
     if (output.off || !output.opened.ok() || output.file.method == CommitMethod::kStream) {
       continue;
     }
     // What stopped runs left goes now; a rehearsal only finds it.
     output.leftovers = removeLeftovers(env_, output.file, remove);
-    output.file.failure = stageOutput(env_, &output.file);
+    output.file.failure = stageOutput(env_, &output.file, use);
   }
 }
 

@@ -13,9 +13,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "os/posix_background_sync.h"
 #include "os/posix_env.h"
 #include "os/posix_files.h"
 #include "os/process.h"
@@ -150,7 +152,7 @@ TEST(PosixEnv, StagesSwapsAndRemoves) {
   OutputPlace place;
   ASSERT_TRUE(env.inspectOutput(dir.pathOf("out.ctl"), &place).ok());
   std::unique_ptr<StagedFile> staged;
-  ASSERT_TRUE(env.stage(place.folder, "out.ctl", &staged).ok());
+  ASSERT_TRUE(env.stage(place.folder, "out.ctl", StagedUse::kRun, &staged).ok());
   EXPECT_TRUE(staged->write("new", 3));
   ASSERT_TRUE(staged->giveAttributesOf(place).ok());
   ASSERT_TRUE(staged->sync().ok());
@@ -177,7 +179,7 @@ TEST(PosixEnv, DroppedStagedFileLeavesNothing) {
   ScratchDirectory dir;
   PosixEnv env;
   std::unique_ptr<StagedFile> staged;
-  ASSERT_TRUE(env.stage(realFolder(dir), "out.ctl", &staged).ok());
+  ASSERT_TRUE(env.stage(realFolder(dir), "out.ctl", StagedUse::kRun, &staged).ok());
   EXPECT_TRUE(staged->write("new", 3));
   std::string temporary;
   ASSERT_TRUE(staged->giveName(&temporary).ok());
@@ -229,6 +231,53 @@ TEST(PosixEnv, LargePageHintKeepsEveryByte) {
   EXPECT_EQ(bytes[2 << 20], 'x');
 }
 
+// A run's staged file larger than the background sync's step keeps every
+// byte whether it is synced and named or dropped while a sync may still be
+// in flight; a rehearsal's, never synced on the way, as well.
+TEST(PosixEnv, LargeStagedFilesKeepTheirContentAroundBackgroundSyncs) {
+  ScratchDirectory dir;
+  PosixEnv env;
+  std::string line(1000, 'x');
+  line.back() = '\n';
+  const size_t kLines = 40 * 1024;  // 40 MB: two background syncs and more
+  for (StagedUse use : {StagedUse::kRun, StagedUse::kRehearsal}) {
+    std::unique_ptr<StagedFile> staged;
+    ASSERT_TRUE(env.stage(realFolder(dir), "out.ctl", use, &staged).ok());
+    for (size_t i = 0; i < kLines; ++i) ASSERT_TRUE(staged->write(line.data(), line.size()));
+    ASSERT_TRUE(staged->sync().ok());
+    std::string temporary;
+    ASSERT_TRUE(staged->giveName(&temporary).ok());
+    std::optional<std::string> bytes = readFileBytes(temporary);
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(bytes->size(), kLines * line.size());
+    EXPECT_EQ(bytes->find_first_not_of(line), std::string::npos);
+    staged.reset();
+    EXPECT_EQ(dir.entries(), Names{});
+  }
+  std::unique_ptr<StagedFile> dropped;
+  ASSERT_TRUE(env.stage(realFolder(dir), "out.ctl", StagedUse::kRun, &dropped).ok());
+  for (size_t i = 0; i < kLines; ++i) ASSERT_TRUE(dropped->write(line.data(), line.size()));
+  dropped.reset();
+  EXPECT_EQ(dir.entries(), Names{});
+}
+
+// A background sync that fails tells its error when it is waited for, and
+// once only: a pipe cannot be synced.
+TEST(PosixEnv, BackgroundSyncTellsItsFailureOnce) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  {
+    BackgroundSync sync(ends[1]);
+    EXPECT_EQ(sync.finish(), 0);  // none in flight
+    EXPECT_EQ(sync.start(), 0);
+    EXPECT_EQ(sync.finish(), EINVAL);
+    EXPECT_EQ(sync.finish(), 0);
+    EXPECT_EQ(sync.start(), 0);
+  }  // waits for the last one before the pipe is closed
+  ::close(ends[0]);
+  ::close(ends[1]);
+}
+
 // A staged file is handed to the system in writes that end on a block
 // boundary of the file, so that no write adds to a page the disk may be
 // writing; a line larger than the buffer goes out whole and the next writes
@@ -238,7 +287,7 @@ TEST(PosixEnv, StagedFileWritesEndOnBlockBoundaries) {
   ScratchDirectory dir;
   PosixEnv env;
   std::unique_ptr<StagedFile> staged;
-  ASSERT_TRUE(env.stage(realFolder(dir), "out.ctl", &staged).ok());
+  ASSERT_TRUE(env.stage(realFolder(dir), "out.ctl", StagedUse::kRun, &staged).ok());
   int fd = static_cast<PosixStagedFile*>(staged.get())->descriptor();
   std::string expected;
   for (size_t i = 0; expected.size() < 3 * 1024 * 1024; ++i) {
@@ -271,7 +320,7 @@ TEST(PosixEnv, CopyKeepsTheInodeAndMakesAMissingFile) {
     OutputPlace place;
     ASSERT_TRUE(env.inspectOutput(dir.pathOf(name), &place).ok());
     std::unique_ptr<StagedFile> staged;
-    ASSERT_TRUE(env.stage(env.temporaryFolder(), name, &staged).ok());
+    ASSERT_TRUE(env.stage(env.temporaryFolder(), name, StagedUse::kRun, &staged).ok());
     EXPECT_TRUE(staged->write("new", 3));
     ASSERT_TRUE(staged->flush().ok());
     bool began = false;
@@ -352,7 +401,7 @@ TEST(PosixEnv, StagedFileIsMarkedUntilItIsNamedForTheCommit) {
   ScratchDirectory dir;
   PosixEnv env;
   std::unique_ptr<StagedFile> staged;
-  ASSERT_TRUE(env.stage(realFolder(dir), "out.ctl", &staged).ok());
+  ASSERT_TRUE(env.stage(realFolder(dir), "out.ctl", StagedUse::kRun, &staged).ok());
   int fd = static_cast<PosixStagedFile*>(staged.get())->descriptor();
   char value[4];
   bool marked = ::fgetxattr(fd, "user.plovix.staged", value, sizeof value) >= 0;
@@ -400,7 +449,7 @@ TEST(PosixEnv, UserAttributesGoToTheStagedFile) {
   EXPECT_EQ(place.attributes, Names{"user.origin"});
   EXPECT_FALSE(place.otherAttributes);
   std::unique_ptr<StagedFile> staged;
-  ASSERT_TRUE(env.stage(place.folder, "out.ctl", &staged).ok());
+  ASSERT_TRUE(env.stage(place.folder, "out.ctl", StagedUse::kRun, &staged).ok());
   ASSERT_TRUE(staged->giveAttributesOf(place).ok());
   std::string temporary;
   ASSERT_TRUE(staged->giveName(&temporary).ok());

@@ -196,7 +196,7 @@ Status FakeFileSystem::openStream(const OutputPlace& place, std::unique_ptr<Open
 }
 
 Status FakeFileSystem::stage(const std::string& folder, const std::string& baseName,
-                             std::unique_ptr<StagedFile>* file) {
+                             StagedUse /*use*/, std::unique_ptr<StagedFile>* file) {
   bool elsewhere = folder != ".";
   if (fails(elsewhere ? "stage elsewhere" : "stage", baseName)) {
     return Status::failure(elsewhere ? "No space left on device" : "Too many open files");

@@ -83,7 +83,7 @@ class FakeFileSystem : public Env {
     if (!remove) return leftovers[place.path];
     return std::move(leftovers[place.path]);
   }
-  Status stage(const std::string& folder, const std::string& baseName,
+  Status stage(const std::string& folder, const std::string& baseName, StagedUse use,
                std::unique_ptr<StagedFile>* file) override;
   std::string temporaryFolder() override { return "/tmp"; }
   ProcessUser processUser() override;

@@ -1,0 +1,46 @@
+#include "os/posix_background_sync.h"
+
+#include <cerrno>
+
+#include <aio.h>
+#include <fcntl.h>
+
+namespace plovix {
+
+BackgroundSync::BackgroundSync(int fd) : fd_(fd) {}
+
+BackgroundSync::~BackgroundSync() { finish(); }
+
+int BackgroundSync::start() {
+  int ended = 0;
+  if (request_ != nullptr) {
+    ended = collect(false);
+    // One sync at a time: the next one, later, takes this part with it.
+    if (ended < 0) return 0;
+  }
+  request_.reset(new aiocb());
+  request_->aio_fildes = fd_;
+  // Where the system takes no request now, the sync at the end does it all.
+  if (::aio_fsync(O_DSYNC, request_.get()) != 0) request_.reset();
+  return ended;
+}
+
+int BackgroundSync::finish() { return request_ != nullptr ? collect(true) : 0; }
+
+int BackgroundSync::collect(bool wait) {
+  const aiocb* const inFlight[] = {request_.get()};
+  int error = ::aio_error(request_.get());
+  while (error == EINPROGRESS) {
+    if (!wait) return -1;
+    // A signal's interruption only means looking again.
+    ::aio_suspend(inFlight, 1, nullptr);
+    error = ::aio_error(request_.get());
+  }
+  // aio_error fails only for a request it does not know: nothing to wait for.
+  if (error < 0) error = errno;
+  ::aio_return(request_.get());
+  request_.reset();
+  return error;
+}
+
+}  // namespace plovix

@@ -1,0 +1,45 @@
+#ifndef PLOVIX_OS_POSIX_BACKGROUND_SYNC_H_
+#define PLOVIX_OS_POSIX_BACKGROUND_SYNC_H_
+
+#include <memory>
+
+struct aiocb;
+
+namespace plovix {
+
+// Makes a file's content durable in parts while the run goes on.
+//
+// The sync at the end of a run waits until the disk holds everything: where
+// the disk has a write cache (a virtual machine's above all), that means
+// emptying the cache of the whole content, however early the writing was
+// started. Synced in parts as the content grows, by the C library's own
+// helper thread (POSIX AIO, whose threads take no signals), the cache
+// empties while the program works, and the last sync finds little left.
+class BackgroundSync {
+ public:
+  // Syncs the descriptor `fd`, which must stay open while this lives.
+  explicit BackgroundSync(int fd);
+  // Waits for a sync in flight: the descriptor may be closed afterwards.
+  ~BackgroundSync();
+  BackgroundSync(const BackgroundSync&) = delete;
+  BackgroundSync& operator=(const BackgroundSync&) = delete;
+
+  // Starts a sync of what the file holds now, unless one is still in
+  // flight; returns the errno of a sync that ended since the last call, or 0.
+  int start();
+
+  // Waits for the sync in flight, if any; returns its errno, or 0.
+  int finish();
+
+ private:
+  // The errno of the sync in flight (0 when it went well) once it has
+  // ended; without `wait`, -1 while it goes on.
+  int collect(bool wait);
+
+  int fd_;
+  std::unique_ptr<aiocb> request_;  // the sync in flight; null when none
+};
+
+}  // namespace plovix
+
+#endif  // PLOVIX_OS_POSIX_BACKGROUND_SYNC_H_
