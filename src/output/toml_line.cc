@@ -14,16 +14,8 @@ int hexValue(char c) {
   return -1;
 }
 
-// The bytes that end the key of a plain key line: "=" as it should, a
-// quote, backslash or "#" by making it another kind of line. Looked up in
-// a table, one test a byte, since most lines of a large file pass here.
-struct KeyStops {
-  bool stops[256] = {};
-  constexpr KeyStops() {
-    for (unsigned char c : {'=', '"', '\\', '#'}) stops[c] = true;
-  }
-};
-constexpr KeyStops kKeyStops;
+// Whether a plain key line may not hold `c` in its key.
+bool breaksPlainLine(char c) { return c == '"' || c == '\\' || c == '#'; }
 
 }  // namespace
 
@@ -149,8 +141,10 @@ bool readPlainTomlKeyLine(std::string_view content, std::string_view* key, std::
   size_t size = content.size();
   if (content[size - 1] != '"') return false;
   size_t i = 0;
-  while (i < size && !kKeyStops.stops[static_cast<unsigned char>(content[i])]) ++i;
-  if (i == size || content[i] != '=') return false;
+  for (; i < size && content[i] != '='; ++i) {
+    if (breaksPlainLine(content[i])) return false;
+  }
+  if (i == size) return false;
   size_t equals = i;
   ++i;
   while (i < size && isBlank(content[i])) ++i;
