@@ -90,10 +90,10 @@ class StagedFile : public ByteSink {
   virtual Status close() = 0;
 };
 
-// What a staged file's content is for.
+// What becomes of a staged file's content.
 enum class StagedUse {
-  kRun,        // made durable and put in place: the disk may take it as it comes
-  kRehearsal,  // dropped at the end (--check): none of it needs to reach the disk
+  kDurable,    // synced and put in place: the disk may take it as it comes
+  kTransient,  // dropped at the end (--check), or copied from first: none of it needs the disk
 };
 
 // A file of the process's own for what is too large to keep in memory:

@@ -4,6 +4,7 @@
 
 #include <aio.h>
 #include <fcntl.h>
+#include <signal.h>
 
 namespace plovix {
 
@@ -20,6 +21,9 @@ int BackgroundSync::start() {
   }
   request_.reset(new aiocb());
   request_->aio_fildes = fd_;
+  // The end is looked for, not signalled: a zeroed request would ask for a
+  // signal (number 0 on Linux).
+  request_->aio_sigevent.sigev_notify = SIGEV_NONE;
   // Where the system takes no request now, the sync at the end does it all.
   if (::aio_fsync(O_DSYNC, request_.get()) != 0) request_.reset();
   return ended;
@@ -36,7 +40,8 @@ int BackgroundSync::collect(bool wait) {
     ::aio_suspend(inFlight, 1, nullptr);
     error = ::aio_error(request_.get());
   }
-  // aio_error fails only for a request it does not know: nothing to wait for.
+  // aio_error fails only for a request it does not know; the sync's outcome
+  // is unknown then, and told as a failure.
   if (error < 0) error = errno;
   ::aio_return(request_.get());
   request_.reset();

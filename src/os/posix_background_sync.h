@@ -12,9 +12,11 @@ namespace plovix {
 // The sync at the end of a run waits until the disk holds everything: where
 // the disk has a write cache (a virtual machine's above all), that means
 // emptying the cache of the whole content, however early the writing was
-// started. Synced in parts as the content grows, by the C library's own
-// helper thread (POSIX AIO, whose threads take no signals), the cache
-// empties while the program works, and the last sync finds little left.
+// started. Synced in parts as the content grows, by the helper thread of
+// the C library's POSIX AIO, the cache empties while the program works, and
+// the last sync finds little left. GNU and musl libc block every signal in
+// that thread, so the run's signals still reach the thread that handles or
+// holds them.
 class BackgroundSync {
  public:
   // Syncs the descriptor `fd`, which must stay open while this lives.

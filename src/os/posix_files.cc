@@ -159,7 +159,7 @@ PosixStagedFile::PosixStagedFile(int fd, std::string folder, std::string baseNam
       baseName_(std::move(baseName)),
       path_(std::move(path)),
       procNaming_(procNaming),
-      durable_(use == StagedUse::kRun),
+      durable_(use == StagedUse::kDurable),
       backgroundSync_(fd) {
   struct stat info;
   if (::fstat(fd_, &info) == 0) inode_ = static_cast<uint64_t>(info.st_ino);
@@ -282,12 +282,16 @@ Status PosixStagedFile::giveAttributesOf(const OutputPlace& old) {
 }
 
 Status PosixStagedFile::sync() {
-  // A background sync that failed took the error with it: the one below
-  // would not tell it again.
-  int error = backgroundSync_.finish();
-  if (error != 0 && failure_.ok()) failure_ = errnoStatus(error);
   Status flushed = flush();
   if (!flushed.ok()) return flushed;
+  // The system tells a failed write of the file to one sync only: a
+  // background sync that got it took it with it, and the last one, which
+  // the flush may have started, must not run beside the one below.
+  int error = backgroundSync_.finish();
+  if (error != 0) {
+    failure_ = errnoStatus(error);
+    return failure_;
+  }
   if (::fsync(fd_) != 0) return errnoStatus(errno);
   return Status();
 }
@@ -328,9 +332,10 @@ int PosixStagedFile::linkName() {
 
 Status PosixStagedFile::close() {
   if (fd_ < 0) return Status();
-  backgroundSync_.finish();
+  int synced = backgroundSync_.finish();
   int result = ::close(fd_);
   fd_ = -1;
+  if (synced != 0) return errnoStatus(synced);
   if (result != 0 && errno != EINTR) return errnoStatus(errno);
   return Status();
 }

@@ -133,8 +133,10 @@ Status stageOutput(Env* env, StagedOutput* output, StagedUse use) {
       return place.folderRoom;
     }
     // Where the folder takes no file, the content waits in the system's
-    // temporary folder and is copied in at the commit.
-    Status elsewhere = env->stage(env->temporaryFolder(), base, use, &output->staged);
+    // temporary folder and is copied in at the commit: the copy is what
+    // needs the disk.
+    Status elsewhere =
+        env->stage(env->temporaryFolder(), base, StagedUse::kTransient, &output->staged);
     if (!elsewhere.ok()) return beside;
   }
   CommitChoice choice = chooseCommitMethod(place, output->staged->folder(), env->processUser());

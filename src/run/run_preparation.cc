@@ -135,7 +135,7 @@ void RunPreparation::readOldContent(PreparedOutput* output) {
 
 void RunPreparation::stageOutputs() {
   bool remove = mode_ == PreparationMode::kRun;
-  StagedUse use = mode_ == PreparationMode::kRun ? StagedUse::kRun : StagedUse::kRehearsal;
+  StagedUse use = mode_ == PreparationMode::kRun ? StagedUse::kDurable : StagedUse::kTransient;
   for (PreparedOutput& output : outputs_) {
     if (output.off || !output.opened.ok() || output.file.method == CommitMethod::kStream) {
       continue;

@@ -17,11 +17,16 @@ namespace plovix {
 // One in every byte: multiplied by a byte value, that value in all eight.
 constexpr uint64_t kEachByte = 0x0101010101010101u;
 
+#if !defined(__BYTE_ORDER__) || \
+    (__BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__ && __BYTE_ORDER__ != __ORDER_BIG_ENDIAN__)
+#error "loadEight needs to know the byte order"
+#endif
+
 // The eight bytes from `at`, the first in the lowest byte of the number.
 inline uint64_t loadEight(const unsigned char* at) {
   uint64_t eight;
   std::memcpy(&eight, at, sizeof eight);
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
   eight = __builtin_bswap64(eight);
 #endif
   return eight;

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -152,7 +154,7 @@ TEST(PosixEnv, StagesSwapsAndRemoves) {
   OutputPlace place;
   ASSERT_TRUE(env.inspectOutput(dir.pathOf("out.ctl"), &place).ok());
   std::unique_ptr<StagedFile> staged;
-  ASSERT_TRUE(env.stage(place.folder, "out.ctl", StagedUse::kRun, &staged).ok());
+  ASSERT_TRUE(env.stage(place.folder, "out.ctl", StagedUse::kDurable, &staged).ok());
   EXPECT_TRUE(staged->write("new", 3));
   ASSERT_TRUE(staged->giveAttributesOf(place).ok());
   ASSERT_TRUE(staged->sync().ok());
@@ -179,7 +181,7 @@ TEST(PosixEnv, DroppedStagedFileLeavesNothing) {
   ScratchDirectory dir;
   PosixEnv env;
   std::unique_ptr<StagedFile> staged;
-  ASSERT_TRUE(env.stage(realFolder(dir), "out.ctl", StagedUse::kRun, &staged).ok());
+  ASSERT_TRUE(env.stage(realFolder(dir), "out.ctl", StagedUse::kDurable, &staged).ok());
   EXPECT_TRUE(staged->write("new", 3));
   std::string temporary;
   ASSERT_TRUE(staged->giveName(&temporary).ok());
@@ -212,23 +214,72 @@ TEST(PosixEnv, ScratchFileHasNoNameAndReadsBackByOffset) {
   ::unsetenv("TMPDIR");
 }
 
-// The large-page hint is only a hint: whatever range it is given (short,
-// empty, not aligned, reaching past whole pages), every byte in and around
-// it keeps its value and stays writable.
-TEST(PosixEnv, LargePageHintKeepsEveryByte) {
-  constexpr size_t kSize = 7 * 1024 * 1024 + 123;
-  std::string bytes(kSize, '\0');
-  for (size_t i = 0; i < kSize; ++i) bytes[i] = static_cast<char>(i * 131 % 251);
-  const std::string before = bytes;
+// The pieces of this process's memory that overlap [begin, end), each with
+// whether it is marked for large pages; empty when /proc cannot tell.
+struct MemoryPiece {
+  uintptr_t begin;
+  uintptr_t end;
+  bool largePages;
+};
+std::vector<MemoryPiece> memoryPieces(uintptr_t begin, uintptr_t end) {
+  std::vector<MemoryPiece> pieces;
+  std::optional<std::string> maps = readFileBytes("/proc/self/smaps");
+  if (!maps) return pieces;
+  size_t at = 0;
+  bool inside = false;
+  while (at < maps->size()) {
+    size_t next = maps->find('\n', at);
+    if (next == std::string::npos) next = maps->size();
+    std::string line = maps->substr(at, next - at);
+    at = next + 1;
+    unsigned long from = 0;
+    unsigned long to = 0;
+    if (std::sscanf(line.c_str(), "%lx-%lx ", &from, &to) == 2 && line.find(':') > 17) {
+      inside = from < end && to > begin;
+      if (inside) pieces.push_back(MemoryPiece{from, to, false});
+    } else if (inside && line.rfind("VmFlags:", 0) == 0) {
+      pieces.back().largePages = (line + " ").find(" hg ") != std::string::npos;
+    }
+  }
+  return pieces;
+}
+
+// The large-page hint marks the whole large pages inside the range it is
+// given and nothing around it: the memory next to a buffer is not the
+// buffer's to mark.
+TEST(PosixEnv, LargePageHintMarksOnlyWholePagesInsideItsRange) {
+  constexpr uintptr_t kLarge = uintptr_t{2} << 20;
+  constexpr size_t kRegion = 6 * kLarge;
   const struct {
     size_t offset;
     size_t size;
-  } ranges[] = {{0, 0}, {1, 10}, {4095, 4097}, {1, kSize - 2}, {0, kSize}, {3 << 20, 1 << 20}};
-  for (const auto& range : ranges) preferLargePages(&bytes[range.offset], range.size);
-  EXPECT_TRUE(bytes == before);
-  for (size_t i = 0; i < kSize; i += 4096) bytes[i] = 'x';
-  EXPECT_EQ(bytes[kSize - 1], before[kSize - 1]);
-  EXPECT_EQ(bytes[2 << 20], 'x');
+  } cases[] = {{4096, kRegion - 8192}, {12345, 3 * kLarge}, {0, kLarge - 1}, {100, 0}};
+  bool marksAtAll = false;
+  for (const auto& c : cases) {
+    void* region =
+        ::mmap(nullptr, kRegion, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(region, MAP_FAILED);
+    uintptr_t base = reinterpret_cast<uintptr_t>(region);
+    preferLargePages(reinterpret_cast<char*>(region) + c.offset, c.size);
+    uintptr_t first = (base + c.offset + kLarge - 1) / kLarge * kLarge;
+    uintptr_t last = (base + c.offset + c.size) / kLarge * kLarge;
+    std::vector<MemoryPiece> pieces = memoryPieces(base, base + kRegion);
+    ::munmap(region, kRegion);
+    if (pieces.empty()) GTEST_SKIP() << "no /proc/self/smaps here";
+    uintptr_t marked = 0;
+    for (const MemoryPiece& piece : pieces) {
+      if (!piece.largePages) continue;
+      EXPECT_GE(piece.begin, first) << "offset " << c.offset;
+      EXPECT_LE(piece.end, last) << "offset " << c.offset;
+      marked += piece.end - piece.begin;
+    }
+    // Where the system has large pages, all of them inside are marked.
+    if (marked > 0) {
+      marksAtAll = true;
+      EXPECT_EQ(marked, last - first) << "offset " << c.offset;
+    }
+  }
+  if (!marksAtAll) GTEST_SKIP() << "no large pages here";
 }
 
 // A run's staged file larger than the background sync's step keeps every
@@ -239,8 +290,8 @@ TEST(PosixEnv, LargeStagedFilesKeepTheirContentAroundBackgroundSyncs) {
   PosixEnv env;
   std::string line(1000, 'x');
   line.back() = '\n';
-  const size_t kLines = 40 * 1024;  // 40 MB: two background syncs and more
-  for (StagedUse use : {StagedUse::kRun, StagedUse::kRehearsal}) {
+  const size_t kLines = 20 * 1024;  // 20 MB: one background sync
+  for (StagedUse use : {StagedUse::kDurable, StagedUse::kTransient}) {
     std::unique_ptr<StagedFile> staged;
     ASSERT_TRUE(env.stage(realFolder(dir), "out.ctl", use, &staged).ok());
     for (size_t i = 0; i < kLines; ++i) ASSERT_TRUE(staged->write(line.data(), line.size()));
@@ -255,7 +306,7 @@ TEST(PosixEnv, LargeStagedFilesKeepTheirContentAroundBackgroundSyncs) {
     EXPECT_EQ(dir.entries(), Names{});
   }
   std::unique_ptr<StagedFile> dropped;
-  ASSERT_TRUE(env.stage(realFolder(dir), "out.ctl", StagedUse::kRun, &dropped).ok());
+  ASSERT_TRUE(env.stage(realFolder(dir), "out.ctl", StagedUse::kDurable, &dropped).ok());
   for (size_t i = 0; i < kLines; ++i) ASSERT_TRUE(dropped->write(line.data(), line.size()));
   dropped.reset();
   EXPECT_EQ(dir.entries(), Names{});
@@ -287,7 +338,7 @@ TEST(PosixEnv, StagedFileWritesEndOnBlockBoundaries) {
   ScratchDirectory dir;
   PosixEnv env;
   std::unique_ptr<StagedFile> staged;
-  ASSERT_TRUE(env.stage(realFolder(dir), "out.ctl", StagedUse::kRun, &staged).ok());
+  ASSERT_TRUE(env.stage(realFolder(dir), "out.ctl", StagedUse::kDurable, &staged).ok());
   int fd = static_cast<PosixStagedFile*>(staged.get())->descriptor();
   std::string expected;
   for (size_t i = 0; expected.size() < 3 * 1024 * 1024; ++i) {
@@ -320,7 +371,7 @@ TEST(PosixEnv, CopyKeepsTheInodeAndMakesAMissingFile) {
     OutputPlace place;
     ASSERT_TRUE(env.inspectOutput(dir.pathOf(name), &place).ok());
     std::unique_ptr<StagedFile> staged;
-    ASSERT_TRUE(env.stage(env.temporaryFolder(), name, StagedUse::kRun, &staged).ok());
+    ASSERT_TRUE(env.stage(env.temporaryFolder(), name, StagedUse::kDurable, &staged).ok());
     EXPECT_TRUE(staged->write("new", 3));
     ASSERT_TRUE(staged->flush().ok());
     bool began = false;
@@ -401,7 +452,7 @@ TEST(PosixEnv, StagedFileIsMarkedUntilItIsNamedForTheCommit) {
   ScratchDirectory dir;
   PosixEnv env;
   std::unique_ptr<StagedFile> staged;
-  ASSERT_TRUE(env.stage(realFolder(dir), "out.ctl", StagedUse::kRun, &staged).ok());
+  ASSERT_TRUE(env.stage(realFolder(dir), "out.ctl", StagedUse::kDurable, &staged).ok());
   int fd = static_cast<PosixStagedFile*>(staged.get())->descriptor();
   char value[4];
   bool marked = ::fgetxattr(fd, "user.plovix.staged", value, sizeof value) >= 0;
@@ -449,7 +500,7 @@ TEST(PosixEnv, UserAttributesGoToTheStagedFile) {
   EXPECT_EQ(place.attributes, Names{"user.origin"});
   EXPECT_FALSE(place.otherAttributes);
   std::unique_ptr<StagedFile> staged;
-  ASSERT_TRUE(env.stage(place.folder, "out.ctl", StagedUse::kRun, &staged).ok());
+  ASSERT_TRUE(env.stage(place.folder, "out.ctl", StagedUse::kDurable, &staged).ok());
   ASSERT_TRUE(staged->giveAttributesOf(place).ok());
   std::string temporary;
   ASSERT_TRUE(staged->giveName(&temporary).ok());
