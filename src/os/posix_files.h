@@ -96,8 +96,9 @@ class PosixStagedFile : public StagedFile {
   uint64_t flushed_ = 0;  // bytes handed to the file
   uint64_t started_ = 0;  // of those, the bytes the disk was asked to start on
   uint64_t synced_ = 0;   // of those, the bytes a background sync was started on
-  // Content for a run goes to the disk as it comes; a rehearsal's stays in
-  // memory as far as the system lets it.
+  // Content that is put in place goes to the disk as it comes; transient
+  // content (a dry run's, or one only copied from) stays in memory as far
+  // as the system lets it.
   bool durable_;
   BackgroundSync backgroundSync_;
   Status failure_;
