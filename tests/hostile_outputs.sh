@@ -57,7 +57,8 @@ all_old() {
   done
 }
 
-no_temporaries() { ! ls -A "$dir" | grep -q '^\.'; }
+# Hidden files but the lock file every run keeps in the folders it writes in.
+no_temporaries() { ! ls -A "$dir" | grep -v '^\.plovix\.lock$' | grep -q '^\.'; }
 
 case_descriptor_limit() {
   new_case 50
@@ -90,7 +91,8 @@ case_full_disk() {
   check "$who: full tmpfs: exit 1" [ $status -eq 1 ]
   check "$who: full tmpfs: old control file kept" [ "$(seq 200)" = "$(cat "$dir/small/netfile.ctl")" ]
   check "$who: full tmpfs: no new list" [ ! -e "$dir/filearea.mec" ]
-  check "$who: full tmpfs: nothing left on it" [ "$(ls -A "$dir/small")" = netfile.ctl ]
+  check "$who: full tmpfs: nothing left on it" \
+    [ "$(ls -A "$dir/small" | grep -v '^\.plovix\.lock$')" = netfile.ctl ]
   umount "$dir/small"
 }
 
@@ -234,7 +236,8 @@ concurrent() {
   for ((i = 0; i < $1; i++)); do
     sed "s/Files of area/Run $i area/" "$dir/ttick.cfg" >"$dir/input.$i"
   done
-  # One settings file for all, so all take the lock of the same file; each
+  # One settings file for all, all writing the same outputs, so all take the
+  # lock of their folder in turn; each
   # run reads its own input name. Only the input's digit is rewritten, in
   # place and without truncating: a run still reading the file never sees
   # it empty or cut short (that would send it to the default names).

@@ -38,6 +38,10 @@ int DryRun::execute(const std::string& settingsName) {
         Severity::kError, 0, division.line,
         std::string(keyName(Key::kNgDivision)) + ": " + division.problem + "; a run stops here");
   }
+  if (!preparation_.logPlace().ok()) {
+    showFile("log file", preparation_.logFile().name,
+             "cannot be written: " + preparation_.logPlace().reason());
+  }
   showInput();
   noteAreasFile();
   findSettingsMistakes(settings->text(), rendering_, &findings_);

@@ -23,16 +23,19 @@ void DryRun::showFile(std::string_view label, std::string_view name, std::string
 }
 
 std::string DryRun::lockState() {
-  switch (preparation_.lock()) {
+  const LockResult& lock = preparation_.lock();
+  switch (lock.outcome) {
     case LockOutcome::kHeld:
       return "";
     case LockOutcome::kBusy: {
-      std::string state = "; another run holds it now, a run would wait up to ";
+      std::string state = "; another run writing in " + shownText(lock.folder, rendering_) +
+                          " holds its lock now, a run would wait up to ";
       appendDecimal(&state, kLockWaitSeconds);
       return state + " seconds for it";
     }
     case LockOutcome::kUnlockable:
-      return "; it cannot be locked, so runs at the same time are not kept apart";
+      return "; " + shownText(lock.folder, rendering_) + " takes no lock file (" +
+             lock.reason.reason() + "), so runs at the same time are not kept apart there";
   }
   return "";
 }

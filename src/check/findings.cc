@@ -4,6 +4,7 @@
 
 #include "text/cp437.h"
 #include "text/decimal.h"
+#include "text/message_text.h"
 
 namespace plovix {
 
@@ -66,6 +67,9 @@ std::string shownText(std::string_view text, Rendering rendering) {
       shown.push_back(byte == 0x7F ? '?' : static_cast<char>(byte + 0x40));
     } else if (byte > 0x7E && rendering == Rendering::kTerminalUtf8) {
       appendCp437AsUtf8(std::string_view(&c, 1), &shown);
+    } else if (byte >= 0x80 && byte <= 0x9F) {
+      // Taken as is, an 8-bit terminal would read these as controls.
+      shown.push_back('?');
     } else {
       shown.push_back(c);
     }
@@ -74,7 +78,15 @@ std::string shownText(std::string_view text, Rendering rendering) {
 }
 
 std::string quoted(std::string_view text, Rendering rendering) {
-  return "\"" + shownText(text, rendering) + "\"";
+  bool cut = text.size() > kQuoteLimit;
+  std::string shown =
+      shownText(cut ? text.substr(0, kQuoteLimit - kQuoteCut.size()) : text, rendering);
+  if (cut) shown.append(kQuoteCut);
+  return "\"" + shown + "\"";
+}
+
+std::string quotedName(std::string_view name, Rendering rendering) {
+  return "\"" + shownText(name, rendering) + "\"";
 }
 
 std::string lineText(size_t line) {

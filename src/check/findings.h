@@ -69,11 +69,16 @@ class Findings {
 std::string_view severityWord(Severity severity);
 
 // `text` from a settings file or the input made fit for a report in plain
-// ASCII: control bytes as ^X, bytes above 0x7E as `rendering` shows them.
+// ASCII: control bytes as ^X, bytes above 0x7E as `rendering` shows them
+// (0x80 to 0x9F, an 8-bit terminal's controls, as "?" but as glyphs).
 std::string shownText(std::string_view text, Rendering rendering);
 
-// `text` in double quotes, made fit as shownText does.
+// `text` of a file (a tag, a word, a value) in double quotes, made fit as
+// shownText does and cut as messages cut what they quote (quotedContent).
 std::string quoted(std::string_view text, Rendering rendering);
+
+// The file name `name` in double quotes, whole, made fit as shownText does.
+std::string quotedName(std::string_view name, Rendering rendering);
 
 // "line N", for a finding that points at another line.
 std::string lineText(size_t line);

@@ -228,12 +228,12 @@ std::vector<std::string> SettingsLines::valueFindings(const SettingsKey& key,
 
 void SettingsLines::checkFileName(size_t line, std::string_view value) {
   if (isBlank(static_cast<unsigned char>(value.back()))) {
-    add(line, "file name " + quoted(value, rendering_) +
+    add(line, "file name " + quotedName(value, rendering_) +
                   " ends in blanks, which belong to the name; remove them");
   }
   bool backslash = value.find('\\') != std::string_view::npos;
   if (!kDosPaths && (startsWithDriveLetter(value) || backslash)) {
-    add(line, "file name " + quoted(value, rendering_) +
+    add(line, "file name " + quotedName(value, rendering_) +
                   " has a drive letter or backslashes; here it names one file of that very "
                   "name in the current directory");
   }

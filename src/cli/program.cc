@@ -56,7 +56,10 @@ int runProgram(int argc, const char* const* argv) {
   // receive what is meant for the console.
   fillStandardDescriptors();
   std::unique_ptr<OpenFile> errorFile = standardError();
-  OutputLine console(errorFile.get(), errorFile->rendering());
+  // Messages quote what files hold: a file or pipe gets them inert too, so
+  // that a terminal that shows it later takes no byte for a control.
+  Rendering shown = errorFile->rendering();
+  OutputLine console(errorFile.get(), shown == Rendering::kRaw ? Rendering::kInert : shown);
   std::unique_ptr<OpenFile> outputFile = standardOutput();
   OutputLine standardOutput(outputFile.get(), Rendering::kRaw, LineEnd::kLf);
   removeTemporariesOnSignals();

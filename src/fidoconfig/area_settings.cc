@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "fidoconfig/husky_node.h"
+#include "text/message_text.h"
 #include "text/text_match.h"
 
 namespace plovix {
@@ -114,7 +115,7 @@ bool fitsChoice(std::string_view word, std::string_view choices) {
   return false;
 }
 
-std::string dashed(std::string_view option) { return "-" + std::string(option); }
+std::string dashed(std::string_view option) { return "-" + quotedContent(option); }
 
 // The description after -d: one word, or words from one that starts with a
 // quote to the first later one that ends with a quote (or the end of the
@@ -185,7 +186,7 @@ Status readArgument(const OptionRule& rule, std::string_view option, const Husky
       break;
     case Argument::kAddress:
       if (!node.isOurs(value)) {
-        return Status::failure("option -a names " + std::string(value) +
+        return Status::failure("option -a names " + quotedContent(value) +
                                ", which is no Address of this node");
       }
       break;
@@ -193,7 +194,8 @@ Status readArgument(const OptionRule& rule, std::string_view option, const Husky
       break;
   }
   if (!fits) {
-    return Status::failure("option " + dashed(option) + " has a wrong value " + std::string(value));
+    return Status::failure("option " + dashed(option) + " has a wrong value " +
+                           quotedContent(value));
   }
   return Status();
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "fidoconfig/config_text.h"
+#include "text/message_text.h"
 
 namespace plovix {
 
@@ -178,7 +179,7 @@ bool ConfigWalker::expandChecked(std::string_view line, size_t lineNumber, bool 
     // Past the problems kept, only the count is wanted, not the message.
     std::string message;
     if (problems_.keeps(kUnsetVariable, false)) {
-      message = "[" + name + "] is set nowhere and stands for nothing";
+      message = "[" + quotedContent(name) + "] is set nowhere and stands for nothing";
     }
     problem(lineNumber, kUnsetVariable, std::move(message), false);
   }
@@ -275,7 +276,7 @@ void ConfigWalker::open(bool state, ConditionStack::Opened where) {
 void ConfigWalker::include(const std::string& name, bool fromConfigDir, size_t lineNumber) {
   if (isRelative(name) && !fromConfigDir) {
     problem(lineNumber, "a relative include",
-            "include " + name +
+            "include " + quotedContent(name) +
                 " is read from the working folder of whoever runs "
                 "the program; write [configdir]" +
                 name +
@@ -291,15 +292,17 @@ void ConfigWalker::include(const std::string& name, bool fromConfigDir, size_t l
   Status opened = openConfigFile(opener_, name, &file);
   if (!opened.ok()) {
     problem(lineNumber, "an include not read",
-            "cannot read include " + name + ": " + opened.reason(), true);
+            "cannot read include " + quotedContent(name) + ": " + opened.reason(), true);
     return;
   }
   FileIdentity identity = file->identity();
   for (size_t i = 0; i < identities_.size(); ++i) {
     if (identity.sameRegularFile(identities_[i])) {
       file->close();
-      problem(lineNumber, "an include not read",
-              "include " + name + " is read already, as " + fileNames_[i], true);
+      problem(
+          lineNumber, "an include not read",
+          "include " + quotedContent(name) + " is read already, as " + quotedContent(fileNames_[i]),
+          true);
       return;
     }
   }

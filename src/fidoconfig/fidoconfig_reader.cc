@@ -7,6 +7,7 @@
 #include "fidoconfig/config_text.h"
 #include "fidoconfig/husky_keywords.h"
 #include "text/decimal.h"
+#include "text/message_text.h"
 #include "text/text_match.h"
 
 namespace plovix {
@@ -104,7 +105,7 @@ void FidoconfigReader::findNamesGivenAgain(const std::vector<uint64_t>& twice,
     std::string where = found->fileNames()[static_cast<size_t>(first.first->second.file)] + ":";
     appendDecimal(&where, static_cast<int64_t>(first.first->second.line));
     found->addProblem(statement, "a name given twice",
-                      "FileArea " + area_.name +
+                      "FileArea " + quotedContent(area_.name) +
                           " is given again; the library "
                           "refuses a name it has (in any case) on " +
                           where,
@@ -169,14 +170,14 @@ void FidoconfigReader::takeOther(ConfigWalker* walker, const ConfigStatement& st
     read = state_.node.setAka(rest);
   } else if (!isHuskyKeyword(keyword)) {
     walker->addProblem(statement, "an unknown keyword",
-                       std::string(keyword) +
+                       quotedContent(keyword) +
                            " is no keyword the library knows: it "
                            "refuses the configuration",
                        true);
   }
   if (!read.ok()) {
     walker->addProblem(statement, "a malformed statement",
-                       "malformed " + std::string(keyword) + ": " + read.reason(), true);
+                       "malformed " + quotedContent(keyword) + ": " + read.reason(), true);
   }
   if (!ignored.ok()) {
     walker->addProblem(statement, "an ignored option",

@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "fidoconfig/config_text.h"
+#include "text/message_text.h"
 #include "text/text_match.h"
 
 namespace plovix {
@@ -28,7 +29,7 @@ class Subscriptions {
 };
 
 Status noLinks(std::string_view word) {
-  return Status::failure("no links like \"" + std::string(word) +
+  return Status::failure("no links like \"" + quotedContent(word) +
                          "\": no Link has that Aka, and the library refuses an area naming it");
 }
 
@@ -43,7 +44,7 @@ Status readAreaWords(std::string_view word, bool have, AreaKind kind, AreaWords*
       have = words->next(&word);
       continue;
     }
-    if (!isLinkWord(word)) return Status::failure("stray word " + std::string(word));
+    if (!isLinkWord(word)) return Status::failure("stray word " + quotedContent(word));
     bool added = false;
     bool mask = word.find('*') != std::string_view::npos;
     if (mask) {
@@ -121,7 +122,7 @@ Status readFileArea(std::string_view rest, const FileAreaStart& start, HuskyNode
       }
       have = words.next(&word);
     } else if (!settings.passthrough) {
-      return Status::failure("FileArea path " + std::string(word) + " has no /");
+      return Status::failure("FileArea path " + quotedContent(word) + " has no /");
     }
   }
   Status read = readAreaWords(word, have, start.kind, &words, node, withDescription, &settings);
@@ -166,7 +167,7 @@ Status readAreaDefaults(std::string_view rest, AreaKind kind, HuskyNode* node,
       continue;
     } else if (stray.ok()) {
       // The library goes on after a stray word but refuses the file.
-      stray = Status::failure("stray word " + std::string(word));
+      stray = Status::failure("stray word " + quotedContent(word));
     }
     have = words.next(&word);
   }

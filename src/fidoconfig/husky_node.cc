@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "fidoconfig/husky_wildcard.h"
+#include "text/message_text.h"
 #include "text/text_match.h"
 
 namespace plovix {
@@ -23,7 +24,7 @@ Status HuskyNode::addAddress(std::string_view rest) {
   if (word.empty()) return Status::failure("Address has no address after it");
   FtnAddress address;
   if (!parseFtnAddress(word, &address)) {
-    return Status::failure("Address " + std::string(word) + " is not a valid address");
+    return Status::failure("Address " + quotedContent(word) + " is not a valid address");
   }
   addresses_.push_back(address);
   return Status();
@@ -69,7 +70,7 @@ Status HuskyNode::setAka(std::string_view rest) {
   FtnAddress address = describingDefaults_ ? defaultsAka_ : links_.back();
   size_t start = rest.find_first_not_of(" \t");
   if (start == std::string_view::npos || !parseFtnAddressOver(rest.substr(start), &address)) {
-    return Status::failure("Aka " + std::string(firstWord(rest)) + " is not a valid address");
+    return Status::failure("Aka " + quotedContent(firstWord(rest)) + " is not a valid address");
   }
   if (describingDefaults_) {
     defaultsAka_ = address;

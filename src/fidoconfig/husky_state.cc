@@ -3,6 +3,7 @@
 #include "fidoconfig/config_text.h"
 #include "fidoconfig/file_area_statement.h"
 #include "fidoconfig/husky_wildcard.h"
+#include "text/message_text.h"
 
 namespace plovix {
 
@@ -64,7 +65,7 @@ Status HuskyState::areaGroupDefaults(std::string_view rest, Status* ignored) {
   if (!splitGroup(rest, &name, &params)) return Status::failure("AreaGroupDefaults has no options");
   auto found = byName_.find(foldedName(name));
   if (found == byName_.end()) {
-    return Status::failure("AreaGroupDefaults for " + std::string(name) +
+    return Status::failure("AreaGroupDefaults for " + quotedContent(name) +
                            ", which no AreaGroup line before it defines");
   }
   // A group's defaults start from the EchoAreaDefaults and are read as an

@@ -1,6 +1,7 @@
 #include "fidoconfig/husky_wildcard.h"
 
 #include "fidoconfig/config_text.h"
+#include "text/message_text.h"
 
 namespace plovix {
 
@@ -33,7 +34,7 @@ Status HuskyWildcard::compile(std::string_view pattern, bool ignoreCase, HuskyWi
     ++backslashes;
   }
   if (backslashes % 2 == 1) {
-    return Status::failure("the pattern " + std::string(pattern) +
+    return Status::failure("the pattern " + quotedContent(pattern) +
                            " ends in a lone \\, on which the library reads past its text");
   }
   out->items_.clear();

@@ -108,11 +108,34 @@ class ScratchFile {
   virtual Status readAt(uint64_t offset, char* buffer, size_t size, size_t* got) = 0;
 };
 
-// How taking the lock of the settings file went.
+// How taking the lock of a run's output folders went.
 enum class LockOutcome {
-  kHeld,        // the run holds it until the file is closed
-  kBusy,        // another process held it for the whole wait
-  kUnlockable,  // the file cannot be locked (a pipe, a file system without locks)
+  kHeld,        // the run holds it until it ends
+  kBusy,        // another run held it for the whole wait
+  kUnlockable,  // a folder takes no lock file (read-only, another user's file there)
+};
+
+// The lock file every run keeps in each folder it writes an output in:
+// runs that write the same outputs take turns, whatever settings file they
+// read. It is Plovix's own (this user's, readable by no one else, so that
+// nobody who may only read the outputs can take or hold it), and no run
+// ever removes it.
+constexpr std::string_view kLockFileName = ".plovix.lock";
+
+// The lock files a run holds, until it goes.
+class OutputLock {
+ public:
+  virtual ~OutputLock() = default;
+  // Whether every lock file still stands at its name: one removed or
+  // replaced during the run would let another run in beside this one.
+  virtual Status stillHeld() const = 0;
+};
+
+// What taking the lock of the output folders gave.
+struct LockResult {
+  LockOutcome outcome = LockOutcome::kHeld;
+  std::string folder;  // kBusy: the folder another run held; kUnlockable: the first without a lock
+  Status reason;       // kUnlockable: why that folder takes none
 };
 
 // Everything the program asks the operating system: the real one, or a
@@ -121,8 +144,15 @@ class Env {
  public:
   virtual ~Env() = default;
 
-  // Opens `name` for reading.
+  // Opens `name`, a file the settings or the files they read name, for
+  // reading; a run as root reaches it only through places no other user
+  // controls, and refuses it otherwise.
   virtual Status openForReading(const std::string& name, std::unique_ptr<OpenFile>* file) = 0;
+  // Opens `name`, named by whoever started the run (the settings file), for
+  // reading as the process may.
+  virtual Status openNamedOnCommandLine(const std::string& name, std::unique_ptr<OpenFile>* file) {
+    return openForReading(name, file);
+  }
   // Opens `name` for reading without ever waiting on it: a regular file, or
   // a character device that reads as empty at once (/dev/null); anything
   // else (a folder, a FIFO, a socket, another device) fails at once.
@@ -134,10 +164,16 @@ class Env {
   // Whether the process has a controlling terminal, found without opening
   // it for writing.
   virtual bool hasControllingTerminal() = 0;
-  // Takes an exclusive lock on `file`, waiting at most `seconds`.
-  virtual LockOutcome lockExclusive(OpenFile* file, int seconds) = 0;
+  // Takes the lock file kLockFileName of each of `folders`, in one order
+  // for every run so that no two wait for each other, waiting at most
+  // `seconds` in all; a missing one is made only when `create`. A folder
+  // that takes no lock file is passed over, and told, when the others are
+  // held. The lock goes with `lock`.
+  virtual LockResult lockFolders(const std::vector<std::string>& folders, int seconds, bool create,
+                                 std::unique_ptr<OutputLock>* lock) = 0;
 
-  // What stands at the output name `name`: links are followed, a name of a
+  // What stands at the output name `name`: links are followed (by a run as
+  // root only through places no other user controls), a name of a
   // descriptor of the process is told as that descriptor. Fails for names
   // no run could write (a folder, a socket, a link that cannot be resolved).
   virtual Status inspectOutput(const std::string& name, OutputPlace* place) = 0;

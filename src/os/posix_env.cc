@@ -15,19 +15,44 @@
 
 #include "os/posix_files.h"
 #include "os/posix_internal.h"
+#include "os/posix_root_walk.h"
 #include "os/process.h"
 
 namespace plovix {
 
 namespace {
 
-// How often a run looks again for a lock another run holds.
-constexpr long kLockPollNanoseconds = 100 * 1000 * 1000;
+// Opens `name` with `flags` as the process may: as root only through
+// root's places, the last component never a link, so that nobody else's
+// link leads the run anywhere.
+int openReached(const std::string& name, int flags, mode_t mode, Status* refused) {
+  if (!runsAsRoot() || namesOwnDescriptor(name)) return ::open(name.c_str(), flags, mode);
+  std::string resolved;
+  *refused = walkAsRoot(name, &resolved);
+  if (!refused->ok()) return -1;
+  return ::open(resolved.c_str(), flags | O_NOFOLLOW, mode);
+}
+
+// Whether `info` is the system's null device, which reads as empty.
+bool isNullDevice(const struct stat& info) {
+  struct stat null;
+  return S_ISCHR(info.st_mode) && ::stat("/dev/null", &null) == 0 && S_ISCHR(null.st_mode) &&
+         null.st_rdev == info.st_rdev;
+}
 
 }  // namespace
 
-Status PosixEnv::openForReading(const std::string& name, std::unique_ptr<OpenFile>* file) {
+Status PosixEnv::openNamedOnCommandLine(const std::string& name, std::unique_ptr<OpenFile>* file) {
   int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return errnoStatus(errno);
+  *file = std::make_unique<PosixOpenFile>(fd, true);
+  return Status();
+}
+
+Status PosixEnv::openForReading(const std::string& name, std::unique_ptr<OpenFile>* file) {
+  Status refused;
+  int fd = openReached(name, O_RDONLY | O_CLOEXEC | O_NOCTTY, 0, &refused);
+  if (!refused.ok()) return refused;
   if (fd < 0) return errnoStatus(errno);
   *file = std::make_unique<PosixOpenFile>(fd, true);
   return Status();
@@ -36,7 +61,9 @@ Status PosixEnv::openForReading(const std::string& name, std::unique_ptr<OpenFil
 Status PosixEnv::openWithoutWaiting(const std::string& name, std::unique_ptr<OpenFile>* file) {
   // O_NONBLOCK: opening a FIFO without a writer, or a device, would
   // otherwise wait; what was opened is looked at before any read.
-  int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  Status refused;
+  int fd = openReached(name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0, &refused);
+  if (!refused.ok()) return refused;
   if (fd < 0) return errnoStatus(errno);
   auto opened = std::make_unique<PosixOpenFile>(fd, true);
   struct stat info;
@@ -48,17 +75,11 @@ Status PosixEnv::openWithoutWaiting(const std::string& name, std::unique_ptr<Ope
   if (S_ISDIR(info.st_mode)) return Status::failure("is a directory");
   if (S_ISFIFO(info.st_mode)) return Status::failure("is a FIFO, which is not read");
   if (S_ISSOCK(info.st_mode)) return Status::failure("is a socket, which is not read");
-  if (S_ISCHR(info.st_mode)) {
-    unsigned char byte;
-    ssize_t count;
-    do {
-      count = ::read(fd, &byte, 1);
-    } while (count < 0 && errno == EINTR);
-    // Only a device with nothing in it at all reads as a file.
-    if (count == 0) {
-      *file = std::move(opened);
-      return Status();
-    }
+  // The null device reads as an empty file; any other device is not read
+  // at all: a read could take what another reader waits for (a kernel log).
+  if (isNullDevice(info)) {
+    *file = std::move(opened);
+    return Status();
   }
   return Status::failure("is a device, which is not read");
 }
@@ -66,7 +87,8 @@ Status PosixEnv::openWithoutWaiting(const std::string& name, std::unique_ptr<Ope
 std::unique_ptr<OpenFile> PosixEnv::openControllingTerminal() {
   int fd = ::open("/dev/tty", O_WRONLY | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return nullptr;
-  return std::make_unique<PosixOpenFile>(fd, true);
+  // A terminal held by flow control is a reader that takes nothing.
+  return std::make_unique<PosixOpenFile>(fd, true, true);
 }
 
 bool PosixEnv::hasControllingTerminal() {
@@ -74,26 +96,6 @@ bool PosixEnv::hasControllingTerminal() {
   if (fd < 0) return false;
   ::close(fd);
   return true;
-}
-
-LockOutcome PosixEnv::lockExclusive(OpenFile* file, int seconds) {
-  auto* posix = dynamic_cast<PosixOpenFile*>(file);
-  struct stat info;
-  if (posix == nullptr || ::fstat(posix->descriptor(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    return LockOutcome::kUnlockable;
-  }
-  struct timespec start;
-  ::clock_gettime(CLOCK_MONOTONIC, &start);
-  for (;;) {
-    if (::flock(posix->descriptor(), LOCK_EX | LOCK_NB) == 0) return LockOutcome::kHeld;
-    if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK) return LockOutcome::kUnlockable;
-    struct timespec now;
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    if (now.tv_sec - start.tv_sec >= seconds) return LockOutcome::kBusy;
-    struct timespec pause = {0, kLockPollNanoseconds};
-    ::nanosleep(&pause, nullptr);
-  }
 }
 
 Status PosixEnv::openExisting(const OutputPlace& place, std::unique_ptr<OpenFile>* file) {
@@ -115,16 +117,24 @@ Status PosixEnv::openStream(const OutputPlace& place, std::unique_ptr<OpenFile>*
   if (place.descriptor >= 0) {
     int fd = ::fcntl(place.descriptor, F_DUPFD_CLOEXEC, 3);
     if (fd < 0) return errnoStatus(errno);
-    *file = std::make_unique<PosixOpenFile>(fd, true);
+    *file = std::make_unique<PosixOpenFile>(fd, true, true);
     return Status();
   }
-  // Without a reader a FIFO would hold the run in open() for ever.
-  int fd = ::open(place.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  // Without a reader a FIFO would hold the run in open() for ever; the
+  // descriptor stays non-blocking, so that no write waits for ever either.
+  // In a sticky folder the kernel may refuse another user's FIFO to an open
+  // that could create (fs.protected_fifos), as the shell's `>` is refused.
+  int create = place.folderSticky ? O_CREAT : 0;
+  int fd = ::open(place.path.c_str(),
+                  O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW | create, 0600);
   if (fd < 0 && errno == ENXIO && place.fifo) return Status::failure("no process reads this FIFO");
   if (fd < 0) return errnoStatus(errno);
-  int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  *file = std::make_unique<PosixOpenFile>(fd, true);
+  auto opened = std::make_unique<PosixOpenFile>(fd, true, true);
+  FileIdentity now = opened->identity();
+  if (now.regular || now.device != place.identity.device || now.inode != place.identity.inode) {
+    return Status::failure("changed while it was opened");
+  }
+  *file = std::move(opened);
   return Status();
 }
 
@@ -233,8 +243,10 @@ void PosixEnv::holdSignals() { holdEndingSignals(); }
 
 Status PosixEnv::appendToFile(const std::string& name, std::string_view bytes) {
   // Without O_NONBLOCK a FIFO no process reads would hold the run forever.
-  int fd =
-      ::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+  Status refused;
+  int fd = openReached(name, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
+                       0666, &refused);
+  if (!refused.ok()) return refused;
   if (fd < 0) return errnoStatus(errno);
   // One write: appends of other processes land before or after it whole.
   ssize_t written = ::write(fd, bytes.data(), bytes.size());

@@ -13,11 +13,13 @@ namespace plovix {
 // swapping renames, mount roots).
 class PosixEnv : public Env {
  public:
+  Status openNamedOnCommandLine(const std::string& name, std::unique_ptr<OpenFile>* file) override;
   Status openForReading(const std::string& name, std::unique_ptr<OpenFile>* file) override;
   Status openWithoutWaiting(const std::string& name, std::unique_ptr<OpenFile>* file) override;
   std::unique_ptr<OpenFile> openControllingTerminal() override;
   bool hasControllingTerminal() override;
-  LockOutcome lockExclusive(OpenFile* file, int seconds) override;
+  LockResult lockFolders(const std::vector<std::string>& folders, int seconds, bool create,
+                         std::unique_ptr<OutputLock>* lock) override;
 
   Status inspectOutput(const std::string& name, OutputPlace* place) override;
   Status openExisting(const OutputPlace& place, std::unique_ptr<OpenFile>* file) override;

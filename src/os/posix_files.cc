@@ -5,8 +5,11 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <limits.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "os/posix_internal.h"
@@ -25,6 +28,8 @@ constexpr uint64_t kBackgroundSyncStep = 16 * 1024 * 1024;
 // How much of an output's name its temporary file's name repeats, within
 // the 255 bytes a name may have.
 constexpr size_t kTemporaryBase = 200;
+// Why a stream output failed whose reader took nothing for too long.
+constexpr const char* kStreamStalledReason = "its reader took no byte for 10 seconds";
 // What sets a temporary file's name apart from every name a sysop gives.
 constexpr const char* kTemporaryTag = ".plovix-";
 
@@ -102,6 +107,41 @@ int writeAll(int fd, const char* data, size_t size) {
   return 0;
 }
 
+namespace {
+
+int64_t monotonicMilliseconds() {
+  struct timespec now;
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+}  // namespace
+
+int writeToStream(int fd, const char* data, size_t size) {
+  int64_t deadline = monotonicMilliseconds() + kStreamPatienceSeconds * 1000;
+  while (size > 0) {
+    // Room first: a pipe or FIFO whose reader reads nothing would hold a
+    // plain write for ever. Once there is room, a write of up to PIPE_BUF
+    // bytes fits whether or not the descriptor blocks (it may be shared
+    // with the process that started the run, so its mode stays as it is).
+    int64_t left = deadline - monotonicMilliseconds();
+    if (left <= 0) return ETIMEDOUT;
+    struct pollfd ready = {fd, POLLOUT, 0};
+    int polled = ::poll(&ready, 1, static_cast<int>(left));
+    if (polled < 0 && errno == EINTR) continue;
+    if (polled < 0) return errno;
+    if (polled == 0) return ETIMEDOUT;
+    ssize_t count = ::write(fd, data, size < PIPE_BUF ? size : PIPE_BUF);
+    if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (count < 0) return errno;
+    if (count == 0) return EIO;
+    data += count;
+    size -= static_cast<size_t>(count);
+    deadline = monotonicMilliseconds() + kStreamPatienceSeconds * 1000;
+  }
+  return 0;
+}
+
 PosixOpenFile::~PosixOpenFile() {
   if (owned_ && fd_ >= 0) ::close(fd_);
 }
@@ -127,8 +167,15 @@ long PosixOpenFile::read(unsigned char* buffer, size_t capacity) {
 bool PosixOpenFile::rewind() { return ::lseek(fd_, 0, SEEK_SET) == 0; }
 
 bool PosixOpenFile::write(const char* data, size_t size) {
-  int error = writeAll(fd_, data, size);
+  // The stream has failed for good: a stalled reader must not cost every
+  // later line its own wait.
+  if (!failure_.ok()) return false;
+  int error = stream_ ? writeToStream(fd_, data, size) : writeAll(fd_, data, size);
   if (error == 0) return true;
+  if (error == ETIMEDOUT) {
+    if (failure_.ok()) failure_ = Status::failure(kStreamStalledReason);
+    return false;
+  }
   errno = error;
   return fail();
 }

@@ -14,8 +14,11 @@ namespace plovix {
 // written as the run goes.
 class PosixOpenFile : public OpenFile {
  public:
-  // Takes `fd`; closes it at the end when `owned`.
-  PosixOpenFile(int fd, bool owned) : fd_(fd), owned_(owned) {}
+  // Takes `fd`; closes it at the end when `owned`. A `stream` output is
+  // written without ever blocking for long: a reader that takes no byte for
+  // kStreamPatienceSeconds in a row fails the write.
+  PosixOpenFile(int fd, bool owned, bool stream = false)
+      : fd_(fd), owned_(owned), stream_(stream) {}
   ~PosixOpenFile() override;
   PosixOpenFile(const PosixOpenFile&) = delete;
   PosixOpenFile& operator=(const PosixOpenFile&) = delete;
@@ -37,8 +40,17 @@ class PosixOpenFile : public OpenFile {
 
   int fd_;
   bool owned_;
+  bool stream_;
   Status failure_;
 };
+
+// How long a stream output's reader may take no byte before the run gives up.
+constexpr int kStreamPatienceSeconds = 10;
+
+// Writes all `size` bytes of `data` to the stream `fd`, waiting for room at
+// most kStreamPatienceSeconds at a time; the errno of a failure, ETIMEDOUT
+// when the reader took nothing for that long.
+int writeToStream(int fd, const char* data, size_t size);
 
 // How the terminal or file behind `fd` shows a line.
 Rendering renderingOf(int fd);

@@ -13,6 +13,7 @@
 
 #include "os/posix_files.h"
 #include "os/posix_internal.h"
+#include "os/posix_root_walk.h"
 
 // What stands at an output's name: links, descriptors of the process,
 // mount roots, attributes, the folder's facts.
@@ -184,9 +185,16 @@ int openGate(const std::string& name) {
 
 }  // namespace
 
-Status PosixEnv::inspectOutput(const std::string& name, OutputPlace* place) {
+Status PosixEnv::inspectOutput(const std::string& asNamed, OutputPlace* place) {
   *place = OutputPlace();
-  if (name.empty()) return errnoStatus(ENOENT);
+  if (asNamed.empty()) return errnoStatus(ENOENT);
+  // A run as root goes on from where the walk through root's places led;
+  // no link is left on that path.
+  std::string name = asNamed;
+  if (runsAsRoot() && !namesOwnDescriptor(asNamed)) {
+    Status walked = walkAsRoot(asNamed, &name);
+    if (!walked.ok()) return walked;
+  }
   // The kernel decides whether the name may be followed here; the path
   // found below is then checked against what it opened.
   int gate = openGate(name);

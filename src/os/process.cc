@@ -106,7 +106,7 @@ SignalsHeld::SignalsHeld() {
 SignalsHeld::~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
 
 Rendering localeRendering() {
-  return localeIsUtf8() ? Rendering::kTerminalUtf8 : Rendering::kTerminalPlain;
+  return localeIsUtf8() ? Rendering::kTerminalUtf8 : Rendering::kInert;
 }
 
 Rendering renderingOf(int fd) {

@@ -19,13 +19,24 @@ class Status {
     return status;
   }
 
+  // Failed because a run as root would reach the file through a place
+  // another user controls: the run stops before it reads or writes there.
+  static Status untrustedPlace(std::string reason) {
+    Status status = failure(std::move(reason));
+    status.untrusted_ = true;
+    return status;
+  }
+
   // Whether the operation was done.
   bool ok() const { return reason_.empty(); }
+  // Whether it failed as untrustedPlace() fails.
+  bool untrusted() const { return untrusted_; }
   // Why it failed; empty when it was done.
   const std::string& reason() const { return reason_; }
 
  private:
   std::string reason_;
+  bool untrusted_ = false;
 };
 
 }  // namespace plovix

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "text/decimal.h"
+#include "text/message_text.h"
 
 namespace plovix {
 
@@ -73,26 +74,26 @@ std::unique_ptr<AreaNumbers> AreaNumbers::parse(std::string_view text, NumbersRe
     refusal->line = lineNumber;
     std::string tag(words[0]);
     if (words.size() == 1) {
-      refusal->reason = "tag " + tag + " has no number";
+      refusal->reason = "tag " + quotedContent(tag) + " has no number";
       return nullptr;
     }
     auto [place, isNew] = book->index_.emplace(folded(tag), book->tags_.size());
     if (!isNew) {
-      refusal->reason =
-          "tag " + tag + " is given again; the first is on " + lineWord(tagLines[place->second]);
+      refusal->reason = "tag " + quotedContent(tag) + " is given again; the first is on " +
+                        lineWord(tagLines[place->second]);
       return nullptr;
     }
     NumberedTag entry{tag, {}, 0};
     for (size_t i = 1; i < words.size(); ++i) {
       int64_t number = 0;
       if (!parseNumber(words[i], &number)) {
-        refusal->reason = "\"" + std::string(words[i]) + "\" is not a number";
+        refusal->reason = "\"" + quotedContent(words[i]) + "\" is not a number";
         return nullptr;
       }
       auto [first, unique] = numberLines.emplace(number, lineNumber);
       if (!unique) {
-        refusal->reason = "number " + std::string(words[i]) + " is given again; the first is on " +
-                          lineWord(first->second);
+        refusal->reason = "number " + quotedContent(words[i]) +
+                          " is given again; the first is on " + lineWord(first->second);
         return nullptr;
       }
       entry.numbers.push_back(number);

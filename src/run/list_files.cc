@@ -16,26 +16,40 @@ namespace {
 // Gathers the lines, each path and each folder once.
 class FileList {
  public:
-  FileList(Env* env, OutputLine* out) : env_(env), out_(out) {}
+  FileList(Env* env, OutputLine* out, OutputLine* console)
+      : env_(env), out_(out), console_(console) {}
 
   // "input PATH" for the file `name`.
   void input(const std::string& name) {
     OutputPlace place;
-    if (env_->inspectOutput(name, &place).ok()) show("input ", place.path);
+    if (reached(name, &place)) show("input ", place.path);
   }
   // "output PATH" for the file `name`, and its folder unless it is a stream.
   void output(const std::string& name) {
     OutputPlace place;
-    if (!env_->inspectOutput(name, &place).ok()) return;
+    if (!reached(name, &place)) return;
     show("output ", place.path);
     if (place.kind != OutputPlace::Kind::kStream) folders_.push_back(place.folder);
   }
+  // A place a run as root refuses was told: a run would fail on it.
+  bool refused() const { return refused_; }
   // The folders, after every file.
   void showFolders() {
     for (const std::string& folder : folders_) show("folder ", folder);
   }
 
  private:
+  // Whether `name` leads to a place a run may use; no folder past one it
+  // refuses is listed, and the refusal is told.
+  bool reached(const std::string& name, OutputPlace* place) {
+    Status inspected = env_->inspectOutput(name, place);
+    if (inspected.untrusted()) {
+      console::showReason(console_, name, inspected.reason());
+      refused_ = true;
+    }
+    return inspected.ok();
+  }
+
   void show(std::string_view kind, const std::string& path) {
     std::string line(kind);
     line.append(path);
@@ -48,6 +62,8 @@ class FileList {
 
   Env* env_;
   OutputLine* out_;
+  OutputLine* console_;
+  bool refused_ = false;
   std::vector<std::string> folders_;
   std::vector<std::string> shown_;  // a run has a handful of files
 };
@@ -60,7 +76,7 @@ int listRunFiles(const std::string& settingsName, Env* env, OutputLine* out, Out
     console::showReason(console, settingsName, copy.status.reason());
     return 1;
   }
-  FileList list(env, out);
+  FileList list(env, out, console);
   list.input(settingsName);
   RunPlan plan = makeRunPlan(copy.settings.get());
   InputFile input;
@@ -87,7 +103,7 @@ int listRunFiles(const std::string& settingsName, Env* env, OutputLine* out, Out
   if (!log.name.empty()) list.output(log.name);
   list.showFolders();
   copy.file->close();
-  return status;
+  return list.refused() ? 1 : status;
 }
 
 }  // namespace plovix

@@ -14,6 +14,7 @@
 #include "run/run_preparation.h"
 #include "run/run_settings.h"
 #include "text/decimal.h"
+#include "text/message_text.h"
 
 namespace plovix {
 
@@ -192,6 +193,12 @@ void Run::commitOrDiscard() {
   }
   std::vector<StagedOutput*> staged = stagedOutputs();
   if (failed || !readyForCommit(env_, staged).ok()) return;
+  // Another run let in beside this one would have written the same files.
+  Status locked = preparation_.lockStillHeld();
+  if (!locked.ok() && !written_.empty()) {
+    written_.front().output->file.failure = locked;
+    return;
+  }
   for (WrittenOutput& written : written_) {
     // What was merged into the areas file or numbered from the number file
     // must still be what they hold.
@@ -227,7 +234,7 @@ int Run::closeAndReport() {
     if (written.output->entry->which != StatusFile::kTomlFile) continue;
     for (const NgLeftOut& area : leftOut_.told) {
       console::showReason(console_, written.output->file.name,
-                          "area " + area.tag + " left out: " + area.reason);
+                          "area " + quotedContent(area.tag) + " left out: " + area.reason);
     }
     if (leftOut_.more > 0) {
       console::showReason(console_, written.output->file.name,
@@ -261,8 +268,9 @@ void Run::showFindingsCount() {
 void Run::writeLog(int status) {
   SettingsFile* settings = preparation_.settings();
   if (settings == nullptr) return;
-  FileName log = fileNameFromSettings(settings, kLogFileKey, "");
-  if (log.name.empty()) return;
+  const FileName& log = preparation_.logFile();
+  // A log the run may not write was told already, as what stopped the run.
+  if (log.name.empty() || !preparation_.logPlace().ok()) return;
   RunLogEntry entry;
   entry.settingsName = preparation_.settingsName();
   entry.failed = status != 0;

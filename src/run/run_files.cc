@@ -29,7 +29,7 @@ WholeRead readWhole(ByteSource* source, size_t limit, std::string* bytes) {
 SettingsCopy readSettingsCopy(Env* env, const std::string& name) {
   SettingsCopy copy;
   std::unique_ptr<OpenFile> file;
-  Status opened = env->openForReading(name, &file);
+  Status opened = env->openNamedOnCommandLine(name, &file);
   if (!opened.ok()) {
     copy.status = opened;
     return copy;

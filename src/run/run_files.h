@@ -22,7 +22,6 @@ constexpr size_t kSettingsLimit = 16 * 1024 * 1024;
 // The reasons a run gives in its own words.
 constexpr std::string_view kTooLargeReason = "larger than 16 MiB";
 constexpr std::string_view kNameTooLongReason = "name longer than 254 characters";
-constexpr std::string_view kSettingsLockedReason = "another run holds this settings file";
 constexpr std::string_view kLeftoverRemovedReason =
     "removed: a temporary file left by a run that was stopped";
 constexpr std::string_view kPartlyWrittenReason = "partly written; the old content is lost";

@@ -2,6 +2,7 @@
 
 #include "text/cp437.h"
 #include "text/decimal.h"
+#include "text/message_text.h"
 #include "text/utf8_sequence.h"
 
 namespace plovix {
@@ -15,13 +16,13 @@ constexpr std::string_view kToldPrefix = "plovix: ";
 void appendNumbers(const AreaNumbers& numbers, std::string* line) {
   const char* separator = "; new: ";
   for (const NewNumber& number : numbers.newNumbers()) {
-    line->append(separator).append(logText(number.tag)).push_back(' ');
+    line->append(separator).append(logText(quotedContent(number.tag))).push_back(' ');
     appendDecimal(line, number.number);
     separator = ", ";
   }
   separator = "; gone: ";
   for (const NumberedTag& tag : numbers.freeNumbers()) {
-    line->append(separator).append(logText(tag.tag));
+    line->append(separator).append(logText(quotedContent(tag.tag)));
     for (int64_t number : tag.numbers) {
       line->push_back(' ');
       appendDecimal(line, number);
@@ -108,7 +109,9 @@ std::string logText(std::string_view text) {
     } else if (c < 0x80) {
       shown.push_back(static_cast<char>(c));
     } else if (size_t length = utf8SequenceLength(text, i)) {
-      shown.append(text.substr(i, length));
+      // U+0080 to U+009F are the C1 controls, two bytes from 0xC2 0x80 on.
+      bool control = length == 2 && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+      shown.append(control ? std::string_view("?") : text.substr(i, length));
       i += length - 1;
     } else {
       appendCp437AsUtf8(text.substr(i, 1), &shown);

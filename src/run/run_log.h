@@ -49,7 +49,8 @@ Status appendRunLog(Env* env, const FileName& log, const RunLogEntry& entry,
                     const std::vector<PlannedFile>& outputs);
 
 // `text` from the run's files fit for a UTF-8 log line: well-formed UTF-8
-// kept, other bytes from 0x80 read as code page 437, control bytes as "?".
+// kept but the C1 controls, other bytes from 0x80 read as code page 437,
+// control bytes (C0, DEL, C1) as "?": the log never carries a control.
 std::string logText(std::string_view text);
 
 // The console's error channel during a run: hands every line on to the

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "run/console_texts.h"
+#include "text/decimal.h"
 
 namespace plovix {
 
@@ -43,8 +44,12 @@ void showPreparationFailure(RunPreparation* preparation, OutputLine* console, La
       console::showSettingsError(console, settingsName);
     }
     console::showReason(console, settingsName, preparation->settingsStatus().reason());
-  } else if (preparation->lock() == LockOutcome::kBusy) {
-    console::showReason(console, settingsName, kSettingsLockedReason);
+  } else if (!preparation->logPlace().ok()) {
+    console::showReason(console, preparation->logFile().name, preparation->logPlace().reason());
+  } else if (preparation->lock().outcome == LockOutcome::kBusy) {
+    std::string reason = "another run writing here held its lock for ";
+    appendDecimal(&reason, kLockWaitSeconds);
+    console::showReason(console, preparation->lock().folder, reason + " seconds; nothing replaced");
   } else if (const NgDivisionSetting& division = preparation->division();
              !division.problem.empty()) {
     console::showReason(console, fileLineWhere(settingsName, division.line),

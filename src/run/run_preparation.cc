@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "output/ng_division.h"
+#include "run/run_log.h"
 #include "text/text_match.h"
 
 namespace plovix {
@@ -18,12 +19,13 @@ bool RunPreparation::prepare(const std::string& settingsName, PreparationObserve
     ready = ready && ok;
     return ok || mode_ == PreparationMode::kRehearsal;
   };
-  if (!goOn(lockSettings())) return false;
   if (!goOn(runSettings_.division.problem.empty())) return false;
   plan_ = makeRunPlan(settings_.get());
+  if (!goOn(checkLogPlace())) return false;
   bool inputOpen = openInput();
   if (inputOpen && observer != nullptr) observer->inputOpened();
   if (!goOn(inputOpen)) return false;
+  if (!goOn(lockOutputs())) return false;
   if (!goOn(openOutputs(observer))) return false;
   stageOutputs();
   settleRunSettings();
@@ -40,16 +42,42 @@ bool RunPreparation::readSettings(const std::string& name) {
   settings_ = std::move(copy.settings);
   settingsFile_ = std::move(copy.file);
   plovix::readRunSettings(settings_.get(), &runSettings_);
+  logFile_ = fileNameFromSettings(settings_.get(), kLogFileKey, "");
   return true;
 }
 
-// Two runs with one settings file would mix their outputs: the later one
-// waits for the earlier one, before it opens any output. A rehearsal only
-// looks whether the lock is free; a run would wait for it.
-bool RunPreparation::lockSettings() {
+// A log a run as root may not write stops the run before anything is read
+// through the place that refuses it; every other trouble with the log is
+// told at the end and changes nothing else.
+bool RunPreparation::checkLogPlace() {
+  if (logFile_.name.empty() || logFile_.cut) return true;
+  OutputPlace place;
+  Status inspected = env_->inspectOutput(logFile_.name, &place);
+  if (inspected.untrusted()) logPlace_ = inspected;
+  return logPlace_.ok();
+}
+
+// Two runs that write the same outputs would mix them: the later one waits
+// for the earlier one, before it reads any output's old content. A
+// rehearsal only looks whether the lock is free and makes no lock file.
+bool RunPreparation::lockOutputs() {
   bool rehearsal = mode_ == PreparationMode::kRehearsal;
-  lock_ = env_->lockExclusive(settingsFile_.get(), rehearsal ? 0 : kLockWaitSeconds);
-  return rehearsal || lock_ != LockOutcome::kBusy;
+  std::vector<std::string> folders;
+  for (const PlannedFile& planned : plan_.outputs) {
+    OutputPlace place;
+    if (planned.off || planned.name.cut || equalsFolded(planned.name.name, "con") ||
+        !env_->inspectOutput(planned.name.name, &place).ok() ||
+        place.kind == OutputPlace::Kind::kStream) {
+      continue;
+    }
+    folders.push_back(place.folder);
+  }
+  lock_ = env_->lockFolders(folders, rehearsal ? 0 : kLockWaitSeconds, !rehearsal, &heldLock_);
+  return rehearsal || lock_.outcome != LockOutcome::kBusy;
+}
+
+Status RunPreparation::lockStillHeld() const {
+  return heldLock_ ? heldLock_->stillHeld() : Status();
 }
 
 bool RunPreparation::openInput() {

@@ -18,7 +18,7 @@
 
 namespace plovix {
 
-// How long a run waits for another run with the same settings file.
+// How long a run waits for another run that writes in the same folders.
 constexpr int kLockWaitSeconds = 60;
 
 // What a preparation is for.
@@ -66,9 +66,10 @@ class PreparationObserver {
 };
 
 // Everything a run does before the first area is converted, done once for
-// the run and for --check: reads the settings, locks them, makes the plan,
-// opens the input and every output, reads the old areas and number files,
-// and stages each output. Each file's state is kept for the caller.
+// the run and for --check: reads the settings, makes the plan, opens the
+// input, locks the output folders, opens every output, reads the old areas
+// and number files, and stages each output. Each file's state is kept for
+// the caller.
 class RunPreparation {
  public:
   // Files opened through `env`; `openTerminal`: a run that shows the table
@@ -91,8 +92,15 @@ class RunPreparation {
   SettingsFile* settings() const { return settings_.get(); }
   // The settings file, held open to the end of the run; null when not read.
   OpenFile* settingsFile() const { return settingsFile_.get(); }
-  // What taking the settings file's lock gave.
-  LockOutcome lock() const { return lock_; }
+  // The log the settings name, and why a run may not write it (a run as
+  // root that would reach it through another user's place): ok otherwise.
+  const FileName& logFile() const { return logFile_; }
+  const Status& logPlace() const { return logPlace_; }
+  // What taking the lock of the output folders gave.
+  const LockResult& lock() const { return lock_; }
+  // Whether the run still holds that lock, just before the commit: a lock
+  // file removed or replaced meanwhile would have let another run in.
+  Status lockStillHeld() const;
   // The ngdivision line, read once.
   const NgDivisionSetting& division() const { return runSettings_.division; }
   const RunPlan& plan() const { return plan_; }
@@ -115,7 +123,11 @@ class RunPreparation {
 
  private:
   bool readSettings(const std::string& name);
-  bool lockSettings();
+  // Finds whether the log may be written where the settings name it.
+  bool checkLogPlace();
+  // Takes the lock of every folder an output is written in, before any
+  // output's old content is read.
+  bool lockOutputs();
   bool openInput();
   bool openOutputs(PreparationObserver* observer);
   // Opens the planned output into `output`; false when it cannot be.
@@ -137,7 +149,10 @@ class RunPreparation {
   Status settingsStatus_;
   std::unique_ptr<SettingsFile> settings_;
   std::unique_ptr<OpenFile> settingsFile_;  // open to the end; its content is in settings_
-  LockOutcome lock_ = LockOutcome::kHeld;
+  FileName logFile_;
+  Status logPlace_;
+  LockResult lock_;
+  std::unique_ptr<OutputLock> heldLock_;
   RunPlan plan_;
   InputFile input_;
   std::vector<EarlierFile> earlier_;

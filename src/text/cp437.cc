@@ -40,8 +40,11 @@ void appendUtf8(uint16_t codePoint, std::string* out) {
   }
 }
 
-// Control bytes other than the tab, and DEL, would drive the terminal.
-bool isTerminalControl(unsigned char byte) { return (byte < 0x20 && byte != '\t') || byte == 0x7F; }
+// Control bytes other than the tab, DEL and the C1 bytes would drive a
+// terminal.
+bool isTerminalControl(unsigned char byte) {
+  return (byte < 0x20 && byte != '\t') || (byte >= 0x7F && byte <= 0x9F);
+}
 
 }  // namespace
 
@@ -63,7 +66,7 @@ void appendCp437AsUtf8(std::string_view text, std::string* out) {
   }
 }
 
-void appendCp437ForPlainTerminal(std::string_view text, std::string* out) {
+void appendCp437Inert(std::string_view text, std::string* out) {
   for (char c : text) {
     out->push_back(isTerminalControl(static_cast<unsigned char>(c)) ? '?' : c);
   }

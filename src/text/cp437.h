@@ -15,9 +15,10 @@ uint16_t cp437CodePoint(unsigned char byte);
 // `text` can act as a terminal control.
 void appendCp437AsUtf8(std::string_view text, std::string* out);
 
-// Appends `text` to `out` for a terminal that is not UTF-8: bytes from 0x80
-// up unchanged, control bytes other than the tab, and DEL, as "?".
-void appendCp437ForPlainTerminal(std::string_view text, std::string* out);
+// Appends `text` to `out` so that no byte of it can act as a terminal
+// control: control bytes other than the tab, DEL and the bytes 0x80-0x9F
+// (an 8-bit terminal's C1 controls) as "?", every other byte unchanged.
+void appendCp437Inert(std::string_view text, std::string* out);
 
 }  // namespace plovix
 

@@ -113,7 +113,7 @@ void OutputLine::sendLine() {
       if (rendering_ == Rendering::kTerminalUtf8) {
         appendCp437AsUtf8(line_, &rendered_);
       } else {
-        appendCp437ForPlainTerminal(line_, &rendered_);
+        appendCp437Inert(line_, &rendered_);
       }
       rendered_.append(lineEnd_);
       bytes = &rendered_;

@@ -30,7 +30,10 @@ class ByteSink {
 enum class Rendering {
   kRaw,            // files, pipes: every byte exactly as given
   kTerminalUtf8,   // a UTF-8 terminal: code page 437 shown as its glyphs
-  kTerminalPlain,  // another terminal: high bytes raw, control bytes as "?"
+  // Another terminal, and messages for a file or pipe: no byte a terminal
+  // takes for a control (C0 but the tab, DEL, C1 0x80-0x9F), those as "?";
+  // the other bytes raw.
+  kInert,
 };
 
 // Storage kept between lines; a line built from a multi-megabyte word gives

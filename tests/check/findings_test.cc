@@ -45,9 +45,11 @@ TEST(Findings, ErrorsThenWarningsThenNotesEachInReadingOrder) {
 TEST(Findings, ShownTextIsPlainAsciiOrTheTerminalsGlyphs) {
   EXPECT_EQ(shownText("a\tb\x7F"
                       "c\x01",
-                      Rendering::kTerminalPlain),
+                      Rendering::kInert),
             "a^Ib^?c^A");
-  EXPECT_EQ(shownText("\x84", Rendering::kTerminalPlain), "\x84");
+  // 0x80 to 0x9F are the C1 controls of an 8-bit terminal.
+  EXPECT_EQ(shownText("\x84", Rendering::kInert), "?");
+  EXPECT_EQ(shownText("\xA0", Rendering::kInert), "\xA0");
   EXPECT_EQ(shownText("\x84", Rendering::kTerminalUtf8), "\xC3\xA4");  // CP437 0x84 is ä
 }
 

@@ -309,7 +309,7 @@ const ReaderCase kGrammarCases[] = {
      config("\vFileArea V /v\nset\nset\tv=x\ncommentChar #\n"),
      {},
      0,
-     {"R /etc/fido/config:2: \vFileArea is no keyword the library knows: it refuses the "
+     {"R /etc/fido/config:2: ?FileArea is no keyword the library knows: it refuses the "
       "configuration",
       "R /etc/fido/config:3: set is no keyword the library knows: it refuses the configuration",
       "R /etc/fido/config:4: set is no keyword the library knows: it refuses the configuration",

@@ -470,21 +470,45 @@ TEST(PosixEnv, StagedFileIsMarkedUntilItIsNamedForTheCommit) {
   ::close(other);
 }
 
-TEST(PosixEnv, SecondLockWaitsAndFails) {
+// The lock of the output folders: a second lock of a shared folder waits
+// and fails while the first holds it, the lock file is this user's alone
+// (a reader cannot open it to hold it), a look makes none, and a lock file
+// removed during the run is no lock any more.
+TEST(PosixEnv, OutputFoldersLockTakesTurnsAndIsOurOwn) {
   ScratchDirectory dir;
   PosixEnv env;
-  dir.writeFile("plovix.cfg", "");
-  std::unique_ptr<OpenFile> first;
-  std::unique_ptr<OpenFile> second;
-  ASSERT_TRUE(env.openForReading(dir.pathOf("plovix.cfg"), &first).ok());
-  ASSERT_TRUE(env.openForReading(dir.pathOf("plovix.cfg"), &second).ok());
-  EXPECT_EQ(env.lockExclusive(first.get(), 0), LockOutcome::kHeld);
-  EXPECT_EQ(env.lockExclusive(second.get(), 0), LockOutcome::kBusy);
+  dir.makeDirectory("a");
+  dir.makeDirectory("b");
+  std::string a = realFolder(dir) + "/a";
+  std::string b = realFolder(dir) + "/b";
+  std::unique_ptr<OutputLock> look;
+  EXPECT_EQ(env.lockFolders({a}, 0, false, &look).outcome, LockOutcome::kHeld);
+  EXPECT_FALSE(dir.readFile("a/.plovix.lock")) << "a look makes no lock file";
+  std::unique_ptr<OutputLock> first;
+  ASSERT_EQ(env.lockFolders({b, a}, 0, true, &first).outcome, LockOutcome::kHeld);
+  struct stat info;
+  ASSERT_EQ(::stat(dir.pathOf("a/.plovix.lock").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_EQ(info.st_uid, ::geteuid());
+  std::unique_ptr<OutputLock> second;
+  LockResult busy = env.lockFolders({a}, 0, true, &second);
+  EXPECT_EQ(busy.outcome, LockOutcome::kBusy);
+  EXPECT_EQ(busy.folder, a);
+  EXPECT_TRUE(first->stillHeld().ok());
   first.reset();
-  EXPECT_EQ(env.lockExclusive(second.get(), 0), LockOutcome::kHeld);
-  std::unique_ptr<OpenFile> device;
-  ASSERT_TRUE(env.openForReading("/dev/null", &device).ok());
-  EXPECT_EQ(env.lockExclusive(device.get(), 0), LockOutcome::kUnlockable);
+  EXPECT_EQ(env.lockFolders({a}, 0, true, &second).outcome, LockOutcome::kHeld);
+  ASSERT_EQ(::unlink(dir.pathOf("a/.plovix.lock").c_str()), 0);
+  EXPECT_FALSE(second->stillHeld().ok());
+  // A folder that takes no lock file is told; the others are still locked.
+  ASSERT_EQ(::unlink(dir.pathOf("b/.plovix.lock").c_str()), 0);
+  dir.makeDirectory("b/.plovix.lock");
+  std::unique_ptr<OutputLock> third;
+  LockResult unlockable = env.lockFolders({a, b}, 0, true, &third);
+  EXPECT_EQ(unlockable.outcome, LockOutcome::kUnlockable);
+  EXPECT_EQ(unlockable.folder, b);
+  ASSERT_TRUE(third);
+  std::unique_ptr<OutputLock> fourth;
+  EXPECT_EQ(env.lockFolders({a}, 0, true, &fourth).outcome, LockOutcome::kBusy);
 }
 
 // The user's own attributes go with the content to the new file.

@@ -136,9 +136,9 @@ bool waitForFile(const std::string& path) {
 
 // A run waits inside its commit, its staged files named and locked, before
 // its first swap; a second run with another settings file and the same
-// outputs runs whole meanwhile and leaves those staged files as they are.
-// Released, the first ends well too: every output is the first run's.
-TEST(InterruptedCommit, SecondRunLeavesACommittingRunsStagedFilesAlone) {
+// outputs waits for it meanwhile and touches nothing. Released, the first
+// ends well, then the second: never both commit at once.
+TEST(InterruptedCommit, SecondRunWaitsForACommittingRun) {
   if (!takesPreloadedLibrary()) GTEST_SKIP() << "the sanitizers' runtime must be loaded first";
   std::string settings = fixtureBytes("e2e/realistic/plovix.cfg");
   const std::string input = "ttickcfg     ttick.cfg";
@@ -148,10 +148,6 @@ TEST(InterruptedCommit, SecondRunLeavesACommittingRunsStagedFilesAlone) {
   firstSettings.replace(at, input.size(), "ttickcfg first.tick");
   const std::string firstInput =
       "Area FIRST /srv/first/ The first run's area\r\nArea OTHER /srv/other/ And one more\r\n";
-  ScratchDirectory expected;
-  expected.writeFile("first.cfg", firstSettings);
-  expected.writeFile("first.tick", firstInput);
-  ASSERT_EQ(expected.run({"-q", "first.cfg"}).exitStatus, 0);
 
   ScratchDirectory dir;
   dir.copyFilesFrom(testDataPath("e2e/realistic"));
@@ -169,23 +165,24 @@ TEST(InterruptedCommit, SecondRunLeavesACommittingRunsStagedFilesAlone) {
   ASSERT_GT(first, 0);
   bool paused = waitForFile(dir.pathOf("paused"));
   std::map<std::string, std::string> before = stagedFiles(dir);
-  ProgramRun second = dir.run({"-q"});
-  std::map<std::string, std::string> after = stagedFiles(dir);
+  int second = dir.start({"-q"});
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  std::map<std::string, std::string> during = stagedFiles(dir);
   std::vector<std::optional<std::string>> between;
   for (const std::string& name : kOutputs) between.push_back(dir.readFile(name));
   dir.writeFile("resume", "");
   ProgramRun firstRun = waitForExit(first);
+  ProgramRun secondRun = waitForExit(second);
   ASSERT_TRUE(paused) << "the first run never reached its commit";
 
   EXPECT_EQ(before.size(), kOutputs.size());
-  EXPECT_EQ(after, before);
-  EXPECT_EQ(second.exitStatus, 0) << second.err;
-  EXPECT_EQ(second.err, "");
+  EXPECT_EQ(during, before);
   EXPECT_EQ(firstRun.exitStatus, 0);
+  EXPECT_EQ(secondRun.exitStatus, 0);
   for (size_t i = 0; i < kOutputs.size(); ++i) {
     const std::string& name = kOutputs[i];
-    EXPECT_EQ(between[i], fixtureBytes("e2e/realistic/expected/" + name)) << name;
-    EXPECT_EQ(dir.readFile(name), expected.readFile(name)) << name;
+    EXPECT_EQ(between[i], "old\n") << name;
+    EXPECT_EQ(dir.readFile(name), fixtureBytes("e2e/realistic/expected/" + name)) << name;
   }
   EXPECT_TRUE(stagedFiles(dir).empty());
 }

@@ -269,20 +269,33 @@ TEST(OutputCommit, LeftoversOfAStoppedRunAreToldWhenRemoved) {
             "stopped\r\n");
 }
 
-TEST(OutputCommit, SettingsFileHeldByAnotherRunStopsTheRunBeforeAnyOutput) {
+// Another run holds the lock of the output folders: the run waits, then
+// opens no output. A lock lost before the commit (its file removed) stops
+// the run with nothing replaced.
+TEST(OutputCommit, OutputsLockedByAnotherRunStopTheRunBeforeAnyOutput) {
   FakeFileSystem files = realisticFiles();
   files.lock = LockOutcome::kBusy;
   Outcome outcome = runWith(&files);
   EXPECT_EQ(outcome.exitStatus, 1);
-  EXPECT_EQ(outcome.console,
-            expectedBanner() + "plovix: plovix.cfg: another run holds this settings file\r\n");
-  EXPECT_EQ(files.log, Names{"read plovix.cfg"});
+  EXPECT_EQ(outcome.console, expectedBanner() + expectedStatusBlock({"ttick.cfg"}) +
+                                 "plovix: .: another run writing here held its lock for 60 "
+                                 "seconds; nothing replaced\r\n");
+  EXPECT_EQ(files.log, (Names{"read plovix.cfg", "read ttick.cfg"}));
 
   // Where no lock can be taken at all, the run goes on.
   files = realisticFiles();
   files.lock = LockOutcome::kUnlockable;
   EXPECT_EQ(runWith(&files).exitStatus, 0);
   EXPECT_EQ(heldBy(files, "netfile.ctl"), N);
+
+  files = realisticFiles();
+  files.lockLost = Status::failure("the lock file was removed");
+  outcome = runWith(&files);
+  EXPECT_EQ(outcome.exitStatus, 1);
+  EXPECT_NE(outcome.console.find("plovix: netfile.ctl: the lock file was removed\r\n"),
+            std::string::npos)
+      << outcome.console;
+  EXPECT_EQ(heldBy(files, "netfile.ctl"), O);
 }
 
 // Which outputs a rename would change, and so are copied into.

@@ -12,12 +12,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "os/env.h"
 #include "support/program_run.h"
 
 namespace plovix {
@@ -179,6 +181,42 @@ TEST(ReplaceOutputs, SignalDuringTheRunKeepsTheOldOutputs) {
 
 // An output reached through a symlink: the link stays a link, the file it
 // leads to gets the new content and keeps its permission bits.
+// A FIFO as an output whose reader opened it and never reads: the run ends
+// within seconds with a reason, every regular output kept, and the next run
+// finds the lock free.
+TEST(ReplaceOutputs, FifoWhoseReaderNeverReadsEndsTheRun) {
+  ScratchDirectory dir;
+  std::string settings = fixture("plovix.cfg");
+  size_t at = settings.find("asciilist");
+  ASSERT_NE(at, std::string::npos);
+  settings.replace(at, settings.find('\n', at) - at, "asciilist list.fifo\r");
+  dir.writeFile("plovix.cfg", settings);
+  dir.writeFile("ttick.cfg", manyAreas(20000));
+  dir.writeFile("netfile.ctl", kOldControl);
+  dir.writeFile("filearea.mec", kOldMecca);
+  ASSERT_EQ(::mkfifo(dir.pathOf("list.fifo").c_str(), 0600), 0);
+  // Open both ways: a reader stands at the other end and takes nothing.
+  int reader = ::open(dir.pathOf("list.fifo").c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  auto start = std::chrono::steady_clock::now();
+  ProgramRun run = dir.run({"-q"});
+  auto took = std::chrono::steady_clock::now() - start;
+  ::close(reader);
+  EXPECT_EQ(run.exitStatus, 1) << run.err;
+  EXPECT_LT(took, std::chrono::seconds(15));
+  EXPECT_NE(run.err.find("plovix: list.fifo: its reader took no byte for 10 seconds\r\n"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(dir.readFile("netfile.ctl"), std::string(kOldControl));
+  EXPECT_EQ(dir.readFile("filearea.mec"), std::string(kOldMecca));
+  EXPECT_EQ(hiddenEntries(dir), Names{});
+  settings.replace(at, std::strlen("asciilist list.fifo"), "asciilist none      ");
+  dir.writeFile("plovix.cfg", settings);
+  start = std::chrono::steady_clock::now();
+  EXPECT_EQ(dir.run({"-q"}).exitStatus, 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
 TEST(ReplaceOutputs, SymlinkedOutputStaysALink) {
   ScratchDirectory dir;
   dir.copyFilesFrom(testDataPath("e2e/realistic"));
@@ -249,7 +287,7 @@ TEST(ReplaceOutputs, FullDiskKeepsTheOldOutputs) {
   std::optional<std::string> mecca = dir.readFile("small/filearea.mec");
   Names left;
   for (const auto& entry : std::filesystem::directory_iterator(dir.pathOf("small"))) {
-    left.push_back(entry.path().filename().string());
+    if (entry.path().filename() != kLockFileName) left.push_back(entry.path().filename().string());
   }
   std::sort(left.begin(), left.end());
   ::umount(dir.pathOf("small").c_str());

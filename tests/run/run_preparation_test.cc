@@ -197,9 +197,9 @@ TEST(RunPreparation, LineEndsOfTheOutputs) {
                                         LineEnd::kLf}));
 }
 
-// Another run holds the settings: a run waits, then opens nothing; the
-// rehearsal only looks and goes on.
-TEST(RunPreparation, SettingsHeldByAnotherRun) {
+// Another run holds the output folders' lock: a run waits, then opens no
+// output; the rehearsal only looks and goes on.
+TEST(RunPreparation, OutputsLockedByAnotherRun) {
   for (PreparationMode mode : {PreparationMode::kRun, PreparationMode::kRehearsal}) {
     bool rehearsal = mode == PreparationMode::kRehearsal;
     FakeFileSystem files;
@@ -208,10 +208,10 @@ TEST(RunPreparation, SettingsHeldByAnotherRun) {
     files.lock = LockOutcome::kBusy;
     RunPreparation preparation(&files, mode, false);
     EXPECT_EQ(preparation.prepare("plovix.cfg", nullptr), rehearsal);
-    EXPECT_EQ(preparation.lock(), LockOutcome::kBusy);
+    EXPECT_EQ(preparation.lock().outcome, LockOutcome::kBusy);
     EXPECT_EQ(preparation.outputs().size(), rehearsal ? 3u : 0u);
     if (!rehearsal) {
-      EXPECT_EQ(files.log, std::vector<std::string>{"read plovix.cfg"});
+      EXPECT_EQ(files.log, (std::vector<std::string>{"read plovix.cfg", "read ttick.cfg"}));
     }
   }
 }

@@ -3,6 +3,8 @@
 // what the kernel decides for it.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -10,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -17,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "os/env.h"
 #include "support/program_run.h"
 #include "support/sanitized.h"
 
@@ -110,14 +114,17 @@ class KernelSetting {
 
 constexpr uid_t kOtherUser = 65534;
 
-// As root, with a link another user planted in a shared sticky folder: with
-// fs.protected_symlinks the kernel will not follow it for root, and neither
-// does a run (nothing written, nothing made through a dangling link); with
-// the setting off the link is followed as before.
+// A run as one user, with a link another user planted in a shared sticky
+// folder: with fs.protected_symlinks the kernel will not follow it for the
+// run, and neither does the run (nothing written, nothing made through a
+// dangling link); with the setting off the link is followed as before. (A
+// run as root never follows another user's link: see root_places_test.)
 TEST(SharedFolder, LinkInAStickyFolderIsFollowedOnlyAsTheKernelAllows) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to plant another user's link";
   KernelSetting protectedLinks("/proc/sys/fs/protected_symlinks");
   if (!protectedLinks.set("1")) GTEST_SKIP() << "fs.protected_symlinks cannot be set here";
+  // The user the run runs as, neither root nor the link's owner.
+  constexpr int kRunUser = 65532;
   struct Case {
     const char* name;
     const char* protect;
@@ -132,19 +139,22 @@ TEST(SharedFolder, LinkInAStickyFolderIsFollowedOnlyAsTheKernelAllows) {
   };
   for (const Case& c : cases) {
     ScratchDirectory dir;
-    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
     dir.copyFilesFrom(testDataPath("e2e/realistic"));
     dir.makeDirectory("pub");
     dir.makeDirectory("secret");
-    ASSERT_EQ(::chmod(dir.pathOf("pub").c_str(), 01777), 0);
     dir.writeFile("secret/file", "secret\n");
     std::string target = dir.pathOf(c.dangling ? "secret/new" : "secret/file");
     ASSERT_EQ(::symlink(target.c_str(), dir.pathOf("pub/netfile.ctl").c_str()), 0);
     ASSERT_EQ(::lchown(dir.pathOf("pub/netfile.ctl").c_str(), kOtherUser, kOtherUser), 0);
     std::string settings = dir.readFile("plovix.cfg").value_or("");
     dir.writeFile("plovix.cfg", "fileareactl pub/netfile.ctl\r\n" + settings);
+    // Everything the run user needs is open to it; only the kernel's rule
+    // for links in sticky folders stands in its way.
+    for (const char* name : {"", "secret"}) ASSERT_EQ(::chmod(dir.pathOf(name).c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(dir.pathOf("pub").c_str(), 01777), 0);
+    ASSERT_EQ(::chmod(dir.pathOf("secret/file").c_str(), 0666), 0);
     ASSERT_TRUE(protectedLinks.set(c.protect)) << c.name;
-    ProgramRun run = dir.run({"-q"});
+    ProgramRun run = dir.run({"-q"}, RunAs{"", kRunUser});
     EXPECT_EQ(run.exitStatus, c.exitStatus) << c.name << "\n" << run.err;
     if (c.exitStatus == 1) {
       EXPECT_NE(run.err.find("plovix: pub/netfile.ctl: Permission denied\r\n"), std::string::npos)
@@ -330,11 +340,12 @@ TEST(SharedFolder, CopiesWithoutRoomForAllReplaceNothing) {
   }
 }
 
-// Two runs with different settings files and the same outputs: the second
-// runs whole while the first holds its staged files under their names (a
-// namespace without /proc names them at once) and waits for more input.
-// The second leaves them alone, and both end well, the first's outputs last.
-TEST(SharedFolder, SecondRunLeavesALiveRunsStagedFilesAlone) {
+// Two runs with different settings files and the same outputs: while the
+// first holds its staged files under their names (a namespace without /proc
+// names them at once) and waits for more input, the second waits for the
+// first's lock and leaves those files alone; both end well, the second's
+// outputs last.
+TEST(SharedFolder, SecondRunWaitsAndLeavesALiveRunsStagedFilesAlone) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root for a mount namespace";
   if (!runsWithoutProc()) GTEST_SKIP() << "the sanitizers need /proc";
   if (std::system("unshare -m sh -c 'umount -l /proc && ! test -e /proc/self' 2>/dev/null") != 0) {
@@ -361,8 +372,12 @@ TEST(SharedFolder, SecondRunLeavesALiveRunsStagedFilesAlone) {
       "i=0; until [ \"$(ls -A | grep -c 'plovix-')\" -ge 3 ]; do i=$((i+1)); "
       "[ $i -gt 500 ] && exit 8; sleep 0.01; done\n"
       "ls -A | grep 'plovix-' >staged.before\n"
-      "\"$1\" -q plovix.cfg 2>err2; echo $? >rc2\n"
+      // The second run writes the same outputs: it waits for the first.
+      // (Without the FIFO: the first would wait for its end for ever.)
+      "(exec 3>&-; \"$1\" -q plovix.cfg 2>err2; echo $? >rc2) &\n"
+      "sleep 1\n"
       "ls -A | grep 'plovix-' >staged.after\n"
+      "[ -e rc2 ] && exit 7\n"
       "printf 'Area LAST /srv/last/ The end\\r\\n' >&3\n"
       "exec 3>&-\n"
       "wait\n";
@@ -377,10 +392,47 @@ TEST(SharedFolder, SecondRunLeavesALiveRunsStagedFilesAlone) {
   EXPECT_EQ(dir.readFile("staged.after"), dir.readFile("staged.before"));
   EXPECT_EQ(dir.readFile("rc1"), "0\n");
   EXPECT_EQ(dir.readFile("err1"), "");
-  std::string control = dir.readFile("netfile.ctl").value_or("");
-  EXPECT_NE(control.find("FIRST"), std::string::npos) << control;
-  EXPECT_NE(control.find("LAST"), std::string::npos) << control;
+  // The second run came after the first: its outputs are the last word.
+  EXPECT_EQ(dir.readFile("netfile.ctl"), fixtureBytes("e2e/realistic/expected/netfile.ctl"));
   for (const std::string& name : dir.entries()) EXPECT_EQ(name.find("plovix-"), std::string::npos);
+}
+
+// Whoever may read the settings file and the outputs may lock them for
+// reading (flock -s): that delays no run, and the lock the runs share is a
+// file no other user can open, so no reader can take or hold it.
+TEST(SharedFolder, ReadersCannotHoldTheLock) {
+  ScratchDirectory dir;
+  dir.copyFilesFrom(testDataPath("e2e/realistic"));
+  ASSERT_EQ(dir.run({"-q"}).exitStatus, 0);
+  std::vector<int> held;
+  for (const char* name : {"plovix.cfg", "netfile.ctl", "filearea.mec", "arealist.txt"}) {
+    int fd = ::open(dir.pathOf(name).c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0) << name;
+    ASSERT_EQ(::flock(fd, LOCK_SH | LOCK_NB), 0) << name;
+    held.push_back(fd);
+  }
+  auto start = std::chrono::steady_clock::now();
+  ProgramRun run = dir.run({"-q"});
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  for (int fd : held) ::close(fd);
+  struct stat info;
+  ASSERT_EQ(::stat(dir.pathOf(kLockFileName).c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+  EXPECT_EQ(info.st_uid, ::geteuid());
+  if (::geteuid() != 0) return;
+  // Another user cannot even open it.
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  std::string lock = dir.pathOf(kLockFileName);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0) ::_exit(2);
+    ::_exit(::open(lock.c_str(), O_RDONLY) < 0 && errno == EACCES ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 }  // namespace

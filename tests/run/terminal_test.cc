@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -204,6 +205,76 @@ TEST(Terminal, NoControllingTerminalDiscardsTheConsoleList) {
   EXPECT_NE(errors.find('\xC9'), std::string::npos);
   EXPECT_GT(readFile(dir + "/netfile.ctl").size(), 0u);
   EXPECT_GT(readFile(dir + "/list.mec").size(), 0u);
+}
+
+// The first control byte of `text` that a terminal would act on, as its
+// offset, or npos: C0 but CR, LF and the tab, DEL, and the C1 controls,
+// raw (0x80-0x9F) where `utf8` is false, else as UTF-8 (U+0080-U+009F).
+size_t firstControl(const std::string& text, bool utf8) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    unsigned char byte = static_cast<unsigned char>(text[i]);
+    if (byte == '\r' || byte == '\n' || byte == '\t') continue;
+    if (byte < 0x20 || byte == 0x7F) return i;
+    if (!utf8 && byte >= 0x80 && byte <= 0x9F) return i;
+    if (utf8 && byte == 0xC2 && i + 1 < text.size() &&
+        static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+        static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+      return i;
+    }
+  }
+  return std::string::npos;
+}
+
+// Text a file gives (here a number file's tag without a number) reaches
+// standard error, on a terminal or in a file, and the log with no control
+// byte and never more than the 60 bytes a message quotes.
+TEST(Terminal, QuotedFileTextCarriesNoControlAndStaysShort) {
+  struct Case {
+    const char* name;
+    std::string tag;
+  };
+  const Case cases[] = {
+      {"binary bytes", std::string("\x01\x02\xFF\xFE\x00x", 6)},
+      {"escape sequence", "\x1B[2J"},
+      {"operating system command", "\x1B]52;c;aGk=\x07"},
+      {"C1 bytes raw",
+       "\x9B"
+       "2J\x9D"
+       "52;c;"},
+      {"C1 controls in UTF-8",
+       "\xC2\x9B"
+       "2J\xC2\x9D"
+       "52;c;"},
+      {"a 200-byte tag", std::string(200, 'A')},
+  };
+  for (const Case& c : cases) {
+    std::string settings = std::string(kSettings) + "numberfile numbers\r\nlogfile plovix.log\r\n";
+    for (const char* locale : {"C", "C.UTF-8"}) {
+      std::string dir = prepareDir(settings);
+      writeFile(dir + "/numbers", "FIRST 100\n" + c.tag + "\n");
+      Capture capture = runOnTerminal(dir, locale);
+      EXPECT_EQ(capture.status, 1) << c.name;
+      bool utf8 = std::string(locale) == "C.UTF-8";
+      EXPECT_EQ(firstControl(capture.terminal, utf8), std::string::npos)
+          << c.name << ", " << locale << "\n"
+          << capture.terminal;
+    }
+    std::string dir = prepareDir(settings);
+    writeFile(dir + "/numbers", "FIRST 100\n" + c.tag + "\n");
+    std::string standardOutput;
+    EXPECT_EQ(runDetached(dir, &standardOutput), 1) << c.name;
+    std::string errors = readFile(dir + "/stderr.bin");
+    EXPECT_EQ(firstControl(errors, false), std::string::npos) << c.name << "\n" << errors;
+    std::string log = readFile(dir + "/plovix.log");
+    EXPECT_EQ(firstControl(log, true), std::string::npos) << c.name << "\n" << log;
+    EXPECT_EQ(log.find('\r'), std::string::npos) << c.name;
+    // The quote stands between "tag " and " has no number".
+    size_t start = errors.find("numbers:2: tag ");
+    size_t end = errors.find(" has no number", start);
+    ASSERT_NE(end, std::string::npos) << c.name << "\n" << errors;
+    start += std::strlen("numbers:2: tag ");
+    EXPECT_LE(end - start, 60u) << c.name << "\n" << errors;
+  }
 }
 
 }  // namespace

@@ -149,6 +149,30 @@ std::string FakeFileSystem::outputOf(const std::string& path) const {
   return path;
 }
 
+namespace {
+
+// A lock that says what the test set, once the commit asks.
+class FakeOutputLock : public OutputLock {
+ public:
+  explicit FakeOutputLock(const Status* lost) : lost_(lost) {}
+  Status stillHeld() const override { return *lost_; }
+
+ private:
+  const Status* lost_;
+};
+
+}  // namespace
+
+LockResult FakeFileSystem::lockFolders(const std::vector<std::string>& folders, int, bool,
+                                       std::unique_ptr<OutputLock>* held) {
+  LockResult result;
+  result.outcome = lock;
+  if (!folders.empty()) result.folder = folders.front();
+  if (lock == LockOutcome::kUnlockable) result.reason = Status::failure("Permission denied");
+  if (lock != LockOutcome::kBusy) *held = std::make_unique<FakeOutputLock>(&lockLost);
+  return result;
+}
+
 Status FakeFileSystem::openForReading(const std::string& name, std::unique_ptr<OpenFile>* file) {
   log.push_back("read " + name);
   auto found = files.find(name);

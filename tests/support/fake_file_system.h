@@ -64,8 +64,10 @@ class FakeFileSystem : public Env {
   uint64_t space = uint64_t(1) << 40;
   // Temporary files stopped runs left, by output name.
   std::map<std::string, std::vector<std::string>> leftovers;
-  // What taking the settings file's lock gives.
+  // What taking the output folders' lock gives.
   LockOutcome lock = LockOutcome::kHeld;
+  // With a lock held: what stillHeld() says, once the commit comes.
+  Status lockLost;
   // With a terminal, what the run shows there lands in files[kTerminal].
   bool terminal = false;
   static constexpr const char* kTerminal = "(terminal)";
@@ -73,7 +75,8 @@ class FakeFileSystem : public Env {
   Status openForReading(const std::string& name, std::unique_ptr<OpenFile>* file) override;
   std::unique_ptr<OpenFile> openControllingTerminal() override;
   bool hasControllingTerminal() override { return terminal; }
-  LockOutcome lockExclusive(OpenFile*, int) override { return lock; }
+  LockResult lockFolders(const std::vector<std::string>& folders, int seconds, bool create,
+                         std::unique_ptr<OutputLock>* held) override;
 
   Status inspectOutput(const std::string& name, OutputPlace* place) override;
   Status openExisting(const OutputPlace& place, std::unique_ptr<OpenFile>* file) override;

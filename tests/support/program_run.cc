@@ -1,6 +1,7 @@
 #include "support/program_run.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -16,6 +17,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "os/env.h"
 #include "support/capture_sink.h"
 
 namespace plovix {
@@ -36,13 +38,19 @@ std::string times(std::string_view glyph, int count) {
 std::string crlf(std::string_view utf8Line) { return boxText(utf8Line) + "\r\n"; }
 
 // Runs in the child between fork and exec: only async-signal-safe calls.
-[[noreturn]] void execInChild(const char* directory, int outFd, int errFd, char* const* argv) {
+[[noreturn]] void execInChild(const char* directory, int uid, int outFd, int errFd,
+                              char* const* argv) {
   // The program starts with the signals' usual actions, whatever the test set.
   ::signal(SIGPIPE, SIG_DFL);
   int nullFd = ::open("/dev/null", O_RDONLY);
   if (::setsid() < 0 || ::chdir(directory) != 0 || nullFd < 0 || ::dup2(nullFd, 0) < 0 ||
       ::dup2(outFd, 1) < 0 || ::dup2(errFd, 2) < 0) {
     ::_exit(126);
+  }
+  gid_t group = static_cast<gid_t>(uid);
+  if (uid >= 0 && (::setgroups(1, &group) != 0 || ::setgid(group) != 0 ||
+                   ::setuid(static_cast<uid_t>(uid)) != 0)) {
+    ::_exit(125);
   }
   ::execv(argv[0], argv);
   ::_exit(127);
@@ -121,13 +129,14 @@ std::optional<std::string> ScratchDirectory::readFile(std::string_view name) con
 std::vector<std::string> ScratchDirectory::entries() const {
   std::vector<std::string> names;
   for (const fs::directory_entry& entry : fs::directory_iterator(path_)) {
-    names.push_back(entry.path().filename().string());
+    std::string name = entry.path().filename().string();
+    if (name != kLockFileName) names.push_back(name);
   }
   std::sort(names.begin(), names.end());
   return names;
 }
 
-ProgramRun ScratchDirectory::run(const std::vector<std::string>& arguments) const {
+ProgramRun ScratchDirectory::run(const std::vector<std::string>& arguments, const RunAs& as) const {
   std::vector<std::string> words{PLOVIX_BINARY};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
@@ -138,9 +147,10 @@ ProgramRun ScratchDirectory::run(const std::vector<std::string>& arguments) cons
   int errPipe[2];
   if (::pipe2(outPipe, O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category());
   if (::pipe2(errPipe, O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category());
+  std::string folder = as.folder.empty() ? path_ : pathOf(as.folder);
   pid_t pid = ::fork();
   if (pid < 0) throw std::system_error(errno, std::generic_category(), "fork");
-  if (pid == 0) execInChild(path_.c_str(), outPipe[1], errPipe[1], argv.data());
+  if (pid == 0) execInChild(folder.c_str(), as.uid, outPipe[1], errPipe[1], argv.data());
 
   ::close(outPipe[1]);
   ::close(errPipe[1]);

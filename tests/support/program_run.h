@@ -16,6 +16,14 @@ struct ProgramRun {
   std::string err;      // every byte of standard error
 };
 
+// Where and as whom a test runs the program: in a folder of the scratch
+// directory (empty: the directory itself), as the user `uid` (with its own
+// group `uid` and no other) where it is not -1.
+struct RunAs {
+  std::string folder;
+  int uid = -1;
+};
+
 // A fresh temporary directory for one test case, removed with everything in
 // it when the object goes. The program runs with it as its current directory.
 class ScratchDirectory {
@@ -37,13 +45,16 @@ class ScratchDirectory {
 
   // The bytes of the file `name`; nullopt when there is no such file.
   std::optional<std::string> readFile(std::string_view name) const;
-  // The names of the directory's entries, sorted.
+  // The names of the directory's entries, sorted, but the lock file every
+  // run keeps in the folders it writes in (kLockFileName).
   std::vector<std::string> entries() const;
 
   // Runs the built program here with `arguments` (the program name is added
   // in front), standard input from /dev/null, in a new session so that it has
   // no controlling terminal.
-  ProgramRun run(const std::vector<std::string>& arguments) const;
+  ProgramRun run(const std::vector<std::string>& arguments) const { return run(arguments, {}); }
+  // The same in the folder and as the user `as` says.
+  ProgramRun run(const std::vector<std::string>& arguments, const RunAs& as) const;
 
   // Starts the built program here in the background, its standard channels
   // on /dev/null (or all three closed), in a new session; its process id.

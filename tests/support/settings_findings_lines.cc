@@ -9,7 +9,7 @@ namespace plovix {
 
 std::vector<std::string> settingsFindingLines(const std::string& text) {
   Findings findings;
-  findSettingsMistakes(text, Rendering::kTerminalPlain, &findings);
+  findSettingsMistakes(text, Rendering::kInert, &findings);
   CaptureSink sink;
   OutputLine out(&sink, Rendering::kRaw, LineEnd::kLf);
   findings.write(&out, "", "");

@@ -73,8 +73,9 @@ TEST(Cp437, BoxBytesRenderAsTheirGlyphs) {
 
 TEST(Cp437, PlainTerminalForm) {
   std::string out = "keep:";
-  appendCp437ForPlainTerminal(std::string("\x1B[1m\t\x7F\x80\xFF\0", 9), &out);
-  EXPECT_EQ(out, std::string("keep:?[1m\t?\x80\xFF?"));
+  appendCp437Inert(std::string("\x1B[1m\t\x7F\x80\xFF\0", 9), &out);
+  // 0x80 to 0x9F are the C1 controls of an 8-bit terminal.
+  EXPECT_EQ(out, std::string("keep:?[1m\t??\xFF?"));
 }
 
 }  // namespace

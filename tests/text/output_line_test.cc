@@ -110,11 +110,12 @@ const RenderCase kRenderCases[] = {
     {"utf8: NUL shows as a blank", Rendering::kTerminalUtf8, std::string("a\0b", 3), "a b"},
     {"utf8: DEL is the house", Rendering::kTerminalUtf8, "\x7F", "\xE2\x8C\x82"},
     {"utf8: two-byte forms", Rendering::kTerminalUtf8, "\x80\xE1\xFF", "\xC3\x87\xC3\x9F\xC2\xA0"},
-    {"plain: high bytes raw", Rendering::kTerminalPlain, "\xC9\xCD\x80\xFF", "\xC9\xCD\x80\xFF"},
-    {"plain: escape sequence defused", Rendering::kTerminalPlain, "\x1B[2J", "?[2J"},
-    {"plain: control bytes and DEL as question marks", Rendering::kTerminalPlain,
+    {"inert: high bytes raw", Rendering::kInert, "\xC9\xCD\xA0\xFF", "\xC9\xCD\xA0\xFF"},
+    {"inert: C1 bytes as question marks", Rendering::kInert, "\x80\x9B" "2J\x9F", "??2J?"},
+    {"plain: escape sequence defused", Rendering::kInert, "\x1B[2J", "?[2J"},
+    {"plain: control bytes and DEL as question marks", Rendering::kInert,
      std::string("\0\x01\r\n\x1F\x7F", 6), "??????"},
-    {"plain: tab kept", Rendering::kTerminalPlain, "a\tb", "a\tb"},
+    {"plain: tab kept", Rendering::kInert, "a\tb", "a\tb"},
 };
 
 TEST(OutputLine, Renderings) {
@@ -146,7 +147,7 @@ const LineEndCase kLineEndCases[] = {
     {"raw, CR inside the line stays", Rendering::kRaw, LineEnd::kLf, "a\rb", "a\rb\n"},
     {"raw, CR LF asked for", Rendering::kRaw, LineEnd::kCrLf, "a", "a\r\n"},
     {"utf8 terminal, LF alone", Rendering::kTerminalUtf8, LineEnd::kLf, "\xC9", "\xE2\x95\x94\n"},
-    {"plain terminal, LF alone", Rendering::kTerminalPlain, LineEnd::kLf, "\x1B", "?\n"},
+    {"plain terminal, LF alone", Rendering::kInert, LineEnd::kLf, "\x1B", "?\n"},
 };
 
 TEST(OutputLine, LineEnds) {
@@ -195,8 +196,7 @@ class BufferSink : public ByteSink {
 TEST(OutputLine, RoomTakesWholeLinesForEverySink) {
   const std::string lines[] = {"\xC9 first", "", "third \x1B"};
   for (LineEnd lineEnd : {LineEnd::kCrLf, LineEnd::kLf}) {
-    for (Rendering rendering :
-         {Rendering::kRaw, Rendering::kTerminalUtf8, Rendering::kTerminalPlain}) {
+    for (Rendering rendering : {Rendering::kRaw, Rendering::kTerminalUtf8, Rendering::kInert}) {
       CaptureSink byLine;
       OutputLine expected(&byLine, rendering, lineEnd);
       for (const std::string& line : lines) expected.writeLine(line);
@@ -232,7 +232,7 @@ TEST(OutputLine, RoomTakesWholeLinesForEverySink) {
 }
 
 TEST(OutputLine, TerminalRenderingsLeaveNoControlByteButTab) {
-  const Rendering kTerminals[] = {Rendering::kTerminalUtf8, Rendering::kTerminalPlain};
+  const Rendering kTerminals[] = {Rendering::kTerminalUtf8, Rendering::kInert};
   for (Rendering rendering : kTerminals) {
     CaptureSink sink;
     OutputLine out(&sink, rendering);
