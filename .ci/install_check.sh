@@ -39,9 +39,30 @@ check "installed examples/ttick.cfg" non_empty_file "$examples/ttick.cfg"
 check "installed examples/husky.cfg" non_empty_file "$examples/husky.cfg"
 check "installed examples/husky/config" non_empty_file "$examples/husky/config"
 check "installed examples/husky/fileareas" non_empty_file "$examples/husky/fileareas"
-for unit in plovix.service plovix.timer plovix.path; do
-  check "installed lib/systemd/system/$unit" non_empty_file "$prefix/lib/systemd/system/$unit"
+units="$prefix/lib/systemd/system"
+for unit in plovix.service plovix.timer plovix.path plovix@.service plovix@.timer plovix@.path; do
+  check "installed lib/systemd/system/$unit" non_empty_file "$units/$unit"
 done
+# The installed services run the installed program, not the package's
+# /usr/bin/plovix; systemd finds it there and reads the units without a
+# complaint (where systemd-analyze is installed).
+runs_installed() { [[ "$(grep '^ExecStart=' "$1")" == "ExecStart=$bin "* ]]; }
+for service in plovix.service plovix@.service; do
+  check "$service runs $bin" runs_installed "$units/$service"
+done
+if command -v systemd-analyze >/dev/null 2>&1; then
+  man=()
+  command -v man >/dev/null 2>&1 || man=(--man=no)
+  status=0
+  (cd "$work" && MANPATH="$prefix/share/man" systemd-analyze verify "${man[@]}" \
+     "$units"/plovix.{service,timer,path} "$units"/plovix@.{service,timer,path}) \
+    >"$work/verify" 2>&1 || status=$?
+  cat "$work/verify"
+  check "systemd-analyze verify: no complaint about the installed units" \
+    test "$status" -eq 0 -a ! -s "$work/verify"
+else
+  echo "skip: systemd-analyze is not installed, units not checked by it"
+fi
 check "installed manual page is the one in man/, compressed" \
   bash -c "gzip -dc '$manpage' | cmp -s - '$root/man/plovix.1'"
 check "installed copyright file" non_empty_file "$prefix/share/doc/plovix/copyright"

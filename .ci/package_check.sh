@@ -63,7 +63,9 @@ for path in usr/bin/plovix usr/share/man/man1/plovix.1.gz usr/share/doc/plovix/c
             usr/share/doc/plovix/examples/husky.cfg usr/share/doc/plovix/examples/husky/config \
             usr/share/doc/plovix/examples/husky/fileareas \
             usr/lib/systemd/system/plovix.service usr/lib/systemd/system/plovix.timer \
-            usr/lib/systemd/system/plovix.path; do
+            usr/lib/systemd/system/plovix.path usr/lib/systemd/system/plovix@.service \
+            usr/lib/systemd/system/plovix@.timer usr/lib/systemd/system/plovix@.path \
+            etc/plovix/; do
   check "listed: /$path" listed "$path"
 done
 # Installing starts nothing: no maintainer script could enable or start a unit.
@@ -123,6 +125,15 @@ check "copyright carries the full licence text of LICENSE" \
 
 # The packaged program on the packaged examples, with no terminal, as from cron.
 check_runs_on_examples "packaged plovix" "$bin" "$tree/usr/share/doc/plovix/examples"
+
+# The units: the services run the packaged program, and systemd reads every
+# unit without a complaint and rates the template service's exposure 2.0
+# or less (where systemd-analyze is installed).
+for service in plovix.service plovix@.service; do
+  check "$service runs /usr/bin/plovix" \
+    grep -q '^ExecStart=/usr/bin/plovix ' "$tree/usr/lib/systemd/system/$service"
+done
+check_units_with_systemd_analyze "$tree"
 
 # Debian's own package checker, where it is installed: no error or warning,
 # and of the hardening and unneeded-section tags only the one for a binary

@@ -33,14 +33,22 @@ install(FILES ${PROJECT_SOURCE_DIR}/examples/husky/config
               ${PROJECT_SOURCE_DIR}/examples/husky/fileareas
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples/husky)
 
-# The systemd units: a oneshot service on /etc/plovix/plovix.cfg, a nightly
-# timer and a path unit. They are installed only; the package has no
-# maintainer scripts, so installing it enables and starts nothing. The
-# units name /usr/bin/plovix, where the package puts the program.
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/systemd/plovix.service
-              ${PROJECT_SOURCE_DIR}/packaging/systemd/plovix.timer
+# The systemd units: the templates plovix@.service, .timer and .path, which
+# run as the BBS user the instance names, and the oneshot service on
+# /etc/plovix/plovix.cfg with its timer and path unit, for a tree root
+# owns. They are installed only; the package has no maintainer scripts, so
+# installing it enables and starts nothing. The services are written when
+# installing, naming the program the install puts in place, and with them
+# the folder of their settings (cmake/scripts/install_systemd.cmake).
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/systemd/plovix.timer
               ${PROJECT_SOURCE_DIR}/packaging/systemd/plovix.path
+              ${PROJECT_SOURCE_DIR}/packaging/systemd/plovix@.timer
+              ${PROJECT_SOURCE_DIR}/packaging/systemd/plovix@.path
         DESTINATION lib/systemd/system)
+install(CODE "
+  set(plovix_services \"${PROJECT_SOURCE_DIR}/packaging/systemd/plovix.service;${PROJECT_SOURCE_DIR}/packaging/systemd/plovix@.service\")
+  set(plovix_bindir \"${CMAKE_INSTALL_BINDIR}\")")
+install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/scripts/install_systemd.cmake)
 
 # Manual pages and the changelog are installed compressed, as man-db and
 # Debian expect them. gzip -n leaves out the name and time stamp, so equal
