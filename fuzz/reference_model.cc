@@ -1,5 +1,6 @@
 #include "fuzz/reference_model.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace plovix {
@@ -47,17 +48,47 @@ int32_t firstNumber(std::string_view text) {
   return static_cast<int32_t>(value);
 }
 
-}  // namespace
-
-ReferenceScanner::ReferenceScanner(std::string_view fileBytes) {
+// The file as read: the byte-order mark, a final Ctrl-Z and every CR gone.
+std::string asText(std::string_view fileBytes) {
   // A UTF-8 byte-order mark counts only as the file's first three raw bytes.
   if (fileBytes.substr(0, 3) == "\xEF\xBB\xBF") fileBytes.remove_prefix(3);
   // Only the file's very last raw byte counts as the old end-of-file mark.
   if (!fileBytes.empty() && fileBytes.back() == '\x1A') fileBytes.remove_suffix(1);
+  std::string text;
   for (char c : fileBytes) {
-    if (c != '\r') text_.push_back(c);
+    if (c != '\r') text.push_back(c);
   }
+  return text;
 }
+
+// One line of a TTick configuration, read word by word; nothing of it
+// reaches past its end.
+class LineCursor {
+ public:
+  explicit LineCursor(std::string_view line) : line_(line) {}
+
+  void skipBlanks() {
+    while (at_ < line_.size() && isBlank(line_[at_])) ++at_;
+  }
+  // The next word, empty when the line has none.
+  std::string word() {
+    skipBlanks();
+    size_t start = at_;
+    while (at_ < line_.size() && !isBlank(line_[at_])) ++at_;
+    return upToNul(line_.substr(start, at_ - start));
+  }
+  bool startsOptionWord() const { return at_ < line_.size() && line_[at_] == '-'; }
+  // The first `count` characters from here.
+  std::string rest(size_t count) const { return upToNul(line_.substr(at_, count)); }
+
+ private:
+  std::string_view line_;
+  size_t at_ = 0;
+};
+
+}  // namespace
+
+ReferenceScanner::ReferenceScanner(std::string_view fileBytes) : text_(asText(fileBytes)) {}
 
 void ReferenceScanner::rewind() {
   at_ = 0;
@@ -168,33 +199,28 @@ std::vector<ReferenceArea> referenceAreas(std::string_view settingsBytes,
   int64_t number = firstNumber(settings.findValue("firstnr") == 0 ? settings.value() : "100");
 
   std::vector<ReferenceArea> areas;
-  ReferenceScanner input(ttickBytes);
-  std::string word;
-  for (;;) {
-    input.readWord(&word);
-    if (input.failed()) break;
-    if (!sameFolded(word, "area")) {
-      input.readRest(&word, 255);
-      continue;
-    }
-    ReferenceArea area{number, defaultLevel, {}, {}, {}};
-    input.readWord(&area.tag);
-    if (settings.findTag("SKIP", area.tag) == 0) {
-      input.readRest(&word, 255);
-      continue;
-    }
+  // A definition is one line: a field the line lacks is empty, and nothing
+  // after a cut starts a definition.
+  std::string text = asText(ttickBytes);
+  for (size_t at = 0; at < text.size();) {
+    size_t end = std::min(text.find('\n', at), text.size());
+    LineCursor line(std::string_view(text).substr(at, end - at));
+    at = end + 1;
+    if (!sameFolded(line.word(), "area")) continue;
+    ReferenceArea area{number, defaultLevel, line.word(), {}, {}};
+    if (area.tag.empty() || settings.findTag("SKIP", area.tag) == 0) continue;
     if (settings.findTagValue("Priv", area.tag) == 0) area.accessLevel = settings.value();
-    input.readWord(&area.downloadPath);
+    area.downloadPath = line.word();
     if (!area.downloadPath.empty() &&
         (area.downloadPath.back() == '\\' || area.downloadPath.back() == '/')) {
       area.downloadPath.pop_back();
     }
-    input.skipWhitespace();
-    while (input.peekChar() == '-') {
-      input.readWord(&word);
-      input.skipWhitespace();
+    line.skipBlanks();
+    while (line.startsOptionWord()) {
+      line.word();
+      line.skipBlanks();
     }
-    input.readRest(&area.description, 98);
+    area.description = line.rest(97);
     areas.push_back(area);
     ++number;
   }

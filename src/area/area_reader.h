@@ -2,10 +2,31 @@
 #define PLOVIX_AREA_AREA_READER_H_
 
 #include <cstddef>
+#include <string>
 
 #include "area/area_definition.h"
 
 namespace plovix {
+
+// What a cut at a field's room left of its line: passed over with the line,
+// so nothing in it starts a definition.
+struct LineRest {
+  size_t length = 0;  // characters passed over; 0 when nothing was cut
+  std::string start;  // the first of them, as many as the reader keeps
+};
+
+// Hears of the lines a reader passed over that may have meant more than a
+// run takes from them; --check tells them.
+class PassedLineListener {
+ public:
+  virtual ~PassedLineListener() = default;
+  // The line `line` begins with the keyword and holds no tag.
+  virtual void areaWithoutTag(size_t line) = 0;
+  // The line `line`, passed over, held `length` characters after its first
+  // word (after the tag, for an area left out: `leftOut`), more than the
+  // reader's cut of such a rest.
+  virtual void longLinePassed(size_t line, size_t length, bool leftOut) = 0;
+};
 
 // A reader of one input format that hands out its file areas one at a time,
 // in file order, into the one AreaDefinition the run converts.
@@ -31,8 +52,13 @@ class AreaReader {
   // Where the area last found stands among all lines read, counted from 1:
   // its line, where the input is one file.
   virtual size_t areaOrder() const { return areaLine(); }
-  // The line on which the description of the area last read begins.
-  virtual size_t descriptionLine() const = 0;
+  // What the description's room left of the line of the area last read.
+  virtual const LineRest& descriptionCut() const {
+    static const LineRest kNothingCut;
+    return kNothingCut;
+  }
+  // Tells `listener` (null: nobody) of the lines passed over from now on.
+  virtual void tellPassedLines(PassedLineListener* /*listener*/) {}
   // Goes back to before the first area, for a second look at the areas;
   // false when the input cannot be read again.
   virtual bool rewind() { return false; }

@@ -6,6 +6,7 @@
 #include "run/settings_keys.h"
 #include "text/decimal.h"
 #include "text/text_match.h"
+#include "ttick/ttick_reader.h"
 
 namespace plovix {
 
@@ -79,11 +80,8 @@ void AreaFindings::convertedArea(const AreaDefinition& area) {
   useRules(privRules_, area.tag, &privUse_);
   useRules(ngRules_, area.downloadPath, &ngUse_);
   useRules(typesRules_, area.tag, &typesUse_);
-  if (reader_->descriptionLine() != reader_->areaLine()) {
-    add(Severity::kWarning,
-        "area " + quoted(area.tag, rendering_) + " has no description on its line; " +
-            lineText(reader_->descriptionLine()) + " is taken as its description");
-  }
+  const LineRest& cut = reader_->descriptionCut();
+  if (cut.length != 0) noteDescriptionCut(area, cut);
   if (controlFile_) checkControlFile(area);
   tagHashes_.add(foldedHash(area.tag));
   if (meccaList_ && (hasControlByte(area.tag) || hasControlByte(area.description))) {
@@ -92,6 +90,38 @@ void AreaFindings::convertedArea(const AreaDefinition& area) {
                                 "shows blanks there");
   }
   if (ng_ != nullptr) checkRevival(area);
+}
+
+// A definition meant, by its keyword, that gives the run nothing to convert.
+void AreaFindings::areaWithoutTag(size_t line) {
+  if (secondLook_) return;
+  addAtLine(Severity::kWarning, line,
+            "Area line without a tag defines no area; a tag on the next line does not count");
+}
+
+// The line is passed over as any other; told as a fact, since a reading that
+// took its tail for a line of its own would find a definition there.
+void AreaFindings::longLinePassed(size_t line, size_t length, bool leftOut) {
+  if (secondLook_) return;
+  std::string message(leftOut ? "line of an area left out has " : "line passed over has ");
+  appendDecimal(&message, static_cast<int64_t>(length));
+  message += leftOut ? " characters after its tag, more than "
+                     : " characters after its first word, more than ";
+  appendDecimal(&message, static_cast<int64_t>(TtickReader::kRestPiece));
+  addAtLine(Severity::kNote, line,
+            message + "; all of them are passed over, and an Area among them defines no area");
+}
+
+// The area is converted as it reads; the note shows what its line held
+// beyond the description, which a hub may have put there.
+void AreaFindings::noteDescriptionCut(const AreaDefinition& area, const LineRest& cut) {
+  std::string message = "description of " + quoted(area.tag, rendering_) + " is cut to ";
+  appendDecimal(&message, static_cast<int64_t>(AreaDefinition::kDescriptionRoom));
+  message += " characters; the ";
+  appendDecimal(&message, static_cast<int64_t>(cut.length));
+  message += " after them are dropped and define no area";
+  message += cut.length > cut.start.size() ? "; they begin " : ": ";
+  add(Severity::kNote, message + quoted(cut.start, rendering_));
 }
 
 void AreaFindings::noteTagsGivenAgain(SettingsFile* settings, AreaReader* reader,

@@ -19,8 +19,9 @@
 namespace plovix {
 
 // Goes through the areas as a run does and notes what a run would write
-// badly or what the BBSs would read otherwise than meant; counts the areas.
-class AreaFindings : public AreaVisitor {
+// badly or what the BBSs would read otherwise than meant, and the lines the
+// reader passed over that may have meant more; counts the areas.
+class AreaFindings : public AreaVisitor, public PassedLineListener {
  public:
   // Notes into `findings`; `reader` tells the lines of the area just read;
   // `ng` is set when the revival's file would be written.
@@ -30,6 +31,8 @@ class AreaFindings : public AreaVisitor {
 
   void convertedArea(const AreaDefinition& area) override;
   void skippedArea(const AreaDefinition& area) override;
+  void areaWithoutTag(size_t line) override;
+  void longLinePassed(size_t line, size_t length, bool leftOut) override;
 
   // Notes the SKIP, Priv, ngpath and ngtypes rules no area needs; after the
   // last area.
@@ -71,6 +74,12 @@ class AreaFindings : public AreaVisitor {
     findings_->add(severity, 1 + reader_->areaFile(), reader_->areaLine(), std::move(message),
                    reader_->areaOrder());
   }
+  // Notes `message` at line `line` of the input.
+  void addAtLine(Severity severity, size_t line, std::string message) {
+    findings_->add(severity, 1 + reader_->areaFile(), line, std::move(message));
+  }
+  // Notes a description the reader cut, with what the cut dropped.
+  void noteDescriptionCut(const AreaDefinition& area, const LineRest& cut);
   // What only the control file would show badly.
   void checkControlFile(const AreaDefinition& area);
   void checkControlFileLines(const AreaDefinition& area);

@@ -170,9 +170,12 @@ std::unique_ptr<AreaFindings> DryRun::goThroughAreas() {
     writers.push_back(makeAreaWriter(output.entry->which, lines.back().get(), run, merge));
     sinks.push_back(writers.back().get());
   }
-  convertAreas(preparation_.settings(), preparation_.input().areas(), run, sinks, areas.get());
+  AreaReader* reader = preparation_.input().areas();
+  reader->tellPassedLines(areas.get());
+  convertAreas(preparation_.settings(), reader, run, sinks, areas.get());
   areas->noteIdleRules();
-  areas->noteTagsGivenAgain(preparation_.settings(), preparation_.input().areas(), run);
+  areas->noteTagsGivenAgain(preparation_.settings(), reader, run);
+  reader->tellPassedLines(nullptr);
   flushOutputs();
   checkCopyRoom();
   return areas;

@@ -61,7 +61,6 @@ class FidoconfigReader : public AreaReader {
   int areaFile() const override { return statement_.file; }
   size_t areaLine() const override { return statement_.line; }
   size_t areaOrder() const override { return statement_.order + 1; }
-  size_t descriptionLine() const override { return statement_.line; }
   // Starts the second pass anew.
   bool rewind() override { return start().ok(); }
 

@@ -35,6 +35,17 @@ size_t findBelow(const unsigned char* data, size_t from, size_t to, unsigned cha
   return from;
 }
 
+// The first position from `from` on that is not one of a run of blanks
+// eight long: runs of blanks that align columns pass eight at a time.
+size_t passEightBlanks(const unsigned char* data, size_t from, size_t to) {
+  constexpr uint64_t kEightBlanks = 0x2020202020202020u;
+  for (uint64_t eight; from + 8 <= to; from += 8) {
+    std::memcpy(&eight, data + from, sizeof eight);
+    if (eight != kEightBlanks) break;
+  }
+  return from;
+}
+
 // The end of the run of word bytes (plain, not whitespace) from `from`.
 size_t wordRunEnd(const unsigned char* data, size_t from, size_t to) {
   for (;;) {
@@ -163,12 +174,7 @@ bool TextScanner::refuseWhenStopped() {
 
 bool TextScanner::passBlanks() {
   for (;;) {
-    // Runs of blanks that align columns pass eight at a time.
-    constexpr uint64_t kEightBlanks = 0x2020202020202020u;
-    for (uint64_t eight; position_ + 8 <= length_; position_ += 8) {
-      std::memcpy(&eight, buffer_.get() + position_, sizeof eight);
-      if (eight != kEightBlanks) break;
-    }
+    position_ = passEightBlanks(buffer_.get(), position_, length_);
     // CRs among the blanks are dropped anyway: they pass with them.
     while (position_ < length_ && isWhitespace(buffer_[position_])) {
       if (buffer_[position_] == kLineFeed) ++lineFeeds_;
@@ -181,6 +187,23 @@ bool TextScanner::passBlanks() {
     if (byte == kEnd) return false;
     if (!isWhitespace(static_cast<unsigned char>(byte))) return true;
     if (byte == kLineFeed) ++lineFeeds_;
+    ++position_;
+  }
+}
+
+bool TextScanner::passLineBlanks() {
+  for (;;) {
+    position_ = passEightBlanks(buffer_.get(), position_, length_);
+    while (position_ < length_ && isWhitespace(buffer_[position_]) &&
+           buffer_[position_] != kLineFeed) {
+      ++position_;
+    }
+    if (position_ < length_ && buffer_[position_] != kCtrlZ) {
+      return buffer_[position_] != kLineFeed;
+    }
+    int byte = peekByte();
+    if (byte == kEnd || byte == kLineFeed) return false;
+    if (!isWhitespace(static_cast<unsigned char>(byte))) return true;
     ++position_;
   }
 }
@@ -259,15 +282,43 @@ void TextScanner::readRestOfLine(std::string* holder, size_t room) {
 
 void TextScanner::skipRestOfLine(size_t room) { readRest(nullptr, room); }
 
-void TextScanner::readRest(std::string* holder, size_t room) {
+void TextScanner::readWordOnLine(std::string* holder, size_t storeLimit) {
+  holder->clear();
   if (refuseWhenStopped()) return;
+  if (passLineBlanks()) {
+    storeWord(holder, storeLimit);
+  } else if (peekByte() == kEnd) {
+    ended_ = true;
+    failed_ = true;
+  }
+}
+
+void TextScanner::skipBlanksOnLine() {
+  if (refuseWhenStopped()) return;
+  if (!passLineBlanks() && peekByte() == kEnd) ended_ = true;
+}
+
+size_t TextScanner::passRestOfLine(std::string* kept, size_t room) {
+  size_t count = 0;
+  if (kept != nullptr) {
+    kept->clear();
+    count = readRest(kept, room);
+    // Stopped at the end of the input: nothing is left to pass.
+    if (ended_ || failed_) return count;
+  }
+  return count + readRest(nullptr, kWhole);
+}
+
+size_t TextScanner::readRest(std::string* holder, size_t room) {
+  if (refuseWhenStopped()) return 0;
   int byte = peekByte();
   if (byte == kEnd) {
     ended_ = true;
     failed_ = true;
-    return;
+    return 0;
   }
-  size_t budget = room > 0 ? room - 1 : 0;
+  const size_t full = room > 0 ? room - 1 : 0;
+  size_t budget = full;
   bool storing = holder != nullptr;
   // The byte after the last one taken is always looked at, so a rest that
   // reaches the end of the input sets `ended` even when it fills the room.
@@ -288,6 +339,7 @@ void TextScanner::readRest(std::string* holder, size_t room) {
     byte = peekByte();
   }
   if (byte == kEnd) ended_ = true;
+  return full - budget;
 }
 
 }  // namespace plovix

@@ -59,6 +59,22 @@ class TextScanner {
   // Passes over the rest of the line as readRestOfLine would read it.
   void skipRestOfLine(size_t room);
 
+  // The steps below keep to the current line: where the line ends first they
+  // leave the line end unread and set no condition, so that a short line
+  // never takes the next one with it.
+
+  // Reads the next word of the line into `holder` as readWord would; empty
+  // when the line ends first.
+  void readWordOnLine(std::string* holder, size_t storeLimit = kWhole);
+
+  // Passes over whitespace up to the line end.
+  void skipBlanksOnLine();
+
+  // Passes over the rest of the line, however long, keeping its first
+  // `room` - 1 characters in `kept` where set (as readRestOfLine would);
+  // returns how many characters it passed.
+  size_t passRestOfLine(std::string* kept = nullptr, size_t room = 0);
+
   // The 1-based number of the line that holds the next unread byte.
   size_t lineNumber() const { return 1 + lineFeeds_; }
 
@@ -88,10 +104,14 @@ class TextScanner {
   void dropByteOrderMark();
   // Passes over whitespace; false when the end came first.
   bool passBlanks();
+  // Passes over whitespace but the line end; false when the line end or the
+  // end came first.
+  bool passLineBlanks();
   // Reads the word at the current byte into `holder`, at most `storeLimit`.
   void storeWord(std::string* holder, size_t storeLimit);
-  // Reads (or, with a null holder, passes) the rest of the line.
-  void readRest(std::string* holder, size_t room);
+  // Reads (or, with a null holder, passes) the rest of the line; how many
+  // characters it took.
+  size_t readRest(std::string* holder, size_t room);
   // Sets `failed` (the step may not run) when either condition is set.
   bool refuseWhenStopped();
 

@@ -1,16 +1,20 @@
 #include "ttick/ttick_reader.h"
 
+#include "text/byte_constants.h"
+
 namespace plovix {
 
-TtickReader::TtickReader(ByteSource* source) : scanner_(source) { word_.reserve(kFirstWordStore); }
-
-void TtickReader::readTag(AreaDefinition* area) {
-  // A definition cut short keeps no tag of an earlier area.
-  area->tag.clear();
-  scanner_.readWord(&area->tag);
+TtickReader::TtickReader(ByteSource* source) : scanner_(source) {
+  word_.reserve(kFirstWordStore);
+  descriptionCut_.start.reserve(kDroppedKept);
 }
 
-void TtickReader::skipRestOfLine() { scanner_.skipRestOfLine(kSkipRoom); }
+void TtickReader::passLine(bool leftOut) {
+  size_t length = scanner_.passRestOfLine();
+  if (length > kRestPiece && listener_ != nullptr) {
+    listener_->longLinePassed(scanner_.lineNumber(), length, leftOut);
+  }
+}
 
 bool TtickReader::nextAreaTag(AreaDefinition* area) {
   for (;;) {
@@ -19,29 +23,38 @@ bool TtickReader::nextAreaTag(AreaDefinition* area) {
     if (scanner_.failed()) return false;
     if (isArea) {
       areaLine_ = scanner_.lineNumber();
-      readTag(area);
-      return true;
+      // Empty also where the line ends after the keyword, or the tag begins
+      // with a NUL byte: no area has an empty tag.
+      scanner_.readWordOnLine(&area->tag);
+      if (!area->tag.empty()) return true;
+      if (listener_ != nullptr) listener_->areaWithoutTag(areaLine_);
     }
-    skipRestOfLine();
+    passLine(false);
   }
 }
 
 void TtickReader::readRestOfArea(AreaDefinition* area) {
-  area->downloadPath.clear();
-  scanner_.readWord(&area->downloadPath);
+  scanner_.readWordOnLine(&area->downloadPath);
   // The BBS wants the directory without its trailing separator; a path
   // written without one is already in that form and stays whole.
   if (!area->downloadPath.empty() &&
       (area->downloadPath.back() == '\\' || area->downloadPath.back() == '/')) {
     area->downloadPath.pop_back();
   }
-  scanner_.skipWhitespace();
+  scanner_.skipBlanksOnLine();
   while (scanner_.peekChar() == '-') {
-    scanner_.readWord(&word_, kFirstWordStore);
-    scanner_.skipWhitespace();
+    scanner_.readWordOnLine(&word_, kFirstWordStore);
+    scanner_.skipBlanksOnLine();
   }
-  descriptionLine_ = scanner_.lineNumber();
+  descriptionCut_.length = 0;
   scanner_.readRestOfLine(&area->description, AreaDefinition::kDescriptionRoom + 1);
+  // Cut when the line goes on past what the description could hold.
+  int next = scanner_.ended() ? TextScanner::kNoChar : scanner_.peekChar();
+  if (next != TextScanner::kNoChar && next != kLineFeed) dropRestOfLine();
+}
+
+void TtickReader::dropRestOfLine() {
+  descriptionCut_.length = scanner_.passRestOfLine(&descriptionCut_.start, kDroppedKept + 1);
 }
 
 }  // namespace plovix

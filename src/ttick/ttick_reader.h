@@ -10,11 +10,18 @@
 namespace plovix {
 
 // Picks the Area definitions out of a TTick configuration in one pass, front
-// to back, one area at a time, in constant memory.
+// to back, one area at a time, in constant memory. A definition is one line:
+// no field is taken from the next line, and what a cut leaves of a line is
+// passed over with it, so that text from elsewhere (a hub's description)
+// cannot start a definition of its own.
 class TtickReader : public AreaReader {
  public:
-  // Longest rest of a passed-over line read in one piece.
-  static constexpr size_t kSkipRoom = 255;
+  // A passed-over line whose rest is longer than this is told to the
+  // listener: a reading that cut the rest here and went on would take the
+  // tail for a line of its own.
+  static constexpr size_t kRestPiece = 254;
+  // How much of the text a description's cut drops is kept to be told.
+  static constexpr size_t kDroppedKept = 40;
 
   // Reads `source`, which must outlive the reader.
   explicit TtickReader(ByteSource* source);
@@ -24,15 +31,18 @@ class TtickReader : public AreaReader {
   // Reads the first bytes ahead; false when the very first read fails.
   bool prime() { return scanner_.prime(); }
 
-  // Finds the next line that starts with Area and reads its tag into
-  // `area->tag`; false when the input has no further word.
+  // Finds the next line that starts with Area and holds a tag, and reads the
+  // tag into `area->tag`; false when the input has no further word. An Area
+  // line without a tag is passed over.
   bool nextAreaTag(AreaDefinition* area) override;
 
-  // Passes over the rest of the current line (at most 254 characters).
-  void skipRestOfLine() override;
+  // Passes over the rest of the line of the area just found, however long.
+  void skipRestOfLine() override { passLine(true); }
 
   // Reads the download path, the option words and the description of the
-  // area whose tag was just read; fields the input lacks stay empty.
+  // area whose tag was just read, from its line only; fields the line lacks
+  // stay empty. A description past its room is cut and the rest of the line
+  // passed over.
   void readRestOfArea(AreaDefinition* area) override;
 
   // A read of the input failed at some point.
@@ -45,12 +55,18 @@ class TtickReader : public AreaReader {
 
   // The line of the keyword Area of the area last found.
   size_t areaLine() const override { return areaLine_; }
-  // The line on which the description of the area last read begins.
-  size_t descriptionLine() const override { return descriptionLine_; }
+  // What the description's cut dropped of the line of the area last read.
+  const LineRest& descriptionCut() const override { return descriptionCut_; }
+  // Tells `listener` of the Area lines without a tag and the long lines
+  // passed over.
+  void tellPassedLines(PassedLineListener* listener) override { listener_ = listener; }
 
  private:
-  // Reads the next word into `area->tag` (empty when the input has ended).
-  void readTag(AreaDefinition* area);
+  // Passes over the rest of the current line, telling a long one; `leftOut`:
+  // the line of an area left out.
+  void passLine(bool leftOut);
+  // Passes over the rest of the description's line, kept for the telling.
+  void dropRestOfLine();
 
   // Option words are passed over, so a longer one need not be stored whole.
   static constexpr size_t kFirstWordStore = 256;
@@ -58,7 +74,8 @@ class TtickReader : public AreaReader {
   std::string word_;
   TextScanner scanner_;
   size_t areaLine_ = 0;
-  size_t descriptionLine_ = 0;
+  LineRest descriptionCut_;
+  PassedLineListener* listener_ = nullptr;
 };
 
 }  // namespace plovix

@@ -53,14 +53,17 @@ std::string makeSettings(Generator* random) {
 }
 
 // Tags that collide in case or after replacement, long ones near the cut,
-// UTF-8 near it; descriptions with escapes, UTF-8 and control bytes.
+// UTF-8 near it; descriptions with escapes, UTF-8 and control bytes, long
+// ones with an Area in the part cut off, lines broken after any word, and
+// Area lines without a tag.
 std::string makeInput(Generator* random) {
   static const char* const kTags[] = {"A",   "a",        "A.B",    "A_B",          "X", "X_2",
                                       "x_2", "FIDONEWS", "G\"q\\", "\xC3\x84rger", "B", "G\x01z"};
   static const char* const kPieces[] = {"words ", "|DF{x} ",  "|",
                                         "$",      "\xC3\xA9", "\xE2\x82\xAC",
                                         "\x01",   "\xC3",     "FidoNews, the weekly newsletter ",
-                                        "  "};
+                                        "  ",     "\n",       "Area A /srv/y z ",
+                                        "-o "};
   std::string text;
   size_t areas = random->next() % 9;
   for (size_t i = 0; i < areas; ++i) {
@@ -68,7 +71,10 @@ std::string makeInput(Generator* random) {
     uint32_t shape = random->next() % 8;
     if (shape == 0) tag = std::string(50 + random->next() % 16, 'L');
     if (shape == 1) tag = std::string(50 + random->next() % 8, 'u') + "\xC3\xA9\xE2\x82\xAC";
+    if (shape == 2) text += "Area \t\n";
     text += "Area " + tag + " /srv/x ";
+    // A description that fills its room: the pieces all come after the cut.
+    if (shape == 3) text += std::string(97, 'p');
     size_t pieces = random->next() % 12;
     for (size_t p = 0; p < pieces; ++p) text += pick(random, kPieces);
     text += "\n";

@@ -163,13 +163,11 @@ constexpr size_t kSizeDivisor = 4;
 constexpr size_t kSizeDivisor = 1;
 #endif
 
-// How many areas an input without line ends yields.
+// How many areas an input without line ends yields: a definition is one
+// line, so at most one.
 enum class Areas {
   kNone,
   kOne,
-  // 14 bytes of keyword, tag and path, 97 of description (cut there), one
-  // blank: the next piece starts with the keyword again, every 112 bytes.
-  kEvery112Bytes,
 };
 
 struct HugeInputCase {
@@ -192,9 +190,7 @@ TEST_P(HugeInput, FinishesWithWellFormedOutputs) {
   std::string ttick(c.prefix);
   ttick += repeated(c.unit, c.size / kSizeDivisor);
   ttick += c.suffix;
-  size_t blocks = c.areas == Areas::kNone  ? 0
-                  : c.areas == Areas::kOne ? 1
-                                           : (ttick.size() + 111) / 112;
+  size_t blocks = c.areas == Areas::kOne ? 1 : 0;
 
   Outputs outputs;
   convert(kSettings, ttick, &outputs);
@@ -215,13 +211,12 @@ constexpr std::string_view kNul("\0", 1);
 INSTANTIATE_TEST_SUITE_P(
     Stress, HugeInput,
     testing::Values(
-        // Each description is cut at 97 bytes and the rest read on as a new
-        // line, then passed over 254 bytes at a time; with these words no
-        // later piece starts with the keyword.
+        // The first area's description is cut at 97 bytes and the rest of
+        // the line passed over, keywords and all.
         HugeInputCase{"AreaWordsWithoutLineEnd", "", "Area TAG path desc ", 20 * kMegabyte, "",
                       Areas::kOne, false},
         HugeInputCase{"ShorterAreaWordsWithoutLineEnd", "", "Area TAG path ", 20 * kMegabyte, "",
-                      Areas::kEvery112Bytes, false},
+                      Areas::kOne, false},
         HugeInputCase{"OneCharacter", "", "x", 20 * kMegabyte, "", Areas::kNone, false},
         HugeInputCase{"NulBytes", "", kNul, 20 * kMegabyte, "", Areas::kNone, false},
         HugeInputCase{"AreaWithHugeTag", "Area ", "T", 5 * kMegabyte, " p\\ d\n", Areas::kOne,

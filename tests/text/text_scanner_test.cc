@@ -36,6 +36,10 @@ std::string conditions(const TextScanner& scanner) {
 //   ~     rewind             -> ~
 //   L     line number        -> #n
 //   M     read a word matching "area" -> =1 or =0
+//   w     read a word of the line  -> [holder]  (the same holder as W)
+//   s     skip whitespace up to the line end -> s
+//   Dn    pass the rest of the line, keeping room n (D0: keeping nothing)
+//                                   -> {count:kept}
 // each followed by the conditions it left.
 std::string runScript(TextScanner* scanner, const std::string& script) {
   std::istringstream steps(script);
@@ -64,6 +68,17 @@ std::string runScript(TextScanner* scanner, const std::string& script) {
       token = "#" + std::to_string(scanner->lineNumber());
     } else if (step == "M") {
       token = scanner->readWordMatching("area") ? "=1" : "=0";
+    } else if (step == "w") {
+      scanner->readWordOnLine(&word);
+      token = "[" + word + "]";
+    } else if (step == "s") {
+      scanner->skipBlanksOnLine();
+      token = "s";
+    } else if (step[0] == 'D') {
+      size_t room = std::stoul(step.substr(1));
+      std::string kept = "?";
+      size_t count = scanner->passRestOfLine(room == 0 ? nullptr : &kept, room);
+      token = "{" + std::to_string(count) + ":" + (room == 0 ? "" : kept) + "}";
     } else {
       ADD_FAILURE() << "unknown step " << step;
     }
@@ -169,6 +184,35 @@ const ScriptCase kByteOrderMarkCases[] = {
     {"CR inside the mark keeps it", "\xEF\r\xBB\xBF", "W", "[\xEF\xBB\xBF]/e"},
 };
 
+// The steps that keep to the line leave its end for the next step that
+// crosses it, and are no failure there.
+const ScriptCase kOnLineCases[] = {
+    {"words of the line, then its end", "a b\nc", "W w w w W", "[a] [b] [] [] [c]/e"},
+    {"blanks before the line end", "a  \t\n b", "W w L W", "[a] [] #1 [b]/e"},
+    {"CR before the line end", "a \r\nb", "W w W", "[a] [] [b]/e"},
+    {"vertical tab and form feed end no line",
+     "a\x0B\x0C"
+     "b",
+     "W w", "[a] [b]/e"},
+    {"word of the line ending the file", "a b", "W w w", "[a] [b]/e []/ef"},
+    {"blanks up to the end of the file", "a  ", "W w", "[a] []/ef"},
+    {"word of the line keeps the NUL rule", "a b\0c d"s, "W w w", "[a] [b] [d]/e"},
+    {"skip stops at the line end", "a  \n  b", "W s L s W", "[a] s #1 s [b]/e"},
+    {"skip up to the end of the file", "a  ", "W s P", "[a] s/e none/ef"},
+    {"skip then the rest of the line", "k  -x\t desc  \nz", "W s w s R255",
+     "[k] s [-x] s <desc  >"},
+    {"rest passed however long", "k " + std::string(300, 'x') + "\nz", "W D0 L W",
+     "[k] {301:} #1 [z]/e"},
+    {"rest passed keeping its start", "k abcdef\nz", "W D4 W", "[k] {7: ab} [z]/e"},
+    {"rest passed keeping all of it", "k ab\nz", "W D9 W", "[k] {3: ab} [z]/e"},
+    {"empty rest passed", "k\nz", "W D4 L", "[k] {0:} #1"},
+    {"rest passed up to the end of the file", "k ab", "W D0", "[k] {3:}/e"},
+    {"rest kept up to the end of the file", "k ab", "W D3", "[k] {3: a}/e"},
+    {"rest passed at the end of the file", "", "D0 D4", "{0:}/ef {0:}/ef"},
+    {"rest passed keeps the NUL rule", "k a\0bc\r\n"s, "W D9", "[k] {5: a}"},
+    {"steps refused once failed", "a", "W W w s D0 D4", "[a]/e [a]/ef []/ef s/ef {0:}/ef {0:}/ef"},
+};
+
 const ScriptCase kLineNumberCases[] = {
     {"line feeds passed count", "a\nb\r\n\nc", "L W L W L W L", "#1 [a] #1 [b] #2 [c]/e #4/e"},
     {"rest leaves its line end unread", "k v\nx", "W R255 L W L", "[k] < v> #1 [x]/e #2/e"},
@@ -203,6 +247,10 @@ TEST(TextScanner, DropsByteOrderMarkOpeningTheSource) {
   runCases(kByteOrderMarkCases, sizeof kByteOrderMarkCases / sizeof kByteOrderMarkCases[0]);
 }
 
+TEST(TextScanner, StepsOnTheLineStopAtItsEnd) {
+  runCases(kOnLineCases, sizeof kOnLineCases / sizeof kOnLineCases[0]);
+}
+
 TEST(TextScanner, CountsLinesOfTheNextUnreadByte) {
   runCases(kLineNumberCases, sizeof kLineNumberCases / sizeof kLineNumberCases[0]);
 }
@@ -222,7 +270,7 @@ TEST(TextScanner, RunsReadAsSingleBytes) {
   // Letters, blanks of every kind, the dropped and ending bytes, an
   // ordinary control byte and a high byte.
   const std::string kBytes = "areaAREAxyz[|    \t\n\n\r\v\f\0\x1A\x01\xE9"s;
-  const char* kSteps[] = {"W", "M", "M", "M", "R40", "R300", "S", "P", "L"};
+  const char* kSteps[] = {"W", "M", "M", "M", "R40", "R300", "S", "P", "L", "w", "s", "D0", "D30"};
   for (uint32_t seed = 1; seed <= 12; ++seed) {
     Generator gen(seed);
     size_t size = seed == 1 ? 150000 : 3000;
@@ -279,6 +327,8 @@ const FailureCase kFailureCases[] = {
      "b cd",
      1, "P W", "'\xEF' [\xEF]/ef"},
     {"after two bytes that may open a mark", "\xEF\xBB cd", 2, "W", "[\xEF\xBB]/ef"},
+    {"inside a rest passed", "k abcdefgh\n", 4, "W D0", "[k] {3:}/ef"},
+    {"before a word of the line", "k  v\n", 2, "W w", "[k] []/ef"},
 };
 
 TEST(TextScanner, ReadFailureEndsTheScan) {

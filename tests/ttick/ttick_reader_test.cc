@@ -15,23 +15,54 @@ constexpr size_t kChunkSizes[] = {0, 1, 2};
 
 const std::string k97(97, 'd');
 
-// Reads the input as the conversion loop does, with one record for every
-// area, leaving out the area tagged `skipTag`; one "tag|path|description"
-// per converted area and "-tag" per left-out one.
-std::vector<std::string> readAreas(TtickReader* reader, const char* skipTag) {
+// Records what the reader tells of the lines it passes over, one
+// "LINE: what" each.
+class TellingRecorder : public PassedLineListener {
+ public:
+  explicit TellingRecorder(std::vector<std::string>* told) : told_(told) {}
+  void areaWithoutTag(size_t line) override { told_->push_back(std::to_string(line) + ": no tag"); }
+  void longLinePassed(size_t line, size_t length, bool leftOut) override {
+    told_->push_back(std::to_string(line) + (leftOut ? ": long left out " : ": long ") +
+                     std::to_string(length));
+  }
+
+ private:
+  std::vector<std::string>* told_;
+};
+
+// What one reading yields: one "tag|path|description" per converted area
+// and "-tag" per left-out one; what the reader told, with each cut
+// description as "LINE: cut LENGTH <start>".
+struct Reading {
   std::vector<std::string> areas;
+  std::vector<std::string> told;
+};
+
+// Reads the input as the conversion loop does, with one record for every
+// area, leaving out the area tagged `skipTag`.
+Reading readAreas(TtickReader* reader, const char* skipTag) {
+  Reading reading;
+  TellingRecorder recorder(&reading.told);
+  reader->tellPassedLines(&recorder);
   AreaDefinition area;
   while (reader->nextAreaTag(&area)) {
+    EXPECT_FALSE(area.tag.empty());
     if (skipTag != nullptr && area.tag == skipTag) {
       reader->skipRestOfLine();
-      areas.push_back("-" + area.tag);
+      reading.areas.push_back("-" + area.tag);
       continue;
     }
     reader->readRestOfArea(&area);
     EXPECT_LE(area.description.size(), AreaDefinition::kDescriptionRoom) << area.tag;
-    areas.push_back(area.tag + "|" + area.downloadPath + "|" + area.description);
+    reading.areas.push_back(area.tag + "|" + area.downloadPath + "|" + area.description);
+    const LineRest& cut = reader->descriptionCut();
+    if (cut.length != 0) {
+      reading.told.push_back(std::to_string(reader->areaLine()) + ": cut " +
+                             std::to_string(cut.length) + " <" + cut.start + ">");
+    }
   }
-  return areas;
+  reader->tellPassedLines(nullptr);
+  return reading;
 }
 
 struct ReaderCase {
@@ -39,6 +70,7 @@ struct ReaderCase {
   std::string input;
   const char* skipTag;
   std::vector<std::string> areas;
+  std::vector<std::string> told = {};  // nothing, unless given
 };
 
 const ReaderCase kKeywordCases[] = {
@@ -57,8 +89,6 @@ const ReaderCase kKeywordCases[] = {
      "Log ttick.log\n\n; comment\nArea A a\\ x\nOrigin 2:1/1\n",
      nullptr,
      {"A|a|x"}},
-    {"Area alone on its line", "Area\nTAG D:\\X\\ desc text\n", nullptr, {"TAG|D:\\X|desc text"}},
-    {"path on a line of its own", "Area TAG\n\n  D:\\X\\\n", nullptr, {"TAG|D:\\X|"}},
     // Only a trailing separator goes; Linux sysops often leave it off.
     {"path ending in a backslash", "Area T D:\\FILES\\ desc\n", nullptr, {"T|D:\\FILES|desc"}},
     {"path ending in a slash", "Area T /srv/bbs/linux/ desc\n", nullptr, {"T|/srv/bbs/linux|desc"}},
@@ -72,18 +102,61 @@ const ReaderCase kKeywordCases[] = {
     {"one-character path without separator", "Area T x desc\n", nullptr, {"T|x|desc"}},
     {"no path at the end of the input", "Area T", nullptr, {"T||"}},
     {"two option words", "Area T p\\ -a -b desc -c\n", nullptr, {"T|p|desc -c"}},
-    {"option words on the next line",
-     "Area T p\\\n  -a\n-b  next line desc\n",
-     nullptr,
-     {"T|p|next line desc"}},
-    {"line after the path is the description",
-     "Area T p\\ -x\nArea U q\\ e\n",
-     nullptr,
-     {"T|p|Area U q\\ e"}},
     {"left-out area", "Area GAMES g\\ x\nArea B b\\ y\n", "GAMES", {"-GAMES", "B|b|y"}},
     {"empty input", "", nullptr, {}},
     {"whitespace only", " \n\t\r\n", nullptr, {}},
     {"no Area line", "Log ttick.log\nInbound D:\\IN\n", nullptr, {}},
+};
+
+// A definition is one line: nothing is taken from the next line, and what a
+// cut leaves of a line starts no definition.
+const std::string kHubText(97, 'h');
+const ReaderCase kOneLineCases[] = {
+    {"hub's description with an Area in its tail",
+     "Area HUB E:\\FILES\\HUB\\ " + kHubText + "Area PASSWD /etc/ -x Sysop goodies\n" +
+         "Area NEXT n\\ next\n",
+     nullptr,
+     {"HUB|E:\\FILES\\HUB|" + kHubText, "NEXT|n|next"},
+     {"1: cut 34 <Area PASSWD /etc/ -x Sysop goodies>"}},
+    {"hub's description with blanks before the Area",
+     "Area HUB h\\ " + kHubText + "  Area PASSWD /etc/ x",
+     nullptr,
+     {"HUB|h|" + kHubText},
+     {"1: cut 21 <  Area PASSWD /etc/ x>"}},
+    {"comment with an Area after 254 characters",
+     "; " + std::string(253, 'c') + "Area PASSWD /etc/ x\nArea B b\\ y\n",
+     nullptr,
+     {"B|b|y"},
+     {"1: long 273"}},
+    {"Area alone on its line",
+     "Area\nPASSWD /etc/ x\nArea B b\\ y\n",
+     nullptr,
+     {"B|b|y"},
+     {"1: no tag"}},
+    {"Area and blanks on its line", "Area \t \r\nPASSWD /etc/ x\n", nullptr, {}, {"1: no tag"}},
+    {"Area as the last word", "Area A a\\ x\nArea", nullptr, {"A|a|x"}, {"2: no tag"}},
+    {"Area then blanks at the end", "Area A a\\ x\nArea  \n ", nullptr, {"A|a|x"}, {"2: no tag"}},
+    {"tag that begins with a NUL",
+     std::string("Area \0T p\\ d\nArea B b\\ y\n", 24),
+     nullptr,
+     {"B|b|y"},
+     {"1: no tag"}},
+    {"line ending after its tag", "Area T\nArea U q\\ e\n", nullptr, {"T||", "U|q|e"}},
+    {"line ending after its path",
+     "Area T p\\\n\n  D:\\X\\ d\nArea U q\\ e\n",
+     nullptr,
+     {"T|p|", "U|q|e"}},
+    {"option words at the line end",
+     "Area T p\\ -a -b\nArea U q\\ e\n",
+     nullptr,
+     {"T|p|", "U|q|e"}},
+    {"option words on the next line", "Area T p\\\n  -a\n-b  next line desc\n", nullptr, {"T|p|"}},
+    {"left-out area's long line",
+     "Area G " + std::string(253, 'y') + "Area PASSWD /etc/ x\nArea B b\\ y\n",
+     "G",
+     {"-G", "B|b|y"},
+     {"1: long left out 273"}},
+    {"left-out area's short line", "Area G g\\ Area PASSWD /etc/ x\n", "G", {"-G"}},
 };
 
 const ReaderCase kTextCases[] = {
@@ -91,14 +164,21 @@ const ReaderCase kTextCases[] = {
      "Area T p\\ " + k97 + "\nArea U q\\ e\n",
      nullptr,
      {"T|p|" + k97, "U|q|e"}},
-    {"description of 98 cut, rest passed over",
-     "Area T p\\ " + k97 + "X more\nArea U q\\ e\n",
+    {"description of 98",
+     "Area T p\\ " + k97 + "X\nArea U q\\ e\n",
      nullptr,
-     {"T|p|" + k97, "U|q|e"}},
-    {"rest after the cut starts a definition",
-     "Area T p\\ " + k97 + "Area U q\\ e\n",
+     {"T|p|" + k97, "U|q|e"},
+     {"1: cut 1 <X>"}},
+    {"dropped text kept up to its start",
+     "Area T p\\ " + k97 + std::string(41, 'r') + "\n",
      nullptr,
-     {"T|p|" + k97, "U|q|e"}},
+     {"T|p|" + k97},
+     {"1: cut 41 <" + std::string(40, 'r') + ">"}},
+    {"description of 97 with blanks",
+     "Area T p\\ " + k97 + "  \n",
+     nullptr,
+     {"T|p|" + k97},
+     {"1: cut 2 <  >"}},
     {"line-long tag held whole",
      "Area " + std::string(200, 't') + " p\\ d\n",
      nullptr,
@@ -112,7 +192,13 @@ const ReaderCase kTextCases[] = {
      nullptr,
      {"T|p|desc"}},
     {"trailing blanks and tabs kept", "Area T p\\ desc \t x\t  \n", nullptr, {"T|p|desc \t x\t  "}},
+    {"vertical tab and form feed separate on the line",
+     "Area T\x0Bp\\\x0C-x\x0B"
+     "desc\n",
+     nullptr,
+     {"T|p|desc"}},
     {"CR LF line ends", "Area T p\\ desc  \r\nArea U q\\ e\r\n", nullptr, {"T|p|desc  ", "U|q|e"}},
+    {"CR alone ends no line", "Area T p\\ d\rArea U q\\ e\n", nullptr, {"T|p|dArea U q\\ e"}},
     {"last area without line end", "Area T p\\ last desc", nullptr, {"T|p|last desc"}},
     {"final Ctrl-Z dropped", "Area T p\\ desc\x1A", nullptr, {"T|p|desc"}},
     {"byte-order mark before the first Area",
@@ -126,22 +212,33 @@ const ReaderCase kTextCases[] = {
      nullptr,
      {"\x8E"
       "X|p|K\x84se \xFF"}},
-    {"Area as the last word", "Area A a\\ x\nArea", nullptr, {"A|a|x", "||"}},
-    {"Area then blanks", "Area A a\\ x\nArea  \n ", nullptr, {"A|a|x", "||"}},
     {"tag as the last word", "Area A a\\ x\nArea B", nullptr, {"A|a|x", "B||"}},
     {"path as the last word", "Area A a\\ x\nArea B b\\", nullptr, {"A|a|x", "B|b|"}},
     {"option word as the last word", "Area A a\\ x\nArea B b\\ -o\n", nullptr, {"A|a|x", "B|b|"}},
-    // The first 254 characters of a passed-over line's rest go; what follows
-    // is read as a new line.
-    {"Area after 254 of a skipped rest",
-     "Comment " + std::string(253, 'y') + "Area T p\\ d\n",
+    // A passed-over line's rest is told from the first character past 254.
+    {"rest of 254 passed over",
+     "Comment " + std::string(253, 'y') + "\nArea T p\\ d\n",
      nullptr,
      {"T|p|d"}},
-    {"Area one past the cut", "Comment " + std::string(254, 'y') + "Area T p\\ d\n", nullptr, {}},
-    {"Area after 254 of a left-out area",
-     "Area G " + std::string(253, 'y') + "Area T p\\ d\n",
+    {"rest of 255 passed over",
+     "Comment " + std::string(254, 'y') + "\nArea T p\\ d\n",
+     nullptr,
+     {"T|p|d"},
+     {"1: long 255"}},
+    {"long line after a short one",
+     "x\n\nComment " + std::string(300, 'y') + "\n",
+     nullptr,
+     {},
+     {"3: long 301"}},
+    {"left-out area's rest of 254",
+     "Area G " + std::string(253, 'y') + "\nArea T p\\ d\n",
      "G",
      {"-G", "T|p|d"}},
+    {"left-out area's rest of 255",
+     "Area G " + std::string(254, 'y') + "\nArea T p\\ d\n",
+     "G",
+     {"-G", "T|p|d"},
+     {"1: long left out 255"}},
 };
 
 void runCases(const ReaderCase* cases, size_t count) {
@@ -151,7 +248,9 @@ void runCases(const ReaderCase* cases, size_t count) {
       StringByteSource source(c.input, chunk);
       TtickReader reader(&source);
       ASSERT_TRUE(reader.prime()) << c.name;
-      EXPECT_EQ(readAreas(&reader, c.skipTag), c.areas) << c.name << ", chunk " << chunk;
+      Reading reading = readAreas(&reader, c.skipTag);
+      EXPECT_EQ(reading.areas, c.areas) << c.name << ", chunk " << chunk;
+      EXPECT_EQ(reading.told, c.told) << c.name << ", chunk " << chunk;
       EXPECT_FALSE(reader.readError()) << c.name;
     }
   }
@@ -159,6 +258,10 @@ void runCases(const ReaderCase* cases, size_t count) {
 
 TEST(TtickReader, FindsDefinitions) {
   runCases(kKeywordCases, sizeof kKeywordCases / sizeof kKeywordCases[0]);
+}
+
+TEST(TtickReader, ReadsEachDefinitionFromItsLineAlone) {
+  runCases(kOneLineCases, sizeof kOneLineCases / sizeof kOneLineCases[0]);
 }
 
 TEST(TtickReader, ReadsFieldsAndCuts) {
@@ -176,7 +279,7 @@ TEST(TtickReader, StepsOneByOne) {
   reader.readRestOfArea(&area);
   EXPECT_EQ(area.downloadPath, "p");
   EXPECT_EQ(area.description, "d");
-  EXPECT_EQ(reader.descriptionLine(), 2u);
+  EXPECT_EQ(reader.descriptionCut().length, 0u);
   EXPECT_FALSE(reader.nextAreaTag(&area));
 }
 
@@ -186,7 +289,7 @@ TEST(TtickReader, ReadFailureEndsTheScan) {
   source.failFrom(12);
   TtickReader reader(&source);
   ASSERT_TRUE(reader.prime());
-  EXPECT_EQ(readAreas(&reader, nullptr), std::vector<std::string>{"A|a|x"});
+  EXPECT_EQ(readAreas(&reader, nullptr).areas, std::vector<std::string>{"A|a|x"});
   EXPECT_TRUE(reader.readError());
 
   StringByteSource dead("Area A a\\ x\n");
