@@ -20,10 +20,10 @@ namespace {
 // Takes every line and keeps only its size, so that nothing is optimised away.
 class DiscardingSink : public ByteSink {
  public:
-  bool write(const char* data, size_t size) override {
+  Status write(const char* data, size_t size) override {
     benchmark::DoNotOptimize(data);
     bytes_ += size;
-    return true;
+    return Status();
   }
   size_t bytes() const { return bytes_; }
 

@@ -34,9 +34,9 @@ namespace {
 class StringSink : public ByteSink {
  public:
   explicit StringSink(std::string* bytes) : bytes_(bytes) {}
-  bool write(const char* data, size_t size) override {
+  Status write(const char* data, size_t size) override {
     bytes_->append(data, size);
-    return true;
+    return Status();
   }
 
  private:

@@ -64,8 +64,7 @@ int DryRun::execute(const std::string& settingsName) {
   showFindings();
   out_->writeLine("");
   out_->writeLine(wouldFail_ ? "Result: a run would fail." : "Result: a run would succeed.");
-  // A report that lost findings is no all-clear, whatever a run would do.
-  return wouldFail_ || !reportWhole_ ? 1 : 0;
+  return wouldFail_ ? 1 : 0;
 }
 
 void DryRun::showFindings() {
@@ -76,10 +75,9 @@ void DryRun::showFindings() {
   }
   const PreparedOutput* toml = areasOutput();
   out_->writeLine("Findings:");
-  reportWhole_ =
-      findings_.write(out_, shownText(preparation_.settingsName(), rendering_),
-                      shownText(preparation_.plan().input.name.name, rendering_),
-                      shownText(toml != nullptr ? toml->file.name : std::string(), rendering_));
+  findings_.write(out_, shownText(preparation_.settingsName(), rendering_),
+                  shownText(preparation_.plan().input.name.name, rendering_),
+                  shownText(toml != nullptr ? toml->file.name : std::string(), rendering_));
 }
 
 void DryRun::showInput() {

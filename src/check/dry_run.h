@@ -26,7 +26,7 @@ class DryRun {
         out_(out),
         rendering_(localeRendering()),
         preparation_(env, PreparationMode::kRehearsal, false),
-        findings_(env) {}
+        findings_() {}
 
   int execute(const std::string& settingsName);
 
@@ -70,7 +70,6 @@ class DryRun {
   Rendering rendering_;
   RunPreparation preparation_;  // a rehearsal: nothing removed, nothing written
   bool wouldFail_ = false;
-  bool reportWhole_ = true;  // every finding could be told
   std::string tomlName_;     // set while its line waits for the count of areas
   bool tomlUnchanged_ = false;
   Findings findings_;

@@ -1,5 +1,6 @@
 #include "check/findings.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "text/cp437.h"
@@ -8,10 +9,28 @@
 
 namespace plovix {
 
+namespace {
+
+// The settings file, then the input files as read, then the areas file.
+int fileGroup(int file) {
+  if (file == 0) return 0;
+  return file == Findings::kAreasFile ? 2 : 1;
+}
+
+// Whether the report tells `a` before `b`: by severity, then the settings
+// file, the input files, the areas file, then by `order`.
+bool toldBefore(const Finding& a, const Finding& b) {
+  if (a.severity != b.severity) return a.severity < b.severity;
+  if (fileGroup(a.file) != fileGroup(b.file)) return fileGroup(a.file) < fileGroup(b.file);
+  return a.order < b.order;
+}
+
+}  // namespace
+
 void Findings::add(Severity severity, int file, size_t line, std::string message, size_t order) {
   ++counts_[static_cast<size_t>(severity)];
   if (countOnly_) return;
-  store_.add(Finding{severity, file, line, order != 0 ? order : line, std::move(message)});
+  held_.push_back(Finding{severity, file, line, order != 0 ? order : line, std::move(message)});
 }
 
 std::string_view severityWord(Severity severity) {
@@ -32,9 +51,12 @@ void Findings::nameFile(int file, std::string name) {
   moreNames_[index] = std::move(name);
 }
 
-bool Findings::write(OutputLine* out, std::string_view settingsName, std::string_view inputName,
+void Findings::write(OutputLine* out, std::string_view settingsName, std::string_view inputName,
                      std::string_view areasName) {
-  Status read = store_.tellInOrder([&](const Finding& finding) {
+  // Stable: findings neither of which comes first keep the order they were
+  // found in.
+  std::stable_sort(held_.begin(), held_.end(), toldBefore);
+  for (const Finding& finding : held_) {
     std::string* line = out->startLine();
     if (finding.file == kAreasFile) {
       line->append(areasName);
@@ -49,13 +71,8 @@ bool Findings::write(OutputLine* out, std::string_view settingsName, std::string
     line->append(": ").append(severityWord(finding.severity)).append(": ");
     line->append(finding.message);
     out->endLine();
-  });
-  // Not a finding of the files: the list above is what could be told.
-  if (!read.ok()) {
-    out->writeLine("plovix: findings kept in a temporary file could not be read back: " +
-                   read.reason());
   }
-  return read.ok();
+  held_ = std::vector<Finding>();
 }
 
 std::string shownText(std::string_view text, Rendering rendering) {

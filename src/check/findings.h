@@ -6,15 +6,27 @@
 #include <string_view>
 #include <vector>
 
-#include "check/finding_store.h"
-#include "os/env.h"
+#include <limits>
+
 #include "text/output_line.h"
 
 namespace plovix {
 
-// The bytes of findings the dry run keeps in memory before it puts them
-// into a scratch file.
-constexpr size_t kFindingsMemoryBudget = 1024 * 1024;
+// How much a finding matters, most first: the order the report tells them.
+enum class Severity {
+  kError,    // a run would fail
+  kWarning,  // the settings or the input probably do not say what was meant
+  kNote,     // a fact about the limits of a program that reads the outputs
+};
+
+// One likely mistake the dry run found, at a line of a file.
+struct Finding {
+  Severity severity;
+  int file;  // 0: the settings file, 1: the input, then files it reads in, kAreasFile last
+  size_t line;
+  size_t order;  // where it stands in its file group: see Findings::add
+  std::string message;
+};
 
 // The dry run's findings, told as compilers tell theirs: labelled with their
 // severity, errors first, then warnings, then notes; within one severity the
@@ -22,14 +34,10 @@ constexpr size_t kFindingsMemoryBudget = 1024 * 1024;
 class Findings {
  public:
   // The file number of the revival's areas file, told after every input file.
-  static constexpr int kAreasFile = kAreasFileNumber;
+  static constexpr int kAreasFile = std::numeric_limits<int>::max();
 
-  // Keeps every finding in memory.
+  // Keeps every finding.
   Findings() = default;
-  // Keeps at most `memoryBudget` bytes of findings in memory, the rest in a
-  // scratch file of `env` where one can be made.
-  explicit Findings(Env* env, size_t memoryBudget = kFindingsMemoryBudget)
-      : store_(env, memoryBudget) {}
   // With `countOnly`, add() only counts: a run needs the number alone, and
   // its memory then does not grow with the settings file's mistakes.
   explicit Findings(bool countOnly) : countOnly_(countOnly) {}
@@ -43,9 +51,7 @@ class Findings {
   void add(Severity severity, int file, size_t line, std::string message, size_t order = 0);
   // Writes "NAME:LINE: SEVERITY: message" lines in the order told above;
   // the names are those of the settings file, the input and the areas file.
-  // Once: the findings are given up as they are written. False when some
-  // could not be told (a line then says why).
-  bool write(OutputLine* out, std::string_view settingsName, std::string_view inputName,
+  void write(OutputLine* out, std::string_view settingsName, std::string_view inputName,
              std::string_view areasName = {});
   // Names file `file` (2 and up: files the input reads in, in turn).
   void nameFile(int file, std::string name);
@@ -61,7 +67,7 @@ class Findings {
  private:
   bool countOnly_ = false;
   size_t counts_[3] = {0, 0, 0};
-  FindingStore store_;
+  std::vector<Finding> held_;
   std::vector<std::string> moreNames_;  // of files 2 and up
 };
 

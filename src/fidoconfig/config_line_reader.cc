@@ -14,11 +14,12 @@ constexpr size_t kReadBlock = 64 * 1024;
 bool ConfigLineReader::fill() {
   if (ended_ || failed_) return false;
   if (buffer_.size() < kReadBlock) buffer_.resize(kReadBlock);
-  long count = source_->read(reinterpret_cast<unsigned char*>(&buffer_[0]), kReadBlock);
-  if (count < 0) failed_ = true;
+  size_t count = 0;
+  Status read = source_->read(reinterpret_cast<unsigned char*>(&buffer_[0]), kReadBlock, &count);
+  if (!read.ok()) failed_ = true;
   position_ = 0;
-  filled_ = count > 0 ? static_cast<size_t>(count) : 0;
-  if (count <= 0) {
+  filled_ = count;
+  if (!read.ok() || count == 0) {
     ended_ = true;
     return false;
   }

@@ -59,11 +59,12 @@ struct ConfigWalker::OpenConfig {
 Status openConfigFile(Env* opener, const std::string& name, std::unique_ptr<OpenFile>* file) {
   Status opened = opener->openWithoutWaiting(name, file);
   if (!opened.ok() || (*file)->identity().regular) return opened;
-  // Only a device with nothing in it is read, as an empty file: one more
-  // read tells, without waiting, that nothing comes.
+  // Only what reads as empty at once is taken (the null device, the one
+  // device opened without waiting): one read tells.
   unsigned char byte;
-  if ((*file)->read(&byte, 1) == 0) return Status();
-  (*file)->close();
+  size_t count = 0;
+  if ((*file)->read(&byte, 1, &count).ok() && count == 0) return Status();
+  (*file)->close().ignore();  // refused before anything was taken from it
   file->reset();
   return Status::failure("is not a regular file");
 }
@@ -82,7 +83,8 @@ ConfigWalker::ConfigWalker(Env* opener, std::string mainName, std::unique_ptr<Op
 }
 
 ConfigWalker::~ConfigWalker() {
-  for (auto& open : stack_) open->file->close();
+  // Files only read: their close tells nothing of what was read.
+  for (auto& open : stack_) open->file->close().ignore();
 }
 
 void ConfigWalker::problem(size_t line, std::string_view kind, std::string message, bool refused) {
@@ -111,7 +113,7 @@ bool ConfigWalker::next(ConfigStatement* statement) {
         problem(lineNumber, "a failed read", "a read failed: " + top.file->failure().reason(),
                 true);
       }
-      top.file->close();
+      top.file->close().ignore();  // only read: see the destructor
       stack_.pop_back();
       continue;
     }
@@ -298,7 +300,7 @@ void ConfigWalker::include(const std::string& name, bool fromConfigDir, size_t l
   FileIdentity identity = file->identity();
   for (size_t i = 0; i < identities_.size(); ++i) {
     if (identity.sameRegularFile(identities_[i])) {
-      file->close();
+      file->close().ignore();  // not read at all
       problem(
           lineNumber, "an include not read",
           "include " + quotedContent(name) + " is read already, as " + quotedContent(fileNames_[i]),

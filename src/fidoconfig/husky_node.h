@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fidoconfig/ftn_address.h"
-#include "os/status.h"
+#include "text/status.h"
 
 namespace plovix {
 

@@ -8,7 +8,7 @@
 
 #include "fidoconfig/area_settings.h"
 #include "fidoconfig/husky_node.h"
-#include "os/status.h"
+#include "text/status.h"
 
 namespace plovix {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "os/status.h"
+#include "text/status.h"
 
 namespace plovix {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "os/file_identity.h"
-#include "os/status.h"
+#include "text/status.h"
 #include "text/byte_source.h"
 #include "text/output_line.h"
 
@@ -96,18 +96,6 @@ enum class StagedUse {
   kTransient,  // dropped at the end (--check), or copied from first: none of it needs the disk
 };
 
-// A file of the process's own for what is too large to keep in memory:
-// unnamed, unseen by anyone else, gone once closed or when the process ends.
-class ScratchFile {
- public:
-  virtual ~ScratchFile() = default;
-  // Appends `size` bytes of `data` at its end; a failed or short write.
-  virtual Status append(const char* data, size_t size) = 0;
-  // Reads up to `size` bytes at `offset` into `buffer`, telling how many in
-  // `got`: fewer only at its end.
-  virtual Status readAt(uint64_t offset, char* buffer, size_t size, size_t* got) = 0;
-};
-
 // How taking the lock of a run's output folders went.
 enum class LockOutcome {
   kHeld,        // the run holds it until it ends
@@ -193,11 +181,6 @@ class Env {
                        std::unique_ptr<StagedFile>* file) = 0;
   // The system's folder for temporary files.
   virtual std::string temporaryFolder() = 0;
-  // Makes a scratch file in the temporary folder; fails where none can be
-  // made there.
-  virtual Status openScratch(std::unique_ptr<ScratchFile>* /*file*/) {
-    return Status::failure("no scratch files here");
-  }
   // The user the process runs as.
   virtual ProcessUser processUser() = 0;
 

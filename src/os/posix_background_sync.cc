@@ -6,19 +6,21 @@
 #include <fcntl.h>
 #include <signal.h>
 
+#include "os/posix_internal.h"
+
 namespace plovix {
 
 BackgroundSync::BackgroundSync(int fd) : fd_(fd) {}
 
-BackgroundSync::~BackgroundSync() { finish(); }
+BackgroundSync::~BackgroundSync() {
+  // Nobody is left to tell a failure to: the file's own sync tells it.
+  finish().ignore();
+}
 
-int BackgroundSync::start() {
-  int ended = 0;
-  if (request_ != nullptr) {
-    ended = collect(false);
-    // One sync at a time: the next one, later, takes this part with it.
-    if (ended < 0) return 0;
-  }
+Status BackgroundSync::start() {
+  Status ended;
+  // One sync at a time: the next one, later, takes this part with it.
+  if (request_ != nullptr && !collect(false, &ended)) return Status();
   request_.reset(new aiocb());
   request_->aio_fildes = fd_;
   // The end is looked for, not signalled: a zeroed request would ask for a
@@ -29,13 +31,17 @@ int BackgroundSync::start() {
   return ended;
 }
 
-int BackgroundSync::finish() { return request_ != nullptr ? collect(true) : 0; }
+Status BackgroundSync::finish() {
+  Status ended;
+  if (request_ != nullptr) collect(true, &ended);
+  return ended;
+}
 
-int BackgroundSync::collect(bool wait) {
+bool BackgroundSync::collect(bool wait, Status* outcome) {
   const aiocb* const inFlight[] = {request_.get()};
   int error = ::aio_error(request_.get());
   while (error == EINPROGRESS) {
-    if (!wait) return -1;
+    if (!wait) return false;
     // A signal's interruption only means looking again.
     ::aio_suspend(inFlight, 1, nullptr);
     error = ::aio_error(request_.get());
@@ -45,7 +51,8 @@ int BackgroundSync::collect(bool wait) {
   if (error < 0) error = errno;
   ::aio_return(request_.get());
   request_.reset();
-  return error;
+  *outcome = error == 0 ? Status() : errnoStatus(error);
+  return true;
 }
 
 }  // namespace plovix

@@ -3,6 +3,8 @@
 
 #include <memory>
 
+#include "text/status.h"
+
 struct aiocb;
 
 namespace plovix {
@@ -27,16 +29,16 @@ class BackgroundSync {
   BackgroundSync& operator=(const BackgroundSync&) = delete;
 
   // Starts a sync of what the file holds now, unless one is still in
-  // flight; returns the errno of a sync that ended since the last call, or 0.
-  int start();
+  // flight; the failure of a sync that ended since the last call.
+  Status start();
 
-  // Waits for the sync in flight, if any; returns its errno, or 0.
-  int finish();
+  // Waits for the sync in flight, if any; its failure.
+  Status finish();
 
  private:
-  // The errno of the sync in flight (0 when it went well) once it has
-  // ended; without `wait`, -1 while it goes on.
-  int collect(bool wait);
+  // Whether the sync in flight has ended (always, with `wait`); then
+  // `outcome` tells how it went.
+  bool collect(bool wait, Status* outcome);
 
   int fd_;
   std::unique_ptr<aiocb> request_;  // the sync in flight; null when none

@@ -78,7 +78,11 @@ Status PosixEnv::copyInto(StagedFile* from, const OutputPlace& to, bool* began) 
       error = errno;
       break;
     }
-    error = writeAll(fd, block.data(), static_cast<size_t>(count));
+    Status written = writeAll(fd, block.data(), static_cast<size_t>(count));
+    if (!written.ok()) {
+      if (created) ::unlink(to.path.c_str());
+      return written;
+    }
     at += count;
   }
   if (error == 0 && ::ftruncate(fd, size) != 0) error = errno;

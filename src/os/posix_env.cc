@@ -196,13 +196,14 @@ Status PosixEnv::stage(const std::string& folder, const std::string& baseName, S
     // Without /proc the descriptor itself names it, where the kernel lets
     // this process do so; that is found out now, before any byte is staged.
     auto staged = std::make_unique<PosixStagedFile>(unnamed, folder, baseName, "", use, false);
-    int error = staged->linkName();
-    if (error == 0) {
+    bool notAllowed = false;
+    Status named = staged->linkName(&notAllowed);
+    if (named.ok()) {
       *file = std::move(staged);
       return Status();
     }
     // Older kernels want a capability for it: then a named file from the start.
-    if (error != ENOENT && error != EPERM) return errnoStatus(error);
+    if (!notAllowed) return named;
   } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
     return errnoStatus(errno);
   }

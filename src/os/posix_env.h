@@ -28,7 +28,6 @@ class PosixEnv : public Env {
   Status stage(const std::string& folder, const std::string& baseName, StagedUse use,
                std::unique_ptr<StagedFile>* file) override;
   std::string temporaryFolder() override;
-  Status openScratch(std::unique_ptr<ScratchFile>* file) override;
   ProcessUser processUser() override;
 
   Status exchange(const std::string& a, const std::string& b, bool* unsupported) override;

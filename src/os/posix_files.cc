@@ -95,16 +95,16 @@ bool carriesStagedMark(int fd) {
   return errno == EOPNOTSUPP;
 }
 
-int writeAll(int fd, const char* data, size_t size) {
+Status writeAll(int fd, const char* data, size_t size) {
   while (size > 0) {
     ssize_t count = ::write(fd, data, size);
     if (count < 0 && errno == EINTR) continue;
-    if (count < 0) return errno;
-    if (count == 0) return EIO;
+    if (count < 0) return errnoStatus(errno);
+    if (count == 0) return errnoStatus(EIO);
     data += count;
     size -= static_cast<size_t>(count);
   }
-  return 0;
+  return Status();
 }
 
 namespace {
@@ -117,7 +117,7 @@ int64_t monotonicMilliseconds() {
 
 }  // namespace
 
-int writeToStream(int fd, const char* data, size_t size) {
+Status writeToStream(int fd, const char* data, size_t size) {
   int64_t deadline = monotonicMilliseconds() + kStreamPatienceSeconds * 1000;
   while (size > 0) {
     // Room first: a pipe or FIFO whose reader reads nothing would hold a
@@ -125,21 +125,21 @@ int writeToStream(int fd, const char* data, size_t size) {
     // bytes fits whether or not the descriptor blocks (it may be shared
     // with the process that started the run, so its mode stays as it is).
     int64_t left = deadline - monotonicMilliseconds();
-    if (left <= 0) return ETIMEDOUT;
+    if (left <= 0) return Status::failure(kStreamStalledReason);
     struct pollfd ready = {fd, POLLOUT, 0};
     int polled = ::poll(&ready, 1, static_cast<int>(left));
     if (polled < 0 && errno == EINTR) continue;
-    if (polled < 0) return errno;
-    if (polled == 0) return ETIMEDOUT;
+    if (polled < 0) return errnoStatus(errno);
+    if (polled == 0) return Status::failure(kStreamStalledReason);
     ssize_t count = ::write(fd, data, size < PIPE_BUF ? size : PIPE_BUF);
     if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (count < 0) return errno;
-    if (count == 0) return EIO;
+    if (count < 0) return errnoStatus(errno);
+    if (count == 0) return errnoStatus(EIO);
     data += count;
     size -= static_cast<size_t>(count);
     deadline = monotonicMilliseconds() + kStreamPatienceSeconds * 1000;
   }
-  return 0;
+  return Status();
 }
 
 PosixOpenFile::~PosixOpenFile() {
@@ -151,33 +151,29 @@ bool PosixOpenFile::fail() {
   return false;
 }
 
-long PosixOpenFile::read(unsigned char* buffer, size_t capacity) {
+Status PosixOpenFile::read(unsigned char* buffer, size_t capacity, size_t* count) {
+  *count = 0;
   for (;;) {
-    ssize_t count = ::read(fd_, buffer, capacity);
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) {
+    ssize_t got = ::read(fd_, buffer, capacity);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
       fail();
-      return -1;
+      return failure_;
     }
-    return static_cast<long>(count);
+    *count = static_cast<size_t>(got);
+    return Status();
   }
 }
 
 // A second look at an input starts it again; a stream cannot be.
 bool PosixOpenFile::rewind() { return ::lseek(fd_, 0, SEEK_SET) == 0; }
 
-bool PosixOpenFile::write(const char* data, size_t size) {
+Status PosixOpenFile::write(const char* data, size_t size) {
   // The stream has failed for good: a stalled reader must not cost every
   // later line its own wait.
-  if (!failure_.ok()) return false;
-  int error = stream_ ? writeToStream(fd_, data, size) : writeAll(fd_, data, size);
-  if (error == 0) return true;
-  if (error == ETIMEDOUT) {
-    if (failure_.ok()) failure_ = Status::failure(kStreamStalledReason);
-    return false;
-  }
-  errno = error;
-  return fail();
+  if (!failure_.ok()) return failure_;
+  failure_ = stream_ ? writeToStream(fd_, data, size) : writeAll(fd_, data, size);
+  return failure_;
 }
 
 Status PosixOpenFile::close() {
@@ -217,7 +213,8 @@ PosixStagedFile::PosixStagedFile(int fd, std::string folder, std::string baseNam
 }
 
 PosixStagedFile::~PosixStagedFile() {
-  backgroundSync_.finish();
+  // The content goes with the file, and with it what a sync could tell.
+  backgroundSync_.finish().ignore();
   if (fd_ >= 0) ::close(fd_);
   if (path_.empty()) return;
   // The name goes only while it is still this file's: after a swap it names
@@ -230,9 +227,9 @@ PosixStagedFile::~PosixStagedFile() {
   forgetTemporary(path_.c_str());
 }
 
-bool PosixStagedFile::write(const char* data, size_t size) {
+Status PosixStagedFile::write(const char* data, size_t size) {
   char* at = room(size);
-  if (at == nullptr) return false;
+  if (at == nullptr) return failure_;
   std::memcpy(at, data, size);
   return filled(at + size);
 }
@@ -252,9 +249,10 @@ char* PosixStagedFile::room(size_t size) {
   return buffer_.get() + used_;
 }
 
-bool PosixStagedFile::filled(const char* end) {
+Status PosixStagedFile::filled(const char* end) {
   used_ = static_cast<size_t>(end - buffer_.get());
-  return used_ < kWriteBlock || flushBuffer(false);
+  if (used_ >= kWriteBlock) flushBuffer(false);
+  return failure_;
 }
 
 bool PosixStagedFile::flushBuffer(bool whole) {
@@ -267,19 +265,19 @@ bool PosixStagedFile::flushBuffer(bool whole) {
   size_t count = used_;
   uint64_t boundary = (flushed_ + used_) / kWriteBlock * kWriteBlock;
   if (!whole) count = boundary > flushed_ ? static_cast<size_t>(boundary - flushed_) : 0;
-  int error = writeAll(fd_, buffer_.get(), count);
+  Status written = writeAll(fd_, buffer_.get(), count);
   flushed_ += count;
 #ifdef __linux__
   // The disk starts on each megabyte at once, so the sync at the end of the
   // run has little left to wait for.
-  if (durable_ && error == 0 && flushed_ - started_ >= kWritebackStep) {
+  if (durable_ && written.ok() && flushed_ - started_ >= kWritebackStep) {
     ::sync_file_range(fd_, static_cast<off_t>(started_), static_cast<off_t>(flushed_ - started_),
                       SYNC_FILE_RANGE_WRITE);
     started_ = flushed_;
   }
 #endif
-  if (durable_ && error == 0 && flushed_ - synced_ >= kBackgroundSyncStep) {
-    error = backgroundSync_.start();
+  if (durable_ && written.ok() && flushed_ - synced_ >= kBackgroundSyncStep) {
+    written = backgroundSync_.start();
     synced_ = flushed_;
   }
   used_ -= count;
@@ -293,8 +291,9 @@ bool PosixStagedFile::flushBuffer(bool whole) {
   } else if (used_ > 0 && count > 0) {
     std::memmove(buffer_.get(), buffer_.get() + count, used_);
   }
-  if (error != 0 && failure_.ok()) failure_ = errnoStatus(error);
-  return error == 0;
+  bool ok = written.ok();
+  if (!ok && failure_.ok()) failure_ = std::move(written);
+  return ok;
 }
 
 Status PosixStagedFile::flush() {
@@ -334,9 +333,9 @@ Status PosixStagedFile::sync() {
   // The system tells a failed write of the file to one sync only: a
   // background sync that got it took it with it, and the last one, which
   // the flush may have started, must not run beside the one below.
-  int error = backgroundSync_.finish();
-  if (error != 0) {
-    failure_ = errnoStatus(error);
+  Status synced = backgroundSync_.finish();
+  if (!synced.ok()) {
+    failure_ = synced;
     return failure_;
   }
   if (::fsync(fd_) != 0) return errnoStatus(errno);
@@ -345,8 +344,8 @@ Status PosixStagedFile::sync() {
 
 Status PosixStagedFile::giveName(std::string* path) {
   if (path_.empty()) {
-    int error = linkName();
-    if (error != 0) return errnoStatus(error);
+    Status named = linkName(nullptr);
+    if (!named.ok()) return named;
   }
   // From here on the name alone no longer lets another run take it for a
   // leftover; the lock holds until the rename or the removal.
@@ -357,7 +356,7 @@ Status PosixStagedFile::giveName(std::string* path) {
   return Status();
 }
 
-int PosixStagedFile::linkName() {
+Status PosixStagedFile::linkName(bool* notAllowed) {
   std::string self = "/proc/self/fd/" + std::to_string(fd_);
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
     std::string name = temporaryName(folder_, baseName_, randomSuffix(attempt));
@@ -370,19 +369,22 @@ int PosixStagedFile::linkName() {
     if (result == 0) {
       path_ = std::move(name);
       registerTemporary(path_.c_str());
-      return 0;
+      return Status();
     }
-    if (errno != EEXIST) return errno;
+    if (errno != EEXIST) {
+      if (notAllowed != nullptr) *notAllowed = errno == ENOENT || errno == EPERM;
+      return errnoStatus(errno);
+    }
   }
-  return EEXIST;
+  return errnoStatus(EEXIST);
 }
 
 Status PosixStagedFile::close() {
   if (fd_ < 0) return Status();
-  int synced = backgroundSync_.finish();
+  Status synced = backgroundSync_.finish();
   int result = ::close(fd_);
   fd_ = -1;
-  if (synced != 0) return errnoStatus(synced);
+  if (!synced.ok()) return synced;
   if (result != 0 && errno != EINTR) return errnoStatus(errno);
   return Status();
 }

@@ -23,9 +23,9 @@ class PosixOpenFile : public OpenFile {
   PosixOpenFile(const PosixOpenFile&) = delete;
   PosixOpenFile& operator=(const PosixOpenFile&) = delete;
 
-  long read(unsigned char* buffer, size_t capacity) override;
+  Status read(unsigned char* buffer, size_t capacity, size_t* count) override;
   bool rewind() override;
-  bool write(const char* data, size_t size) override;
+  Status write(const char* data, size_t size) override;
   Status close() override;
   FileIdentity identity() const override;
   Rendering rendering() const override;
@@ -48,15 +48,15 @@ class PosixOpenFile : public OpenFile {
 constexpr int kStreamPatienceSeconds = 10;
 
 // Writes all `size` bytes of `data` to the stream `fd`, waiting for room at
-// most kStreamPatienceSeconds at a time; the errno of a failure, ETIMEDOUT
-// when the reader took nothing for that long.
-int writeToStream(int fd, const char* data, size_t size);
+// most kStreamPatienceSeconds at a time; fails too when the reader took
+// nothing for that long.
+Status writeToStream(int fd, const char* data, size_t size);
 
 // How the terminal or file behind `fd` shows a line.
 Rendering renderingOf(int fd);
 
-// Writes all `size` bytes of `data` to `fd`; the errno of a failure.
-int writeAll(int fd, const char* data, size_t size);
+// Writes all `size` bytes of `data` to `fd`.
+Status writeAll(int fd, const char* data, size_t size);
 
 // A staged output: unnamed (O_TMPFILE) or a named temporary file that the
 // process holds locked; written in large blocks.
@@ -71,9 +71,9 @@ class PosixStagedFile : public StagedFile {
   PosixStagedFile(const PosixStagedFile&) = delete;
   PosixStagedFile& operator=(const PosixStagedFile&) = delete;
 
-  bool write(const char* data, size_t size) override;
+  Status write(const char* data, size_t size) override;
   char* room(size_t size) override;
-  bool filled(const char* end) override;
+  Status filled(const char* end) override;
 
   Status failure() const override { return failure_; }
   uint64_t size() const override { return flushed_ + used_; }
@@ -84,9 +84,10 @@ class PosixStagedFile : public StagedFile {
   Status giveName(std::string* path) override;
   Status close() override;
 
-  // Gives the unnamed file a free name of the temporary form now; the
-  // errno of a failure, else 0.
-  int linkName();
+  // Gives the unnamed file a free name of the temporary form now;
+  // `notAllowed` (when given) tells a failure because the kernel lets this
+  // process name no unnamed file so.
+  Status linkName(bool* notAllowed);
 
   // The open descriptor, for copying its content.
   int descriptor() const { return fd_; }

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "os/file_identity.h"
-#include "os/status.h"
+#include "text/status.h"
 
 struct stat;
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "os/status.h"
+#include "text/status.h"
 
 namespace plovix {
 

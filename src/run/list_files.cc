@@ -102,7 +102,7 @@ int listRunFiles(const std::string& settingsName, Env* env, OutputLine* out, Out
   FileName log = fileNameFromSettings(copy.settings.get(), kLogFileKey, "");
   if (!log.name.empty()) list.output(log.name);
   list.showFolders();
-  copy.file->close();
+  copy.file->close().ignore();  // only read, whole
   return list.refused() ? 1 : status;
 }
 

@@ -20,34 +20,6 @@ std::string_view withoutBlanksAround(std::string_view text) {
   return text;
 }
 
-// Reads all of `source`, `size` bytes as the open file said, into `bytes`
-// with room for them alone; more is read if the file grew meanwhile (the
-// commit then sees the change). Fails when a read failed or it passed the
-// limit.
-Status readAll(OpenFile* source, uint64_t size, std::string* bytes) {
-  // Tens of megabytes of fresh memory filled at once: in large pages the
-  // filling takes a few page faults, not thousands.
-  bytes->reserve(static_cast<size_t>(size));
-  preferLargePages(bytes->data(), bytes->capacity());
-  bytes->resize(static_cast<size_t>(size));
-  size_t got = 0;
-  unsigned char more[4096];
-  for (;;) {
-    // Once the known size is in, the end is looked for beside the copy, so
-    // that the copy needs no room beyond the file's size.
-    bool full = got == bytes->size();
-    unsigned char* into = full ? more : reinterpret_cast<unsigned char*>(&(*bytes)[got]);
-    long count = source->read(into, full ? sizeof more : bytes->size() - got);
-    if (count < 0) return Status::failure(source->failure().reason());
-    if (count == 0) break;
-    if (full) bytes->append(reinterpret_cast<const char*>(more), static_cast<size_t>(count));
-    got += static_cast<size_t>(count);
-    if (got > kAreasFileLimit) return Status::failure(std::string(kAreasFileTooLargeReason));
-  }
-  bytes->resize(got);
-  return Status();
-}
-
 }  // namespace
 
 NgDivisionSetting readNgDivision(SettingsFile* settings) {
@@ -73,12 +45,8 @@ OldAreasFile readOldAreasFile(Env* env, const std::string& name, const FileIdent
     std::unique_ptr<OpenFile> source;
     file.status = openWrittenFileToRead(env, name, written, &source, &file.stamp);
     if (!file.status.ok()) return file;
-    if (file.stamp.size > kAreasFileLimit) {
-      file.status = Status::failure(std::string(kAreasFileTooLargeReason));
-      return file;
-    }
-    file.status = readAll(source.get(), file.stamp.size, &bytes);
-    source->close();
+    file.status = readWholeFile(source.get(), kAreasFileLimit, kAreasFileTooLargeReason, &bytes);
+    source->close().ignore();  // a read file's close tells nothing of its bytes
     if (!file.status.ok()) return file;
     file.read = true;
   }

@@ -11,15 +11,9 @@ OldNumberFile readOldNumberFile(Env* env, const std::string& name, const FileIde
     std::unique_ptr<OpenFile> source;
     file.status = openWrittenFileToRead(env, name, written, &source, &file.stamp);
     if (!file.status.ok()) return file;
-    WholeRead read = readWhole(source.get(), kNumberFileLimit, &bytes);
-    if (read == WholeRead::kTooLarge) {
-      file.status = Status::failure(std::string(kNumberFileTooLargeReason));
-    }
-    if (read == WholeRead::kFirstReadFailed || read == WholeRead::kLaterReadFailed) {
-      file.status = Status::failure(source->failure().reason());
-    }
-    source->close();
-    if (read != WholeRead::kRead) return file;
+    file.status = readWholeFile(source.get(), kNumberFileLimit, kNumberFileTooLargeReason, &bytes);
+    source->close().ignore();  // a read file's close tells nothing of its bytes
+    if (!file.status.ok()) return file;
     file.read = true;
   }
   NumbersRefusal refusal;

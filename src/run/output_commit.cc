@@ -247,9 +247,10 @@ Status commitOutputs(Env* env, const std::vector<StagedOutput*>& outputs) {
     }
     return failed->failure;
   }
-  // Only now does an old file lose its last name.
+  // Only now does an old file lose its last name. One that keeps it is a
+  // leftover, marked as one, which the next run removes; it is told.
   for (StagedOutput* output : outputs) {
-    if (output->swapped) env->remove(output->temporaryPath);
+    if (output->swapped) output->leftBehind = env->remove(output->temporaryPath);
   }
   return Status();
 }

@@ -37,6 +37,7 @@ struct StagedOutput {
   std::string temporaryPath;  // the staged file's name at the commit; the old file's after a swap
   bool swapped = false;       // the old file was swapped out of the way
   bool replacedForGood = false;  // renamed over the old file without a swap: no way back
+  Status leftBehind;  // why the swapped-out old file could not be removed after the commit
 };
 
 // How an output is committed, and for a copy why a rename would not do.

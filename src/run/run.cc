@@ -77,6 +77,7 @@ class Run : public PreparationObserver {
   RunPreparation preparation_;
   std::vector<WrittenOutput> written_;  // the outputs written, in the order opened
   bool commitStarted_ = false;          // some output may have been replaced
+  Status committed_;                    // how the commit went
   NgLeftOutAreas leftOut_;              // areas the areas file does without
   bool converted_ = false;              // the conversion ran
   size_t areas_ = 0;                    // areas converted
@@ -183,12 +184,7 @@ void Run::commitOrDiscard() {
   bool failed = preparation_.input().areas()->readError();
   for (WrittenOutput& written : written_) {
     StagedOutput& output = written.output->file;
-    if (output.failure.ok() && written.out->failed()) {
-      output.failure = output.staged ? output.staged->failure()
-                                     : Status::failure(output.file->failure().reason());
-      // A failed write without a reason is a failure all the same.
-      if (output.failure.ok()) output.failure = Status::failure("Input/output error");
-    }
+    if (output.failure.ok()) output.failure = written.out->failure();
     failed = failed || !output.failure.ok();
   }
   std::vector<StagedOutput*> staged = stagedOutputs();
@@ -209,7 +205,7 @@ void Run::commitOrDiscard() {
     }
   }
   commitStarted_ = true;
-  commitOutputs(env_, staged);
+  committed_ = commitOutputs(env_, staged);
 }
 
 int Run::closeAndReport() {
@@ -226,7 +222,7 @@ int Run::closeAndReport() {
   bool readError = input.areas()->readError();
   std::string readReason = input.readFailureReason();
   input.close();
-  preparation_.settingsFile()->close();
+  preparation_.settingsFile()->close().ignore();  // read whole at the start
 
   // Failures are told after the run, in the order the files were opened.
   int status = 0;
@@ -247,7 +243,11 @@ int Run::closeAndReport() {
     console::showReason(console_, inputName, readReason);
     status = 1;
   }
-  if (showOutputFailures(stagedOutputs(), commitStarted_, console_, language_)) status = 1;
+  // A commit that failed failed as one of the outputs, which is told there.
+  if (showOutputFailures(stagedOutputs(), commitStarted_, console_, language_) ||
+      !committed_.ok()) {
+    status = 1;
+  }
   return status;
 }
 

@@ -2,27 +2,38 @@
 
 #include <utility>
 
+#include "os/process.h"
 #include "text/decimal.h"
 
 namespace plovix {
 
 namespace {
 
+// What a file whose size is not known beforehand (a pipe) grows by.
 constexpr size_t kReadBlock = 64 * 1024;
 
 }  // namespace
 
-WholeRead readWhole(ByteSource* source, size_t limit, std::string* bytes) {
-  bool first = true;
+Status readWholeFile(OpenFile* source, uint64_t limit, std::string_view tooLarge,
+                     std::string* bytes) {
+  uint64_t known = source->identity().size;
+  if (known > limit) return Status::failure(std::string(tooLarge));
+  // Tens of megabytes of fresh memory filled at once: in large pages the
+  // filling takes a few page faults, not thousands.
+  bytes->reserve(static_cast<size_t>(known));
+  preferLargePages(bytes->data(), bytes->capacity());
+  size_t got = 0;
   for (;;) {
-    size_t start = bytes->size();
-    bytes->resize(start + kReadBlock);
-    long count = source->read(reinterpret_cast<unsigned char*>(&(*bytes)[start]), kReadBlock);
-    bytes->resize(start + (count > 0 ? static_cast<size_t>(count) : 0));
-    if (count < 0) return first ? WholeRead::kFirstReadFailed : WholeRead::kLaterReadFailed;
-    if (count == 0) return WholeRead::kRead;
-    if (bytes->size() > limit) return WholeRead::kTooLarge;
-    first = false;
+    // The known size first, then whatever the file has beyond it.
+    size_t room = got < known ? static_cast<size_t>(known) - got : kReadBlock;
+    bytes->resize(got + room);
+    size_t count = 0;
+    Status read = source->read(reinterpret_cast<unsigned char*>(&(*bytes)[got]), room, &count);
+    got += count;
+    bytes->resize(got);
+    if (!read.ok()) return read;
+    if (count == 0) return Status();
+    if (got > limit) return Status::failure(std::string(tooLarge));
   }
 }
 
@@ -36,22 +47,14 @@ SettingsCopy readSettingsCopy(Env* env, const std::string& name) {
   }
   copy.identity = file->identity();
   std::string bytes;
-  WholeRead read = readWhole(file.get(), kSettingsLimit, &bytes);
-  if (read != WholeRead::kRead) file->close();
-  switch (read) {
-    case WholeRead::kFirstReadFailed:
-      copy.status = Status::failure(file->failure().reason());
-      return copy;
-    case WholeRead::kLaterReadFailed:
-      copy.result = SettingsRead::kCannotRead;
-      copy.status = Status::failure(file->failure().reason());
-      return copy;
-    case WholeRead::kTooLarge:
-      copy.result = SettingsRead::kCannotRead;
-      copy.status = Status::failure(std::string(kTooLargeReason));
-      return copy;
-    case WholeRead::kRead:
-      break;
+  Status read = readWholeFile(file.get(), kSettingsLimit, kTooLargeReason, &bytes);
+  if (!read.ok()) {
+    file->close().ignore();  // the read's failure is the one told
+    // A file that gave nothing at all could as well not have been opened.
+    bool tooLarge = read.reason() == kTooLargeReason;
+    copy.result = bytes.empty() && !tooLarge ? SettingsRead::kCannotOpen : SettingsRead::kCannotRead;
+    copy.status = read;
+    return copy;
   }
   copy.result = SettingsRead::kRead;
   copy.settings = std::make_unique<SettingsFile>(std::move(bytes));
@@ -118,7 +121,8 @@ InputFile openChosenInput(Env* env, const InputChoice& choice) {
 }
 
 void InputFile::close() {
-  if (source) source->close();
+  // Only read: a read that failed was told already.
+  if (source) source->close().ignore();
   husky.reset();
 }
 

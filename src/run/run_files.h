@@ -59,11 +59,12 @@ Status openWrittenFileToRead(Env* env, const std::string& name, const FileIdenti
 // `name`, with ":LINE" where a line (counted from 1) is at fault.
 std::string fileLineWhere(const std::string& name, size_t line);
 
-// How reading a whole source went.
-enum class WholeRead { kRead, kFirstReadFailed, kLaterReadFailed, kTooLarge };
-
-// Appends every byte of `source` to `bytes`, stopping past `limit` bytes.
-WholeRead readWhole(ByteSource* source, size_t limit, std::string* bytes);
+// Reads all of `source` into `bytes`, which it sizes once for the bytes
+// the file held when opened (more are read if it grew meanwhile); fails as
+// the read failed, or with `tooLarge` past `limit` bytes. Nothing is in
+// `bytes` when the first read failed.
+Status readWholeFile(OpenFile* source, uint64_t limit, std::string_view tooLarge,
+                     std::string* bytes);
 
 // A file name as the settings give it.
 struct FileName {

@@ -120,14 +120,14 @@ std::string logText(std::string_view text) {
   return shown;
 }
 
-bool ToldLines::write(const char* data, size_t size) {
+Status ToldLines::write(const char* data, size_t size) {
   std::string_view line(data, size);
   // The line comes with its line end, LF alone as the run's channel for it ends lines.
   if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
   console_->writeLine(line);
   if (line.substr(0, kToldPrefix.size()) == kToldPrefix) line.remove_prefix(kToldPrefix.size());
   lines_.emplace_back(line);
-  return true;
+  return Status();
 }
 
 }  // namespace plovix

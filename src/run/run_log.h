@@ -60,7 +60,7 @@ class ToldLines : public ByteSink {
   // Hands each line on to `console`.
   explicit ToldLines(OutputLine* console) : console_(console) {}
 
-  bool write(const char* data, size_t size) override;
+  Status write(const char* data, size_t size) override;
   // The lines so far, without "plovix: " in front.
   const std::vector<std::string>& lines() const { return lines_; }
 

@@ -5,11 +5,11 @@
 
 namespace plovix {
 
-long MemoryByteSource::read(unsigned char* buffer, size_t capacity) {
-  size_t count = std::min(capacity, bytes_.size() - position_);
-  if (count != 0) std::memcpy(buffer, bytes_.data() + position_, count);
-  position_ += count;
-  return static_cast<long>(count);
+Status MemoryByteSource::read(unsigned char* buffer, size_t capacity, size_t* count) {
+  *count = std::min(capacity, bytes_.size() - position_);
+  if (*count != 0) std::memcpy(buffer, bytes_.data() + position_, *count);
+  position_ += *count;
+  return Status();
 }
 
 bool MemoryByteSource::rewind() {

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "text/status.h"
+
 namespace plovix {
 
 // Raw bytes of one input, read front to back; the scanner reads through this
@@ -12,9 +14,9 @@ class ByteSource {
  public:
   virtual ~ByteSource() = default;
 
-  // Reads up to `capacity` bytes into `buffer`; returns the count, 0 at the
-  // end of the input, -1 when the read failed.
-  virtual long read(unsigned char* buffer, size_t capacity) = 0;
+  // Reads up to `capacity` bytes into `buffer` and tells how many in
+  // `count`, 0 at the end of the input; the failure of a read that failed.
+  virtual Status read(unsigned char* buffer, size_t capacity, size_t* count) = 0;
 
   // Goes back to the first byte; false when the input cannot be positioned.
   virtual bool rewind() = 0;
@@ -26,7 +28,7 @@ class MemoryByteSource : public ByteSource {
   // Serves `bytes`, which must outlive the source.
   explicit MemoryByteSource(std::string_view bytes) : bytes_(bytes) {}
 
-  long read(unsigned char* buffer, size_t capacity) override;
+  Status read(unsigned char* buffer, size_t capacity, size_t* count) override;
   bool rewind() override;
 
  private:

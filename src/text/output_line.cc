@@ -1,6 +1,7 @@
 #include "text/output_line.h"
 
 #include <cstring>
+#include <utility>
 
 #include "text/cp437.h"
 
@@ -32,7 +33,7 @@ void OutputLine::writeBytes(std::string_view bytes) {
   }
   for (size_t at = 0; at < bytes.size(); at += kBlock) {
     std::string_view block = bytes.substr(at, kBlock);
-    if (!sink_->write(block.data(), block.size())) failed_ = true;
+    note(sink_->write(block.data(), block.size()));
   }
 }
 
@@ -53,7 +54,7 @@ char* OutputLine::room(size_t size) {
 void OutputLine::finish(const char* end) {
   if (direct_ != nullptr) {
     direct_ = nullptr;
-    if (!sink_->filled(end)) failed_ = true;
+    note(sink_->filled(end));
     return;
   }
   // Line by line, as endLine sends them: no value of an area holds a line
@@ -85,16 +86,19 @@ bool OutputLine::writeDirect(std::string_view line) {
   if (at == nullptr) return false;
   if (!line.empty()) std::memcpy(at, line.data(), line.size());
   std::memcpy(at + line.size(), lineEnd_.data(), lineEnd_.size());
-  if (!sink_->filled(at + size)) failed_ = true;
+  note(sink_->filled(at + size));
   return true;
 }
 
 void OutputLine::flush() {
-  if (sink_ != nullptr && !gathered_.empty() && !sink_->write(gathered_.data(), gathered_.size())) {
-    failed_ = true;
-  }
+  if (sink_ != nullptr && !gathered_.empty()) note(sink_->write(gathered_.data(), gathered_.size()));
   gathered_.clear();
   releaseHugeRoom(&gathered_);
+}
+
+void OutputLine::note(Status written) {
+  // A write that failed without a reason is a failure all the same.
+  if (failure_.ok() && !written.ok()) failure_ = std::move(written);
 }
 
 void OutputLine::sendLine() {
@@ -118,7 +122,7 @@ void OutputLine::sendLine() {
       rendered_.append(lineEnd_);
       bytes = &rendered_;
     }
-    if (!sink_->write(bytes->data(), bytes->size())) failed_ = true;
+    note(sink_->write(bytes->data(), bytes->size()));
   }
   releaseHugeRoom(&line_);
   releaseHugeRoom(&rendered_);

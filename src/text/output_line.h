@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/status.h"
+
 namespace plovix {
 
 // Where finished lines go: one open file, device or pipe.
@@ -12,18 +14,18 @@ class ByteSink {
  public:
   virtual ~ByteSink() = default;
 
-  // Hands `size` bytes to the operating system; false when they did not all
-  // go out.
-  virtual bool write(const char* data, size_t size) = 0;
+  // Hands `size` bytes to the operating system; the failure when they did
+  // not all go out.
+  virtual Status write(const char* data, size_t size) = 0;
 
   // For a sink that gathers bytes in a buffer of its own: room for at least
   // `size` more bytes at the buffer's end, for lines to be rendered straight
   // into it; null when bytes go by write().
   virtual char* room(size_t /*size*/) { return nullptr; }
 
-  // The bytes rendered into room() up to `end` are complete; false when
-  // handing the gathered bytes on failed.
-  virtual bool filled(const char* /*end*/) { return true; }
+  // The bytes rendered into room() up to `end` are complete; the failure
+  // when handing the gathered bytes on failed.
+  virtual Status filled(const char* /*end*/) { return Status(); }
 };
 
 // How the bytes of a line reach a screen.
@@ -96,8 +98,9 @@ class OutputLine {
   // What ends each line.
   std::string_view lineEnd() const { return lineEnd_; }
 
-  // Some write since construction did not go out whole.
-  bool failed() const { return failed_; }
+  // The first write since construction that did not go out whole; ok while
+  // none failed.
+  const Status& failure() const { return failure_; }
 
  private:
   // Puts `line` and the line end straight into the sink's own buffer;
@@ -106,6 +109,8 @@ class OutputLine {
   // Writes line_ and the line end to a sink without a buffer, rendered for
   // its screen.
   void sendLine();
+  // Keeps `written`, the outcome of a write, when it is the first failure.
+  void note(Status written);
 
   ByteSink* sink_;
   Rendering rendering_;
@@ -116,7 +121,7 @@ class OutputLine {
   std::string rendered_;    // a terminal's rendering of line_
   std::string gathered_;    // lines that wait for flush()
   bool gathering_ = false;
-  bool failed_ = false;
+  Status failure_;
 };
 
 }  // namespace plovix

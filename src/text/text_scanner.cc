@@ -96,11 +96,13 @@ bool TextScanner::refill() {
   position_ = 0;
   length_ = kept;
   if (sourceEnded_) return false;
-  long count =
-      readFailPending_ ? -1 : source_->read(buffer_.get() + length_, kBufferSize - length_);
+  size_t count = 0;
+  Status read = readFailPending_
+                    ? Status::failure("read failed")
+                    : source_->read(buffer_.get() + length_, kBufferSize - length_, &count);
   readFailPending_ = false;
-  if (count <= 0) {
-    if (count < 0) {
+  if (!read.ok() || count == 0) {
+    if (!read.ok()) {
       // A failed read ends the scan as the end of the input would.
       readError_ = true;
       ended_ = true;
@@ -109,19 +111,20 @@ bool TextScanner::refill() {
     sourceEnded_ = true;
     return false;
   }
-  length_ += static_cast<size_t>(count);
+  length_ += count;
   return true;
 }
 
 // A failure here is kept back until the scan reaches the bytes that came
 // before it, so that looking for the mark moves no failure earlier.
 bool TextScanner::readAhead() {
-  long count = source_->read(buffer_.get() + length_, kBufferSize - length_);
-  if (count > 0) {
-    length_ += static_cast<size_t>(count);
+  size_t count = 0;
+  Status read = source_->read(buffer_.get() + length_, kBufferSize - length_, &count);
+  if (read.ok() && count > 0) {
+    length_ += count;
     return true;
   }
-  if (count < 0) {
+  if (!read.ok()) {
     readFailPending_ = true;
   } else {
     sourceEnded_ = true;

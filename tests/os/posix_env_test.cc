@@ -107,7 +107,7 @@ TEST(PosixEnv, NamesOfDescriptorsAreTheDescriptors) {
     EXPECT_EQ(place.descriptor, fd) << name;
     std::unique_ptr<OpenFile> stream;
     ASSERT_TRUE(env.openStream(place, &stream).ok()) << name;
-    EXPECT_TRUE(stream->write("line\n", 5));
+    EXPECT_TRUE(stream->write("line\n", 5).ok());
     EXPECT_TRUE(stream->close().ok());
   }
   ::close(fd);
@@ -155,7 +155,7 @@ TEST(PosixEnv, StagesSwapsAndRemoves) {
   ASSERT_TRUE(env.inspectOutput(dir.pathOf("out.ctl"), &place).ok());
   std::unique_ptr<StagedFile> staged;
   ASSERT_TRUE(env.stage(place.folder, "out.ctl", StagedUse::kDurable, &staged).ok());
-  EXPECT_TRUE(staged->write("new", 3));
+  EXPECT_TRUE(staged->write("new", 3).ok());
   ASSERT_TRUE(staged->giveAttributesOf(place).ok());
   ASSERT_TRUE(staged->sync().ok());
   std::string temporary;
@@ -182,36 +182,12 @@ TEST(PosixEnv, DroppedStagedFileLeavesNothing) {
   PosixEnv env;
   std::unique_ptr<StagedFile> staged;
   ASSERT_TRUE(env.stage(realFolder(dir), "out.ctl", StagedUse::kDurable, &staged).ok());
-  EXPECT_TRUE(staged->write("new", 3));
+  EXPECT_TRUE(staged->write("new", 3).ok());
   std::string temporary;
   ASSERT_TRUE(staged->giveName(&temporary).ok());
   EXPECT_EQ(dir.entries().size(), 1u);
   staged.reset();
   EXPECT_EQ(dir.entries(), Names{});
-}
-
-// A scratch file is made in TMPDIR without a name there, reads back what
-// was appended, and falls back to nothing where TMPDIR cannot take it.
-TEST(PosixEnv, ScratchFileHasNoNameAndReadsBackByOffset) {
-  ScratchDirectory dir;
-  PosixEnv env;
-  ASSERT_EQ(::setenv("TMPDIR", dir.path().c_str(), 1), 0);
-  std::unique_ptr<ScratchFile> scratch;
-  ASSERT_TRUE(env.openScratch(&scratch).ok());
-  EXPECT_EQ(dir.entries(), Names{});
-  ASSERT_TRUE(scratch->append("first", 5).ok());
-  ASSERT_TRUE(scratch->append("second", 6).ok());
-  char buffer[16];
-  size_t got = 0;
-  ASSERT_TRUE(scratch->readAt(3, buffer, 4, &got).ok());
-  EXPECT_EQ(std::string(buffer, got), "stse");
-  ASSERT_TRUE(scratch->readAt(8, buffer, sizeof buffer, &got).ok());
-  EXPECT_EQ(std::string(buffer, got), "ond");
-  scratch.reset();
-  EXPECT_EQ(dir.entries(), Names{});
-  ASSERT_EQ(::setenv("TMPDIR", dir.pathOf("missing").c_str(), 1), 0);
-  EXPECT_FALSE(env.openScratch(&scratch).ok());
-  ::unsetenv("TMPDIR");
 }
 
 // The pieces of this process's memory that overlap [begin, end), each with
@@ -294,7 +270,7 @@ TEST(PosixEnv, LargeStagedFilesKeepTheirContentAroundBackgroundSyncs) {
   for (StagedUse use : {StagedUse::kDurable, StagedUse::kTransient}) {
     std::unique_ptr<StagedFile> staged;
     ASSERT_TRUE(env.stage(realFolder(dir), "out.ctl", use, &staged).ok());
-    for (size_t i = 0; i < kLines; ++i) ASSERT_TRUE(staged->write(line.data(), line.size()));
+    for (size_t i = 0; i < kLines; ++i) ASSERT_TRUE(staged->write(line.data(), line.size()).ok());
     ASSERT_TRUE(staged->sync().ok());
     std::string temporary;
     ASSERT_TRUE(staged->giveName(&temporary).ok());
@@ -307,7 +283,7 @@ TEST(PosixEnv, LargeStagedFilesKeepTheirContentAroundBackgroundSyncs) {
   }
   std::unique_ptr<StagedFile> dropped;
   ASSERT_TRUE(env.stage(realFolder(dir), "out.ctl", StagedUse::kDurable, &dropped).ok());
-  for (size_t i = 0; i < kLines; ++i) ASSERT_TRUE(dropped->write(line.data(), line.size()));
+  for (size_t i = 0; i < kLines; ++i) ASSERT_TRUE(dropped->write(line.data(), line.size()).ok());
   dropped.reset();
   EXPECT_EQ(dir.entries(), Names{});
 }
@@ -319,11 +295,11 @@ TEST(PosixEnv, BackgroundSyncTellsItsFailureOnce) {
   ASSERT_EQ(::pipe(ends), 0);
   {
     BackgroundSync sync(ends[1]);
-    EXPECT_EQ(sync.finish(), 0);  // none in flight
-    EXPECT_EQ(sync.start(), 0);
-    EXPECT_EQ(sync.finish(), EINVAL);
-    EXPECT_EQ(sync.finish(), 0);
-    EXPECT_EQ(sync.start(), 0);
+    EXPECT_TRUE(sync.finish().ok());  // none in flight
+    EXPECT_TRUE(sync.start().ok());
+    EXPECT_EQ(sync.finish().reason(), "Invalid argument");
+    EXPECT_TRUE(sync.finish().ok());
+    EXPECT_TRUE(sync.start().ok());
   }  // waits for the last one before the pipe is closed
   ::close(ends[0]);
   ::close(ends[1]);
@@ -345,7 +321,7 @@ TEST(PosixEnv, StagedFileWritesEndOnBlockBoundaries) {
     // Lines of uneven sizes, one of them far larger than the buffer.
     size_t size = i == 40 ? 300 * 1024 + 7 : 100 + i * 37 % 3000;
     std::string line(size, static_cast<char>('a' + i % 26));
-    ASSERT_TRUE(staged->write(line.data(), line.size()));
+    ASSERT_TRUE(staged->write(line.data(), line.size()).ok());
     expected += line;
     struct stat info;
     ASSERT_EQ(::fstat(fd, &info), 0);
@@ -372,7 +348,7 @@ TEST(PosixEnv, CopyKeepsTheInodeAndMakesAMissingFile) {
     ASSERT_TRUE(env.inspectOutput(dir.pathOf(name), &place).ok());
     std::unique_ptr<StagedFile> staged;
     ASSERT_TRUE(env.stage(env.temporaryFolder(), name, StagedUse::kDurable, &staged).ok());
-    EXPECT_TRUE(staged->write("new", 3));
+    EXPECT_TRUE(staged->write("new", 3).ok());
     ASSERT_TRUE(staged->flush().ok());
     bool began = false;
     ASSERT_TRUE(env.copyInto(staged.get(), place, &began).ok()) << name;

@@ -376,7 +376,7 @@ TEST(TomlAreaWriter, GoldenFile) {
   EXPECT_EQ(ngDivisionTable("tick", "Files from the tick feeds", kDefaultNgDescriptionWidth) +
                 sink.bytes(),
             *expected);
-  EXPECT_FALSE(out.failed());
+  EXPECT_TRUE(out.failure().ok());
 }
 
 TEST(TomlAreaWriter, NoAreaWritesNothing) {

@@ -33,11 +33,11 @@ constexpr size_t kMegabyte = 1024 * 1024;
 // that outputs of hundreds of megabytes cost no memory in the test.
 class CheckingSink : public ByteSink {
  public:
-  bool write(const char* data, size_t size) override {
+  Status write(const char* data, size_t size) override {
     ++lines_;
     if (size < 2 || data[size - 2] != '\r' || data[size - 1] != '\n') {
       ++badLineEnds_;
-      return true;
+      return Status();
     }
     std::string_view line(data, size - 2);
     if (lines_ == 1) first_ = line;
@@ -45,7 +45,7 @@ class CheckingSink : public ByteSink {
     if (line.size() != 79) ++not79_;
     if (line == "End FileArea") ++blocks_;
     digest_ = digest_ * 1099511628211u + scan(line);
-    return true;
+    return Status();
   }
 
   // Reads every line as the screen shows it: "[" up to "]" is a token and

@@ -59,10 +59,10 @@ uint32_t decodeUtf8(std::string_view text, size_t* pos) {
 
 }  // namespace
 
-bool CaptureSink::write(const char* data, size_t size) {
+Status CaptureSink::write(const char* data, size_t size) {
   writes_.emplace_back(data, size);
   bytes_.append(data, size);
-  return !failing_;
+  return failing_ ? Status::failure("Input/output error") : Status();
 }
 
 std::vector<std::string> CaptureSink::lines() const {

@@ -16,7 +16,7 @@ class CaptureSink : public ByteSink {
  public:
   // Records the bytes and answers with the current failing mode; a refused
   // write is still recorded, so a test sees what was attempted.
-  bool write(const char* data, size_t size) override;
+  Status write(const char* data, size_t size) override;
 
   // Makes every later write report failure (true) or success (false).
   void setFailing(bool failing) { failing_ = failing; }

@@ -12,27 +12,31 @@ class FakeOpenFile : public OpenFile {
   FakeOpenFile(FakeFile* file, std::string name, std::vector<std::string>* log)
       : file_(file), name_(std::move(name)), log_(log) {}
 
-  long read(unsigned char* buffer, size_t capacity) override {
+  Status read(unsigned char* buffer, size_t capacity, size_t* count) override {
+    *count = 0;
     if (position_ >= file_->failReadsFrom) {
       fail("Input/output error");
-      return -1;
+      return failure_;
     }
     size_t end = std::min(file_->bytes.size(), file_->failReadsFrom);
-    size_t count = std::min(capacity, end - std::min(end, position_));
-    if (file_->readChunk > 0) count = std::min(count, file_->readChunk);
-    std::copy_n(file_->bytes.data() + position_, count, buffer);
-    position_ += count;
-    return static_cast<long>(count);
+    *count = std::min(capacity, end - std::min(end, position_));
+    if (file_->readChunk > 0) *count = std::min(*count, file_->readChunk);
+    std::copy_n(file_->bytes.data() + position_, *count, buffer);
+    position_ += *count;
+    return Status();
   }
   bool rewind() override {
     position_ = 0;
     return true;
   }
   // Streams get every line at once.
-  bool write(const char* data, size_t size) override {
-    if (file_->failWrites) return fail("No space left on device");
+  Status write(const char* data, size_t size) override {
+    if (file_->failWrites) {
+      fail("No space left on device");
+      return failure_;
+    }
     file_->bytes.append(data, size);
-    return true;
+    return Status();
   }
   Status close() override {
     log_->push_back("close " + name_);
@@ -71,13 +75,13 @@ class FakeStagedFile : public StagedFile {
     if (path_.empty() || found != fs_->files.end()) fs_->log.push_back("discard " + name_);
   }
 
-  bool write(const char* data, size_t size) override {
+  Status write(const char* data, size_t size) override {
     if (output().failWrites) {
       if (failure_.ok()) failure_ = Status::failure("No space left on device");
-      return false;
+      return failure_;
     }
     bytes_.append(data, size);
-    return true;
+    return Status();
   }
   Status failure() const override { return failure_; }
   uint64_t size() const override { return bytes_.size(); }

@@ -5,13 +5,14 @@
 
 namespace plovix {
 
-long StringByteSource::read(unsigned char* buffer, size_t capacity) {
-  if (position_ >= failFrom_) return -1;
+Status StringByteSource::read(unsigned char* buffer, size_t capacity, size_t* count) {
+  *count = 0;
+  if (position_ >= failFrom_) return Status::failure("Input/output error");
   if (chunk_ != 0) capacity = std::min(capacity, chunk_);
-  size_t count = std::min({capacity, failFrom_ - position_, bytes_.size() - position_});
-  if (count != 0) std::memcpy(buffer, bytes_.data() + position_, count);
-  position_ += count;
-  return static_cast<long>(count);
+  *count = std::min({capacity, failFrom_ - position_, bytes_.size() - position_});
+  if (*count != 0) std::memcpy(buffer, bytes_.data() + position_, *count);
+  position_ += *count;
+  return Status();
 }
 
 bool StringByteSource::rewind() {

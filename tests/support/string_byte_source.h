@@ -19,7 +19,7 @@ class StringByteSource : public ByteSource {
   StringByteSource(const StringByteSource&) = delete;
   StringByteSource& operator=(const StringByteSource&) = delete;
 
-  long read(unsigned char* buffer, size_t capacity) override;
+  Status read(unsigned char* buffer, size_t capacity, size_t* count) override;
   bool rewind() override;
 
   // Makes every read from byte `offset` on fail, as a device error would.

@@ -20,23 +20,23 @@ TEST(OutputLine, EachLineGoesOutInOneWriteWithCrLf) {
 
   std::vector<std::string> expected = {"first\r\n", "\r\n", std::string("a\0b\r\n", 5)};
   EXPECT_EQ(sink.writes(), expected);
-  EXPECT_FALSE(out.failed());
+  EXPECT_TRUE(out.failure().ok());
 }
 
 TEST(OutputLine, RemembersAFailedWrite) {
   CaptureSink sink;
   OutputLine out(&sink);
   out.writeLine("fine");
-  EXPECT_FALSE(out.failed());
+  EXPECT_TRUE(out.failure().ok());
 
   sink.setFailing(true);
   out.writeLine("refused");
-  EXPECT_TRUE(out.failed());
+  EXPECT_FALSE(out.failure().ok());
 
   // Later writes go on, and the failure stays on record.
   sink.setFailing(false);
   out.writeLine("after");
-  EXPECT_TRUE(out.failed());
+  EXPECT_FALSE(out.failure().ok());
   EXPECT_EQ(sink.writes().size(), 3u);
 }
 
@@ -58,7 +58,7 @@ TEST(OutputLine, GatheredLinesGoOutInBlocksOfWholeLines) {
     expected += "kept\n";
     out.writeLine("last");
     expected += "last\n";
-    EXPECT_FALSE(out.failed());
+    EXPECT_TRUE(out.failure().ok());
   }
   std::string joined;
   for (const std::string& write : sink.writes()) {
@@ -75,14 +75,14 @@ TEST(OutputLine, GatheredLinesGoOutInBlocksOfWholeLines) {
   out.writeLine("refused");
   failing.setFailing(true);
   out.flush();
-  EXPECT_TRUE(out.failed());
+  EXPECT_FALSE(out.failure().ok());
 }
 
 TEST(OutputLine, NullSinkDiscardsWithoutFailing) {
   OutputLine out(nullptr, Rendering::kTerminalUtf8);
   out.writeLine("\xC9\xCD\xBB");
   out.writeLine("");
-  EXPECT_FALSE(out.failed());
+  EXPECT_TRUE(out.failure().ok());
 }
 
 struct RenderCase {
@@ -167,19 +167,19 @@ TEST(OutputLine, LineEnds) {
 // out, grown on demand, and the bytes filled into it.
 class BufferSink : public ByteSink {
  public:
-  bool write(const char* data, size_t size) override {
+  Status write(const char* data, size_t size) override {
     ++writes;
     bytes.append(data, size);
-    return true;
+    return Status();
   }
   char* room(size_t size) override {
     room_.resize(size);
     asked.push_back(size);
     return &room_[0];
   }
-  bool filled(const char* end) override {
+  Status filled(const char* end) override {
     bytes.append(room_.data(), static_cast<size_t>(end - room_.data()));
-    return true;
+    return Status();
   }
 
   std::string bytes;
@@ -212,7 +212,7 @@ TEST(OutputLine, RoomTakesWholeLinesForEverySink) {
           at = std::copy(out.lineEnd().begin(), out.lineEnd().end(), at);
         }
         out.finish(at);
-        EXPECT_FALSE(out.failed());
+        EXPECT_TRUE(out.failure().ok());
       }
       std::string name = std::to_string(static_cast<int>(rendering)) + "/" +
                          std::to_string(static_cast<int>(lineEnd));

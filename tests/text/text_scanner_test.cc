@@ -355,8 +355,8 @@ TEST(TextScanner, FirstReadFailing) {
 // A source that cannot be positioned at its start again.
 class UnrewindableSource : public ByteSource {
  public:
-  long read(unsigned char* buffer, size_t capacity) override {
-    return inner_.read(buffer, capacity);
+  Status read(unsigned char* buffer, size_t capacity, size_t* count) override {
+    return inner_.read(buffer, capacity, count);
   }
   bool rewind() override { return false; }
 
