@@ -22,11 +22,11 @@
 #include "output/ascii_list_writer.h"
 #include "output/control_file_writer.h"
 #include "output/mecca_list_writer.h"
-#include "text/output_line.h"
 #include "output/toml_area_writer.h"
 #include "run/conversion.h"
 #include "run/run_settings.h"
 #include "support/string_byte_source.h"
+#include "text/output_line.h"
 
 namespace plovix {
 namespace {
@@ -46,8 +46,8 @@ class StringSink : public ByteSink {
 constexpr size_t kNoFailure = static_cast<size_t>(-1);
 
 // Runs one conversion the way the program does once its files are open.
-ConversionOutputs convert(std::string_view settingsBytes, std::string_view ttickBytes,
-                          size_t chunk, size_t inputFailsFrom, RunSettings* run) {
+ConversionOutputs convert(std::string_view settingsBytes, std::string_view ttickBytes, size_t chunk,
+                          size_t inputFailsFrom, RunSettings* run) {
   SettingsFile settings{std::string(settingsBytes)};
   StringByteSource input{std::string(ttickBytes), chunk};
   input.failFrom(inputFailsFrom);
@@ -98,7 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 0; i < shown.size(); ++i) PLOVIX_REQUIRE(sameArea(shown[i], expected[i]));
 
   RunSettings inPieces;
-  ConversionOutputs pieces = convert(parts.first, parts.second, 1 + size % 5, kNoFailure, &inPieces);
+  ConversionOutputs pieces =
+      convert(parts.first, parts.second, 1 + size % 5, kNoFailure, &inPieces);
   PLOVIX_REQUIRE(pieces.controlFile == outputs.controlFile);
   PLOVIX_REQUIRE(pieces.asciiList == outputs.asciiList);
   PLOVIX_REQUIRE(pieces.meccaList == outputs.meccaList);

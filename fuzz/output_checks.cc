@@ -28,7 +28,9 @@ constexpr size_t kFooterLines = 3;
 
 using Area = ShownArea;
 
-bool isInputWhitespace(unsigned char byte) { return byte == 0x20 || (byte >= 0x09 && byte <= 0x0D); }
+bool isInputWhitespace(unsigned char byte) {
+  return byte == 0x20 || (byte >= 0x09 && byte <= 0x0D);
+}
 
 bool startsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
@@ -45,9 +47,7 @@ bool isStoredWord(std::string_view word) {
   });
 }
 
-int64_t nextNumber(int64_t number) {
-  return number + 1;
-}
+int64_t nextNumber(int64_t number) { return number + 1; }
 
 std::string padRight(std::string_view text, size_t width) {
   std::string field(text);
@@ -73,8 +73,8 @@ std::vector<std::string> frameLines() {
       "\xC9" + std::string(77, '\xCD') + "\xBB",
       bar + std::string(34, ' ') + "Fileareas" + std::string(34, ' ') + bar,
       rule('\xCC', '\xCD', '\xD1', '\xB9'),
-      bar + " Nr. \xB3 Areatag" + std::string(6, ' ') + "\xB3 Beschreibung" +
-          std::string(43, ' ') + bar,
+      bar + " Nr. \xB3 Areatag" + std::string(6, ' ') + "\xB3 Beschreibung" + std::string(43, ' ') +
+          bar,
       rule('\xC7', '\xC4', '\xC5', '\xB6'),
       rule('\xCC', '\xCD', '\xCF', '\xB9'),
       bar + std::string(41, ' ') + "Erstellt mit Plovix 1.3 - Freeware! " + bar,
@@ -102,8 +102,12 @@ std::vector<Area> checkControlFile(std::string_view bytes, int32_t firstNumber) 
     PLOVIX_REQUIRE(block[4].size() == kUploadLabel.size() || block[4].back() != ' ');
     PLOVIX_REQUIRE(block[5] == "End FileArea");
     PLOVIX_REQUIRE(block[6].empty());
-    areas.push_back(Area{number, block[1].substr(kAcsLabel.size()),
-                         block[2].substr(kDescLabel.size()), downloadPath, {}, {}});
+    areas.push_back(Area{number,
+                         block[1].substr(kAcsLabel.size()),
+                         block[2].substr(kDescLabel.size()),
+                         downloadPath,
+                         {},
+                         {}});
     number = nextNumber(number);
   }
   return areas;
@@ -137,7 +141,8 @@ void checkRow(std::string_view row, Area* area) {
                          padRight(description.substr(0, kDescriptionWidth), kDescriptionWidth) +
                          " \xBA";
   PLOVIX_REQUIRE(row == expected);
-  size_t excess = (numberField.size() - kNumberWidth) + (std::max(tag.size(), kTagWidth) - kTagWidth);
+  size_t excess =
+      (numberField.size() - kNumberWidth) + (std::max(tag.size(), kTagWidth) - kTagWidth);
   PLOVIX_REQUIRE(row.size() == kListWidth + excess);
 }
 
@@ -157,11 +162,13 @@ void checkAsciiList(const std::vector<std::string_view>& lines, std::vector<Area
 // byte may stand in the MECCA line, and every "|" there has a colour token
 // right behind it. Explores every way to read the tokens, since a colour
 // text may itself hold brackets.
-bool showsAs(std::string_view mecca, std::string_view ascii, const std::vector<std::string>& tokens) {
+bool showsAs(std::string_view mecca, std::string_view ascii,
+             const std::vector<std::string>& tokens) {
   std::vector<std::pair<size_t, size_t>> todo{{0, 0}};
   std::unordered_set<uint64_t> seen;
   auto visit = [&](size_t i, size_t j) {
-    if (seen.insert(static_cast<uint64_t>(i) * (ascii.size() + 1) + j).second) todo.emplace_back(i, j);
+    if (seen.insert(static_cast<uint64_t>(i) * (ascii.size() + 1) + j).second)
+      todo.emplace_back(i, j);
   };
   while (!todo.empty()) {
     auto [i, j] = todo.back();
@@ -172,7 +179,8 @@ bool showsAs(std::string_view mecca, std::string_view ascii, const std::vector<s
       for (const std::string& token : tokens) {
         if (startsWith(mecca.substr(i), token)) visit(i + token.size(), j);
       }
-      if (j < ascii.size() && ascii[j] == '[' && startsWith(mecca.substr(i), "[[")) visit(i + 2, j + 1);
+      if (j < ascii.size() && ascii[j] == '[' && startsWith(mecca.substr(i), "[["))
+        visit(i + 2, j + 1);
       continue;
     }
     if (j == ascii.size() || ascii[j] == '[') continue;
@@ -182,10 +190,10 @@ bool showsAs(std::string_view mecca, std::string_view ascii, const std::vector<s
     // The BBS's revival reads "|" and two digits or letters as a colour
     // code; only a token right behind the "|" keeps one from starting.
     std::string_view behind = mecca.substr(i + 1);
-    bool guarded = shown != '|' || std::any_of(tokens.begin(), tokens.end(),
-                                               [behind](const std::string& token) {
-                                                 return startsWith(behind, token);
-                                               });
+    bool guarded = shown != '|' ||
+                   std::any_of(tokens.begin(), tokens.end(), [behind](const std::string& token) {
+                     return startsWith(behind, token);
+                   });
     if (guarded) visit(i + 1, j + 1);
   }
   return false;

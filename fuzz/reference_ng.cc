@@ -34,8 +34,7 @@ size_t utf8Length(std::string_view text, size_t at) {
   low = lead == 0xF0 ? 0x90 : 0x80;
   high = lead == 0xF4 ? 0x8F : 0xBF;
   if (lead >= 0xF0 && lead <= 0xF4) {
-    return within(at + 1, low, high) && within(at + 2, 0x80, 0xBF) &&
-                   within(at + 3, 0x80, 0xBF)
+    return within(at + 1, low, high) && within(at + 2, 0x80, 0xBF) && within(at + 3, 0x80, 0xBF)
                ? 4
                : 0;
   }
@@ -97,9 +96,9 @@ std::string tagName(std::string_view tag, size_t room, std::set<std::string>* gi
 }
 
 std::string typesLine(std::string_view words) {
-  static const char* const kTypes[] = {"Slow",     "Staged",   "NoNew",    "CD",   "Hidden",
-                                       "DateAuto", "DateManual", "DateList", "FreeTime",
-                                       "FreeSize", "FreeBytes", "Free",     "NoIndex"};
+  static const char* const kTypes[] = {
+      "Slow",     "Staged",   "NoNew",    "CD",        "Hidden", "DateAuto", "DateManual",
+      "DateList", "FreeTime", "FreeSize", "FreeBytes", "Free",   "NoIndex"};
   std::string line = "types = [";
   bool first = true;
   size_t at = 0;
@@ -124,8 +123,8 @@ std::vector<ReferenceNgArea> referenceNgAreas(std::string_view settingsBytes,
                                               const std::vector<ReferenceArea>& areas,
                                               std::string_view division) {
   ReferenceSettings settings(settingsBytes);
-  bool byTag = settings.findValue("ngname") == 0 &&
-               lowered(trailingBlanksOff(settings.value())) == "tag";
+  bool byTag =
+      settings.findValue("ngname") == 0 && lowered(trailingBlanksOff(settings.value())) == "tag";
   size_t width = 48;
   if (settings.findValue("ngdescwidth") == 0) {
     std::string digits(trailingBlanksOff(settings.value()));
@@ -149,7 +148,7 @@ std::vector<ReferenceNgArea> referenceNgAreas(std::string_view settingsBytes,
     }
     ng.description = safeDescription(text, width);
     ng.typesLine = settings.findTagValue("ngtypes", area.tag) == 0 ? typesLine(settings.value())
-                                                                     : "types = []";
+                                                                   : "types = []";
     result.push_back(ng);
   }
   return result;

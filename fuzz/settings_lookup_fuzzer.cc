@@ -89,7 +89,8 @@ std::vector<Query> parseQueries(std::string_view text) {
     size_t blank = rest.find(' ');
     std::string_view key = rest.substr(0, blank);
     std::string_view tag = blank == std::string_view::npos ? "" : rest.substr(blank + 1);
-    queries.push_back(Query{lookupFor(static_cast<unsigned char>(line[0])), std::string(key.substr(0, kLongestKey)), std::string(tag)});
+    queries.push_back(Query{lookupFor(static_cast<unsigned char>(line[0])),
+                            std::string(key.substr(0, kLongestKey)), std::string(tag)});
   }
   return queries;
 }

@@ -114,7 +114,7 @@ void checkTomlFile(std::string_view bytes, const std::vector<ShownArea>& areas,
     }
     requireKnownTypes(block[11]);
     if (ng.naming == NgNaming::kTag) {
-      if (ngDivisionKeyProblem(division).empty()) requireSelectableName(values[0], division, &given);
+      if (checkNgDivisionKey(division).ok()) requireSelectableName(values[0], division, &given);
     } else {
       // Areas left out of the file are passed over.
       while (next < areas.size() && std::to_string(areas[next].number) != values[0]) ++next;
@@ -125,7 +125,7 @@ void checkTomlFile(std::string_view bytes, const std::vector<ShownArea>& areas,
     requireNoDisplayCode(values[1]);
     PLOVIX_REQUIRE(values[3].empty() && values[8].empty());
     // A run stops before writing anything over a key it refuses.
-    if (ngDivisionKeyProblem(division).empty()) PLOVIX_REQUIRE(values[4] == division);
+    if (checkNgDivisionKey(division).ok()) PLOVIX_REQUIRE(values[4] == division);
     const std::string& download = values[5];
     PLOVIX_REQUIRE(download.empty() || download.back() == '/');
     PLOVIX_REQUIRE(download.find('\\') == std::string::npos);

@@ -33,10 +33,9 @@ int DryRun::execute(const std::string& settingsName) {
   }
   showFile("settings file", settingsName, "read" + lockState());
   const NgDivisionSetting& division = preparation_.division();
-  if (!division.problem.empty()) {
-    findings_.add(
-        Severity::kError, 0, division.line,
-        std::string(keyName(Key::kNgDivision)) + ": " + division.problem + "; a run stops here");
+  if (!division.problem.ok()) {
+    findings_.add(Severity::kError, 0, division.problem.line(),
+                  division.problem.reason() + "; a run stops here");
   }
   if (!preparation_.logPlace().ok()) {
     showFile("log file", preparation_.logFile().name,
@@ -126,8 +125,8 @@ void DryRun::noteAreasFile() {
   const OldAreasFile& oldAreas = preparation_.oldAreas();
   const std::string& key = preparation_.division().key;
   if (!oldAreas.merge) {
-    if (oldAreas.line != 0) {
-      findings_.add(Severity::kError, Findings::kAreasFile, oldAreas.line,
+    if (oldAreas.status.line() != 0) {
+      findings_.add(Severity::kError, Findings::kAreasFile, oldAreas.status.line(),
                     oldAreas.status.reason() + "; a run stops here");
     }
     return;

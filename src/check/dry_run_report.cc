@@ -43,14 +43,15 @@ std::string DryRun::lockState() {
 std::string DryRun::numbersState() {
   const OldNumberFile& numbers = preparation_.oldNumbers();
   const std::string& reason = numbers.status.reason();
-  if (numbers.line == 0) return "cannot be read: " + reason;
-  return "cannot be used: " + lineText(numbers.line) + ": " + reason;
+  if (numbers.status.line() == 0) return "cannot be read: " + reason;
+  return "cannot be used: " + lineText(numbers.status.line()) + ": " + reason;
 }
 
 std::string DryRun::areasState() {
   const OldAreasFile& areas = preparation_.oldAreas();
-  if (areas.line == 0) return "cannot be read: " + areas.status.reason();
-  return "cannot be merged: " + lineText(areas.line) + " does not let Plovix split the file safely";
+  if (areas.status.line() == 0) return "cannot be read: " + areas.status.reason();
+  return "cannot be merged: " + lineText(areas.status.line()) +
+         " does not let Plovix split the file safely";
 }
 
 void DryRun::showOutput(const PreparedOutput& output) {

@@ -224,6 +224,13 @@ const ConfigProblem* FidoconfigReader::firstRefusal() const {
   return nullptr;
 }
 
+Status FidoconfigReader::statusOf(const ConfigProblem& problem) const {
+  const std::vector<std::string>& names = walker_ ? walker_->fileNames() : fileNames_;
+  return Status::failure(problem.message)
+      .inFile(names[static_cast<size_t>(problem.file)])
+      .atLine(problem.line);
+}
+
 std::string FidoconfigReader::placeOf(const ConfigProblem& problem) const {
   const std::vector<std::string>& names = walker_ ? walker_->fileNames() : fileNames_;
   std::string where = names[static_cast<size_t>(problem.file)] + ":";

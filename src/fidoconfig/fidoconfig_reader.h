@@ -58,6 +58,8 @@ class FidoconfigReader : public AreaReader {
   const ConfigProblem* firstRefusal() const;
   // "FILE:LINE" of `problem`, one of this reader's.
   std::string placeOf(const ConfigProblem& problem) const;
+  // `problem`, one of this reader's, as a failure in its file at its line.
+  Status statusOf(const ConfigProblem& problem) const;
   int areaFile() const override { return statement_.file; }
   size_t areaLine() const override { return statement_.line; }
   size_t areaOrder() const override { return statement_.order + 1; }

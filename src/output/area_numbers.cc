@@ -60,7 +60,7 @@ std::string lineWord(size_t line) {
 
 }  // namespace
 
-std::unique_ptr<AreaNumbers> AreaNumbers::parse(std::string_view text, NumbersRefusal* refusal) {
+Status AreaNumbers::parse(std::string_view text, std::unique_ptr<AreaNumbers>* result) {
   auto book = std::make_unique<AreaNumbers>();
   std::unordered_map<int64_t, size_t> numberLines;
   std::vector<size_t> tagLines;
@@ -71,30 +71,28 @@ std::unique_ptr<AreaNumbers> AreaNumbers::parse(std::string_view text, NumbersRe
     text.remove_prefix(std::min(end + 1, text.size()));
     ++lineNumber;
     if (words.empty()) continue;
-    refusal->line = lineNumber;
     std::string tag(words[0]);
     if (words.size() == 1) {
-      refusal->reason = "tag " + quotedContent(tag) + " has no number";
-      return nullptr;
+      return Status::failure("tag " + quotedContent(tag) + " has no number").atLine(lineNumber);
     }
     auto [place, isNew] = book->index_.emplace(folded(tag), book->tags_.size());
     if (!isNew) {
-      refusal->reason = "tag " + quotedContent(tag) + " is given again; the first is on " +
-                        lineWord(tagLines[place->second]);
-      return nullptr;
+      return Status::failure("tag " + quotedContent(tag) + " is given again; the first is on " +
+                             lineWord(tagLines[place->second]))
+          .atLine(lineNumber);
     }
     NumberedTag entry{tag, {}, 0};
     for (size_t i = 1; i < words.size(); ++i) {
       int64_t number = 0;
       if (!parseNumber(words[i], &number)) {
-        refusal->reason = "\"" + quotedContent(words[i]) + "\" is not a number";
-        return nullptr;
+        return Status::failure("\"" + quotedContent(words[i]) + "\" is not a number")
+            .atLine(lineNumber);
       }
       auto [first, unique] = numberLines.emplace(number, lineNumber);
       if (!unique) {
-        refusal->reason = "number " + quotedContent(words[i]) +
-                          " is given again; the first is on " + lineWord(first->second);
-        return nullptr;
+        return Status::failure("number " + quotedContent(words[i]) +
+                               " is given again; the first is on " + lineWord(first->second))
+            .atLine(lineNumber);
       }
       entry.numbers.push_back(number);
       book->highest_ = book->any_ ? std::max(book->highest_, number) : number;
@@ -104,8 +102,8 @@ std::unique_ptr<AreaNumbers> AreaNumbers::parse(std::string_view text, NumbersRe
     tagLines.push_back(lineNumber);
   }
   book->startedEmpty_ = book->tags_.empty();
-  refusal->line = 0;
-  return book;
+  *result = std::move(book);
+  return Status();
 }
 
 int64_t AreaNumbers::numberFor(std::string_view tag, int64_t firstNumber) {

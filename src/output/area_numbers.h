@@ -9,13 +9,9 @@
 #include <unordered_map>
 #include <vector>
 
-namespace plovix {
+#include "text/status.h"
 
-// Why a number file cannot be used, and at which line.
-struct NumbersRefusal {
-  size_t line = 0;
-  std::string reason;
-};
+namespace plovix {
 
 // A tag with the numbers it was given, in the order it was given them.
 struct NumberedTag {
@@ -35,10 +31,10 @@ struct NewNumber {
 // another one when an area comes or goes.
 class AreaNumbers {
  public:
-  // The book of the number file `text` ("TAG NUMBER [NUMBER...]" lines, LF,
-  // blank lines passed over); null with `refusal` set for a line that is
+  // Reads the number file `text` ("TAG NUMBER [NUMBER...]" lines, LF, blank
+  // lines passed over) into `book`; fails, at its line, for a line that is
   // not such a line, a tag given on two lines, or a number given twice.
-  static std::unique_ptr<AreaNumbers> parse(std::string_view text, NumbersRefusal* refusal);
+  static Status parse(std::string_view text, std::unique_ptr<AreaNumbers>* book);
 
   // The number of the next occurrence of `tag` in this run: the tag's next
   // kept number, else one more than the highest number known, at least

@@ -11,17 +11,20 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-std::string ngDivisionKeyProblem(std::string_view key) {
+Status checkNgDivisionKey(std::string_view key) {
   std::string shown = "\"" + std::string(key) + "\"";
-  if (key.empty()) return "the key is empty";
-  if (key.size() > kNgDivisionKeyRoom) return "key " + shown + " is longer than 8 characters";
-  if (!isLetter(key[0])) return "key " + shown + " does not start with a letter";
+  if (key.empty()) return Status::failure("the key is empty");
+  if (key.size() > kNgDivisionKeyRoom) {
+    return Status::failure("key " + shown + " is longer than 8 characters");
+  }
+  if (!isLetter(key[0])) return Status::failure("key " + shown + " does not start with a letter");
   for (char c : key) {
     if (!isLetter(c) && !isDigit(c) && c != '_' && c != '-') {
-      return "key " + shown + " holds a character other than a letter, digit, \"_\" or \"-\"";
+      return Status::failure("key " + shown +
+                             " holds a character other than a letter, digit, \"_\" or \"-\"");
     }
   }
-  return std::string();
+  return Status();
 }
 
 std::string ngDivisionTable(std::string_view key, std::string_view description, size_t width) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/status.h"
+
 namespace plovix {
 
 // The division of the revival's file area list that holds Plovix's areas,
@@ -20,9 +22,9 @@ constexpr std::string_view kDefaultNgDivisionDescription =
 // within the 20 characters the revival's area list shows.
 constexpr size_t kNgDivisionKeyRoom = 8;
 
-// Why `key` cannot name the division (empty when it can): 1 to 8 letters,
-// digits, "_" or "-", the first a letter.
-std::string ngDivisionKeyProblem(std::string_view key);
+// Whether `key` can name the division: 1 to 8 letters, digits, "_" or
+// "-", the first a letter; why not.
+Status checkNgDivisionKey(std::string_view key);
 
 // The [[division]] table that makes `key` a division of the revival's file
 // areas, from its blank line to its last line end; `description` is made

@@ -21,8 +21,8 @@ class TomlMerge::Splitter {
  public:
   Splitter(TomlMerge* merge, std::string_view key) : merge_(merge), key_(key) {}
 
-  // False with `refusal` set when a line makes the split unsafe.
-  bool split(TomlMergeRefusal* refusal);
+  // Fails, at its line, where a line makes the split unsafe.
+  Status split();
 
  private:
   // The table that started at `textStart` ends at `end`.
@@ -34,8 +34,8 @@ class TomlMerge::Splitter {
     return inTable_ && ((kind_ == TomlTableKind::kArea && key == "division") ||
                         (kind_ == TomlTableKind::kDivision && key == "key"));
   }
-  // Reads one key line of the current table; false when it is unsafe.
-  bool readKeyLine(std::string_view content, size_t number, TomlMergeRefusal* refusal);
+  // Reads one key line of the current table; fails where it is unsafe.
+  Status readKeyLine(std::string_view content);
   // Keeps the old bytes [from, to).
   void keep(size_t from, size_t to);
 
@@ -93,22 +93,21 @@ void TomlMerge::Splitter::settle(size_t end) {
   counts.divisionKeyLine = headerLine_;
 }
 
-bool TomlMerge::Splitter::readKeyLine(std::string_view content, size_t number,
-                                      TomlMergeRefusal* refusal) {
+Status TomlMerge::Splitter::readKeyLine(std::string_view content) {
   std::string_view plainKey;
   std::string_view plainText;
   if (readPlainTomlKeyLine(content, &plainKey, &plainText)) {
-    if (!watches(plainKey)) return true;
+    if (!watches(plainKey)) return Status();
     // A value with an escape is read as the revival reads it, below.
     if (plainText.find('\\') == std::string_view::npos) {
       value_.assign(plainText);
       matches_ = equalsFolded(value_, key_);
-      return true;
+      return Status();
     }
   }
   std::string_view pair = withoutTomlComment(content);
   size_t equals = pair.find('=');
-  if (content[0] == '#' || equals == std::string_view::npos) return true;
+  if (content[0] == '#' || equals == std::string_view::npos) return Status();
   std::string_view valueText = content.substr(equals + 1);
   std::string_view problem = tomlHidingProblem(valueText);
   bool watched = watches(trimmedTomlLine(pair.substr(0, equals)));
@@ -119,16 +118,12 @@ bool TomlMerge::Splitter::readKeyLine(std::string_view content, size_t number,
                   : "the key of a [[division]] table is not a string in double quotes; "
                     "Plovix cannot tell which division it is";
   }
-  if (!problem.empty()) {
-    refusal->line = number;
-    refusal->reason = std::string(problem);
-    return false;
-  }
+  if (!problem.empty()) return Status::failure(std::string(problem));
   if (watched) matches_ = equalsFolded(value_, key_);
-  return true;
+  return Status();
 }
 
-bool TomlMerge::Splitter::split(TomlMergeRefusal* refusal) {
+Status TomlMerge::Splitter::split() {
   std::string_view text = merge_->old_;
   // The blank and comment lines read since the last line that is neither:
   // where they start, and where the last comment among them ends.
@@ -142,11 +137,10 @@ bool TomlMerge::Splitter::split(TomlMergeRefusal* refusal) {
     if (line.back() == '\n') line.remove_suffix(1);
     ++number;
     if (line.size() > kRevivalLineLimit) {
-      refusal->line = number;
-      refusal->reason =
-          "a line of 4,095 bytes or more; the revival reads at most 4,094 bytes of a line and "
-          "takes the rest for a line of its own";
-      return false;
+      return Status::failure(
+                 "a line of 4,095 bytes or more; the revival reads at most 4,094 bytes of a line "
+                 "and takes the rest for a line of its own")
+          .atLine(number);
     }
     std::string_view content = trimmedTomlLine(line);
     if (content.empty() || content[0] == '#') {
@@ -164,7 +158,8 @@ bool TomlMerge::Splitter::split(TomlMergeRefusal* refusal) {
       leadStart = leadComment = kNone;
     } else {
       leadStart = leadComment = kNone;
-      if (!readKeyLine(content, number, refusal)) return false;
+      Status read = readKeyLine(content);
+      if (!read.ok()) return std::move(read).atLine(number);
     }
     start = end;
   }
@@ -179,14 +174,14 @@ bool TomlMerge::Splitter::split(TomlMergeRefusal* refusal) {
     areasAt_ = pieces.size();
   }
   merge_->areasAt_ = areasAt_;
-  if (merge_->counts_.divisionFound) return true;
+  if (merge_->counts_.divisionFound) return Status();
   if (lastDivisionEnd_ == kNone) {
     pieces.insert(pieces.begin() + static_cast<std::ptrdiff_t>(areasAt_), Piece{0, 0, true});
     ++merge_->areasAt_;
   } else {
     addDivisionAt(lastDivisionEnd_);
   }
-  return true;
+  return Status();
 }
 
 void TomlMerge::Splitter::addDivisionAt(size_t at) {
@@ -206,12 +201,13 @@ void TomlMerge::Splitter::addDivisionAt(size_t at) {
   if (insertAt < merge_->areasAt_) ++merge_->areasAt_;
 }
 
-std::unique_ptr<TomlMerge> TomlMerge::split(std::string old, std::string_view key,
-                                            std::string divisionTable, TomlMergeRefusal* refusal) {
-  std::unique_ptr<TomlMerge> merge(new TomlMerge(std::move(old), std::move(divisionTable)));
-  Splitter splitter(merge.get(), key);
-  if (!splitter.split(refusal)) return nullptr;
-  return merge;
+Status TomlMerge::split(std::string old, std::string_view key, std::string divisionTable,
+                        std::unique_ptr<TomlMerge>* merge) {
+  std::unique_ptr<TomlMerge> made(new TomlMerge(std::move(old), std::move(divisionTable)));
+  Splitter splitter(made.get(), key);
+  Status split = splitter.split();
+  if (split.ok()) *merge = std::move(made);
+  return split;
 }
 
 void TomlMerge::writePieces(size_t from, size_t to, OutputLine* out) {

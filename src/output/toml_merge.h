@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "text/output_line.h"
+#include "text/status.h"
 
 namespace plovix {
 
@@ -26,12 +27,6 @@ struct TomlMergeCounts {
   std::vector<size_t> repeatedDivisionLines;
 };
 
-// Why the old file cannot be split safely.
-struct TomlMergeRefusal {
-  size_t line = 0;  // 1-based
-  std::string reason;
-};
-
 // The sysop's areas file with the tables of one division taken out and
 // this run's put in: every other byte of the old file is written as it was,
 // in its order. The blank and comment lines directly before a header are
@@ -43,10 +38,11 @@ struct TomlMergeRefusal {
 class TomlMerge {
  public:
   // Splits `old` for the division `key` (compared with A to Z folded), whose
-  // [[division]] table `divisionTable` is added when the file has none.
-  // Null when the file cannot be split safely, with the reason in `refusal`.
-  static std::unique_ptr<TomlMerge> split(std::string old, std::string_view key,
-                                          std::string divisionTable, TomlMergeRefusal* refusal);
+  // [[division]] table `divisionTable` is added when the file has none,
+  // into `merge`; fails, at the line at fault, when the file cannot be split
+  // safely.
+  static Status split(std::string old, std::string_view key, std::string divisionTable,
+                      std::unique_ptr<TomlMerge>* merge);
 
   TomlMerge(const TomlMerge&) = delete;
   TomlMerge& operator=(const TomlMerge&) = delete;

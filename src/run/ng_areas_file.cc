@@ -30,10 +30,14 @@ NgDivisionSetting readNgDivision(SettingsFile* settings) {
   if (lines.empty()) return setting;
   const TagRule& first = lines.front();
   setting.key = first.pattern;
-  setting.line = first.line;
   std::string_view description = withoutBlanksAround(first.value);
   if (!description.empty()) setting.description = std::string(description);
-  setting.problem = ngDivisionKeyProblem(setting.key);
+  Status checked = checkNgDivisionKey(setting.key);
+  if (!checked.ok()) {
+    setting.problem =
+        Status::failure(std::string(keyName(Key::kNgDivision)) + ": " + checked.reason())
+            .atLine(first.line);
+  }
   return setting;
 }
 
@@ -50,12 +54,7 @@ OldAreasFile readOldAreasFile(Env* env, const std::string& name, const FileIdent
     if (!file.status.ok()) return file;
     file.read = true;
   }
-  TomlMergeRefusal refusal;
-  file.merge = TomlMerge::split(std::move(bytes), key, std::move(divisionTable), &refusal);
-  if (!file.merge) {
-    file.line = refusal.line;
-    file.status = Status::failure(refusal.reason);
-  }
+  file.status = TomlMerge::split(std::move(bytes), key, std::move(divisionTable), &file.merge);
   return file;
 }
 

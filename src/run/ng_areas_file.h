@@ -22,8 +22,8 @@ constexpr std::string_view kAreasFileChangedReason = "changed during the run; no
 struct NgDivisionSetting {
   std::string key;          // the default when the settings give none
   std::string description;  // the default when the line gives none
-  size_t line = 0;          // of the ngdivision line; 0 when there is none
-  std::string problem;      // why the key cannot be used; empty when it can
+  // Why the key cannot be used, at the ngdivision line; ok when it can.
+  Status problem;
 };
 
 // Reads `ngdivision KEY [DESCRIPTION]`, the first such line counting.
@@ -34,8 +34,7 @@ struct OldAreasFile {
   std::unique_ptr<TomlMerge> merge;  // set when it can be merged
   FileIdentity stamp;                // of the file when it was read
   bool read = false;                 // a regular file was read (stamp is set)
-  size_t line = 0;                   // of the refusal, when the split refused it
-  Status status;                     // why it cannot be merged
+  Status status;                     // why it cannot be merged, at the line at fault
 };
 
 // Reads the regular file `name`, whose identity opening it for writing gave

@@ -16,12 +16,7 @@ OldNumberFile readOldNumberFile(Env* env, const std::string& name, const FileIde
     if (!file.status.ok()) return file;
     file.read = true;
   }
-  NumbersRefusal refusal;
-  file.numbers = AreaNumbers::parse(bytes, &refusal);
-  if (!file.numbers) {
-    file.line = refusal.line;
-    file.status = Status::failure(refusal.reason);
-  }
+  file.status = AreaNumbers::parse(bytes, &file.numbers);
   return file;
 }
 

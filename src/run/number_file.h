@@ -20,8 +20,7 @@ struct OldNumberFile {
   std::unique_ptr<AreaNumbers> numbers;  // set when it can be used
   FileIdentity stamp;                    // of the file when it was read
   bool read = false;                     // a regular file was read (stamp is set)
-  size_t line = 0;                       // of the refusal, when a line refused it
-  Status status;                         // why it cannot be used
+  Status status;                         // why it cannot be used, at the line at fault
 };
 
 // Reads the regular file `name`, whose identity opening it for writing gave

@@ -52,7 +52,8 @@ SettingsCopy readSettingsCopy(Env* env, const std::string& name) {
     file->close().ignore();  // the read's failure is the one told
     // A file that gave nothing at all could as well not have been opened.
     bool tooLarge = read.reason() == kTooLargeReason;
-    copy.result = bytes.empty() && !tooLarge ? SettingsRead::kCannotOpen : SettingsRead::kCannotRead;
+    copy.result =
+        bytes.empty() && !tooLarge ? SettingsRead::kCannotOpen : SettingsRead::kCannotRead;
     copy.status = read;
     return copy;
   }
@@ -110,8 +111,7 @@ InputFile openChosenInput(Env* env, const InputChoice& choice) {
   }
   if (husky->refused()) {
     const ConfigProblem* refusal = husky->firstRefusal();
-    if (refusal != nullptr) input.refusedLine = husky->placeOf(*refusal);
-    input.status = Status::failure(refusal != nullptr ? refusal->message : std::string());
+    input.status = refusal != nullptr ? husky->statusOf(*refusal) : Status::failure("refused");
     input.refusedHusky = std::move(husky);
     return input;
   }
@@ -128,7 +128,10 @@ void InputFile::close() {
 
 std::string InputFile::readFailureReason() const {
   const ConfigProblem* refusal = husky ? husky->firstRefusal() : nullptr;
-  if (refusal != nullptr) return husky->placeOf(*refusal) + ": " + refusal->message;
+  if (refusal != nullptr) {
+    Status refused = husky->statusOf(*refusal);
+    return refused.where("") + ": " + refused.reason();
+  }
   return source ? source->failure().reason() : std::string();
 }
 

@@ -91,9 +91,11 @@ struct InputFile {
   std::unique_ptr<TtickReader> reader;  // set when its first read went well
   // Husky's configuration, read once through to find what htick refuses.
   std::unique_ptr<FidoconfigReader> husky;
-  Status status;            // why it cannot be read
-  std::string refusedLine;  // "FILE:LINE" of a line htick would refuse; status says why
-  std::unique_ptr<FidoconfigReader> refusedHusky;  // its reader, for the dry run's report
+  // Why it cannot be read; for a line htick would refuse, in that file at
+  // that line.
+  Status status;
+  // The reader of a configuration htick would refuse, for the dry run's report.
+  std::unique_ptr<FidoconfigReader> refusedHusky;
   // Every file read for the areas, by name: no output may be one of them.
   std::vector<std::pair<std::string, FileIdentity>> files;
 
@@ -110,7 +112,8 @@ struct InputFile {
 // Opens the input the settings choose and gets its areas ready: a TTick
 // file has its first bytes read; Husky's configuration is read through
 // once, so that a line htick would refuse is found before any output is
-// opened (then `refusedLine` says where, `status` why, and areas() is null).
+// opened (then `refusedHusky` is set, `status` says where and why, and
+// areas() is null).
 InputFile openChosenInput(Env* env, const InputChoice& choice);
 
 // Opens the input `file` for reading and reads its first bytes; a name cut

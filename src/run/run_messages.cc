@@ -12,8 +12,8 @@ namespace {
 // Tells why the input cannot be read.
 void showInputFailure(const RunPreparation& preparation, const InputFile& input,
                       OutputLine* console, Language language) {
-  if (!input.refusedLine.empty()) {
-    console::showReason(console, input.refusedLine, input.status.reason());
+  if (input.refusedHusky) {
+    console::showReason(console, input.status.where(""), input.status.reason());
     return;
   }
   const std::string& name = preparation.plan().input.name.name;
@@ -50,10 +50,8 @@ void showPreparationFailure(RunPreparation* preparation, OutputLine* console, La
     std::string reason = "another run writing here held its lock for ";
     appendDecimal(&reason, kLockWaitSeconds);
     console::showReason(console, preparation->lock().folder, reason + " seconds; nothing replaced");
-  } else if (const NgDivisionSetting& division = preparation->division();
-             !division.problem.empty()) {
-    console::showReason(console, fileLineWhere(settingsName, division.line),
-                        std::string(keyName(Key::kNgDivision)) + ": " + division.problem);
+  } else if (const NgDivisionSetting& division = preparation->division(); !division.problem.ok()) {
+    console::showReason(console, division.problem.where(settingsName), division.problem.reason());
   } else if (preparation->plan().bothInputs) {
     console::showReason(console, settingsName, kBothInputsReason);
   } else if (preparation->input().areas() == nullptr) {

@@ -19,7 +19,7 @@ bool RunPreparation::prepare(const std::string& settingsName, PreparationObserve
     ready = ready && ok;
     return ok || mode_ == PreparationMode::kRehearsal;
   };
-  if (!goOn(runSettings_.division.problem.empty())) return false;
+  if (!goOn(runSettings_.division.problem.ok())) return false;
   plan_ = makeRunPlan(settings_.get());
   if (!goOn(checkLogPlace())) return false;
   bool inputOpen = openInput();
@@ -84,7 +84,7 @@ bool RunPreparation::openInput() {
   if (plan_.bothInputs) return false;
   bool husky = plan_.input.entry->which == StatusFile::kHuskyInput;
   input_ = openChosenInput(env_, InputChoice{plan_.input.name, husky});
-  bool refused = !input_.refusedLine.empty();
+  bool refused = input_.refusedHusky != nullptr;
   if (refused && mode_ == PreparationMode::kRehearsal) {
     // Every line htick would refuse is told by --check; the areas are
     // still gone through for the rest of its report.
@@ -153,11 +153,9 @@ void RunPreparation::readOldContent(PreparedOutput* output) {
     oldAreas_ =
         readOldAreasFile(env_, file.name, keptIdentity(file.place), division.key, std::move(table));
     output->oldRead = oldAreas_.status;
-    output->oldLine = oldAreas_.line;
   } else if (output->entry->which == StatusFile::kNumberFile) {
     oldNumbers_ = readOldNumberFile(env_, file.name, keptIdentity(file.place));
     output->oldRead = oldNumbers_.status;
-    output->oldLine = oldNumbers_.line;
   }
 }
 

@@ -37,11 +37,10 @@ struct PreparedOutput {
   // Its name, what stands there, the open file or stream, the staged file;
   // `file.failure` tells why it could not be staged (later: written).
   StagedOutput file;
-  Status opened;                       // why it cannot be opened; ok when it is open
-  Status oldRead;                      // why its old content (areas, number file) cannot be used
-  size_t oldLine = 0;                  // the line of the old content at fault, with oldRead
-  bool off = false;                    // named "none": neither opened nor written
-  bool terminal = false;               // the console device: a stream, never staged
+  Status opened;          // why it cannot be opened; ok when it is open
+  Status oldRead;         // why its old content (areas, number file) cannot be used, at its line
+  bool off = false;       // named "none": neither opened nor written
+  bool terminal = false;  // the console device: a stream, never staged
   LineEnd lineEnd = LineEnd::kCrLf;    // of the lines written to it
   std::vector<std::string> leftovers;  // of stopped runs: removed by a run, found by --check
   bool unchanged = false;              // set by --check once written: its new bytes are its old
@@ -49,7 +48,7 @@ struct PreparedOutput {
   // Whether a run goes on with it: open, and its old content usable.
   bool ready() const { return !off && opened.ok() && oldRead.ok(); }
   // "NAME:LINE" of the old content's line at fault, else the name.
-  std::string oldReadWhere() const { return fileLineWhere(file.name, oldLine); }
+  std::string oldReadWhere() const { return oldRead.where(file.name); }
 };
 
 // Told what the preparation has just done, so that a run can show it while

@@ -45,9 +45,9 @@ TEST(AreaNumbers, NewTagsCountOnFromTheHighestNumberOrFirstnr) {
        {"A 999999999999999999 -999999999999999999"}},
   };
   for (const Case& c : cases) {
-    NumbersRefusal refusal;
-    std::unique_ptr<AreaNumbers> book = AreaNumbers::parse(c.file, &refusal);
-    ASSERT_TRUE(book) << c.name << ": " << refusal.reason;
+    std::unique_ptr<AreaNumbers> book;
+    Status parsed = AreaNumbers::parse(c.file, &book);
+    ASSERT_TRUE(parsed.ok()) << c.name << ": " << parsed.reason();
     std::vector<int64_t> given;
     for (const std::string& tag : c.tags) given.push_back(book->numberFor(tag, c.firstNumber));
     EXPECT_EQ(given, c.numbers) << c.name;
@@ -56,9 +56,8 @@ TEST(AreaNumbers, NewTagsCountOnFromTheHighestNumberOrFirstnr) {
 }
 
 TEST(AreaNumbers, TellsNewNumbersAndTheNumbersLeftFree) {
-  NumbersRefusal refusal;
-  std::unique_ptr<AreaNumbers> book = AreaNumbers::parse("A 1 4\nB 2\nC 3\n", &refusal);
-  ASSERT_TRUE(book);
+  std::unique_ptr<AreaNumbers> book;
+  ASSERT_TRUE(AreaNumbers::parse("A 1 4\nB 2\nC 3\n", &book).ok());
   book->numberFor("C", 1);
   book->numberFor("D", 1);
   book->numberFor("A", 1);

@@ -401,7 +401,7 @@ TEST(TomlAreaWriter, DivisionKeyRule) {
       {"ti.ck", false}, {"ti ck", false},     {"tick\xE4", false},
   };
   for (const auto& [key, good] : cases) {
-    EXPECT_EQ(ngDivisionKeyProblem(key).empty(), good) << key;
+    EXPECT_EQ(checkNgDivisionKey(key).ok(), good) << key;
   }
 }
 

@@ -45,9 +45,9 @@ std::string oldOwn(const std::string& name, const std::string& division = "\"tic
 // file.
 std::string merged(const std::string& old, std::string_view key = "tick",
                    const std::string& areas = kNew) {
-  TomlMergeRefusal refusal;
-  std::unique_ptr<TomlMerge> merge = TomlMerge::split(old, key, kDivision, &refusal);
-  if (!merge) return "refused at line " + std::to_string(refusal.line) + ": " + refusal.reason;
+  std::unique_ptr<TomlMerge> merge;
+  Status split = TomlMerge::split(old, key, kDivision, &merge);
+  if (!split.ok()) return "refused at line " + std::to_string(split.line()) + ": " + split.reason();
   CaptureSink sink;
   OutputLine out(&sink, Rendering::kRaw, LineEnd::kLf);
   merge->writeBefore(&out);
@@ -140,8 +140,8 @@ TEST(TomlMerge, KeepsEveryByteOutsideTheDivision) {
 TEST(TomlMerge, OtherKeyLeavesTheTickDivisionAlone) {
   std::string old = division("\"tick\"", "x") + oldOwn("100");
   std::string local = ngDivisionTable("local", "Local", kDefaultNgDescriptionWidth);
-  TomlMergeRefusal refusal;
-  std::unique_ptr<TomlMerge> merge = TomlMerge::split(old, "local", local, &refusal);
+  std::unique_ptr<TomlMerge> merge;
+  ASSERT_TRUE(TomlMerge::split(old, "local", local, &merge).ok());
   ASSERT_TRUE(merge);
   CaptureSink sink;
   OutputLine out(&sink, Rendering::kRaw, LineEnd::kLf);
@@ -156,8 +156,8 @@ TEST(TomlMerge, Counts) {
   std::string old = division("\"tick\"", "x") + division("\"cdrom\"", "y") +
                     division("\"Tick\"", "again") + oldOwn("100") + area("0", "\"\"") +
                     oldOwn("101") + area("1", "\"cdrom\"") + area("2", "\"gone\"");
-  TomlMergeRefusal refusal;
-  std::unique_ptr<TomlMerge> merge = TomlMerge::split(old, "tick", kDivision, &refusal);
+  std::unique_ptr<TomlMerge> merge;
+  ASSERT_TRUE(TomlMerge::split(old, "tick", kDivision, &merge).ok());
   ASSERT_TRUE(merge);
   const TomlMergeCounts& counts = merge->counts();
   EXPECT_EQ(counts.replacedAreas, 2u);
@@ -195,10 +195,13 @@ TEST(TomlMerge, RefusesWhatItCannotSplitSafely) {
        "4,095 bytes"},
   };
   for (const RefusalCase& c : cases) {
-    TomlMergeRefusal refusal;
-    EXPECT_FALSE(TomlMerge::split(c.old, "tick", kDivision, &refusal)) << c.name;
-    EXPECT_EQ(refusal.line, c.line) << c.name;
-    EXPECT_NE(refusal.reason.find(c.words), std::string::npos) << c.name << ": " << refusal.reason;
+    std::unique_ptr<TomlMerge> merge;
+    Status refusal = TomlMerge::split(c.old, "tick", kDivision, &merge);
+    EXPECT_FALSE(refusal.ok()) << c.name;
+    EXPECT_FALSE(merge) << c.name;
+    EXPECT_EQ(refusal.line(), c.line) << c.name;
+    EXPECT_NE(refusal.reason().find(c.words), std::string::npos)
+        << c.name << ": " << refusal.reason();
   }
 }
 

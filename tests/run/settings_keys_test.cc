@@ -161,7 +161,7 @@ TEST(SettingsKeys, DefaultsAsTheRunReadsThem) {
     EXPECT_EQ(run.ng.descriptionWidth, 48u) << text;
     EXPECT_EQ(run.division.key, "tick") << text;
     EXPECT_EQ(run.division.description, "Files from the tick feeds") << text;
-    EXPECT_EQ(run.division.line, 0u) << text;
+    EXPECT_TRUE(run.division.problem.ok()) << text;
     EXPECT_EQ(run.ng.division, "tick") << text;
     EXPECT_EQ(run.ng.divisionDescription, "Files from the tick feeds") << text;
   }
@@ -182,7 +182,7 @@ TEST(SettingsKeys, ValuesAsTheRunReadsThem) {
   EXPECT_EQ(run.uploadPath, "c:\\up") << "blanks at the end dropped";
   EXPECT_EQ(run.division.key, "fido");
   EXPECT_EQ(run.division.description, "FidoNet files");
-  EXPECT_EQ(run.division.line, 7u);
+  EXPECT_TRUE(run.division.problem.ok());
   EXPECT_EQ(run.ng.division, "fido");
 }
 
