@@ -1,5 +1,7 @@
 #include "fidoconfig/file_area_statement.h"
 
+#include <optional>
+
 #include <unordered_set>
 
 #include "fidoconfig/config_text.h"
@@ -50,9 +52,9 @@ Status readAreaWords(std::string_view word, bool have, AreaKind kind, AreaWords*
     if (mask) {
       for (int link : node->linksMatching(word, true)) added = links.add(link) || added;
     } else {
-      int link = node->findLink(word);
-      if (link < 0) return noLinks(word);
-      links.add(link);
+      std::optional<int> link = node->findLink(word);
+      if (!link) return noLinks(word);
+      links.add(*link);
       added = true;
     }
     // Link options follow a link. After a mask that subscribed no new link
@@ -159,9 +161,9 @@ Status readAreaDefaults(std::string_view rest, AreaKind kind, HuskyNode* node,
       // defaults' own options.
       for (int link : node->linksMatching(word, false)) links.add(link);
     } else if (isLinkWord(word)) {
-      int link = node->findLink(word);
-      if (link < 0) return noLinks(word);
-      links.add(link);
+      std::optional<int> link = node->findLink(word);
+      if (!link) return noLinks(word);
+      links.add(*link);
       while ((have = words.next(&word)) && isLinkOption(word)) {
       }
       continue;

@@ -92,12 +92,12 @@ void HuskyNode::index(size_t link, const FtnAddress& address) {
   masks_.clear();
 }
 
-int HuskyNode::findLink(std::string_view text) const {
+std::optional<int> HuskyNode::findLink(std::string_view text) const {
   FtnAddress address;
   parseFtnAddress(text, &address);
   auto found = firstLink_.find(address.text());
   if (found != firstLink_.end()) return found->second;
-  return -1;
+  return std::nullopt;
 }
 
 const std::vector<int>& HuskyNode::linksMatching(std::string_view mask, bool orPointZero) {

@@ -2,6 +2,7 @@
 #define PLOVIX_FIDOCONFIG_HUSKY_NODE_H_
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -34,7 +35,7 @@ class HuskyNode {
 
   // The first link whose Aka is `text` read as an address (0:0/0 when it
   // cannot be read, as in the library); -1 when there is none.
-  int findLink(std::string_view text) const;
+  std::optional<int> findLink(std::string_view text) const;
   // The links a file area's mask names, each as its first link of that
   // Aka, in the order the links were defined; with `orPointZero` an Aka
   // without a point also matches as "Z:N/F.0".

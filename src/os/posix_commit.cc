@@ -98,18 +98,18 @@ Status PosixEnv::copyInto(StagedFile* from, const OutputPlace& to, bool* began) 
 
 namespace {
 
-// Opens the existing output at `to` for writing, still the file inspected;
-// -1 with errno set otherwise.
-int openSameFile(const OutputPlace& to) {
-  int fd = ::open(to.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
-  if (fd < 0) return -1;
+// Opens the existing output at `to` for writing into `fd`, still the file
+// inspected.
+Status openSameFile(const OutputPlace& to, int* fd) {
+  *fd = ::open(to.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
+  if (*fd < 0) return errnoStatus(errno);
   struct stat info;
-  if (::fstat(fd, &info) != 0 || !identityOfStat(info).sameRegularFile(to.identity)) {
-    ::close(fd);
-    errno = ESTALE;
-    return -1;
+  if (::fstat(*fd, &info) != 0 || !identityOfStat(info).sameRegularFile(to.identity)) {
+    ::close(*fd);
+    *fd = -1;
+    return Status::failure("changed during the run");
   }
-  return fd;
+  return Status();
 }
 
 }  // namespace
@@ -117,9 +117,9 @@ int openSameFile(const OutputPlace& to) {
 Status PosixEnv::reserve(StagedFile* from, const OutputPlace& to) {
   off_t size = static_cast<off_t>(from->size());
   if (size == 0) return Status();
-  int fd = openSameFile(to);
-  if (fd < 0)
-    return errno == ESTALE ? Status::failure("changed during the run") : errnoStatus(errno);
+  int fd = -1;
+  Status opened = openSameFile(to, &fd);
+  if (!opened.ok()) return opened;
   int result = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size);
   int error = errno;
   ::close(fd);
@@ -131,8 +131,9 @@ void PosixEnv::release(StagedFile* from, const OutputPlace& to) {
   off_t old = static_cast<off_t>(to.identity.size);
   off_t size = static_cast<off_t>(from->size());
   if (size <= old) return;
-  int fd = openSameFile(to);
-  if (fd < 0) return;
+  int fd = -1;
+  // What cannot be opened any more took nothing more than it holds.
+  if (!openSameFile(to, &fd).ok()) return;
   // Through the end of the last block the reservation took, whatever its size.
   ::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, old, size - old + 64 * 1024);
   ::close(fd);

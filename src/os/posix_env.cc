@@ -22,15 +22,18 @@ namespace plovix {
 
 namespace {
 
-// Opens `name` with `flags` as the process may: as root only through
-// root's places, the last component never a link, so that nobody else's
-// link leads the run anywhere.
-int openReached(const std::string& name, int flags, mode_t mode, Status* refused) {
-  if (!runsAsRoot() || namesOwnDescriptor(name)) return ::open(name.c_str(), flags, mode);
-  std::string resolved;
-  *refused = walkAsRoot(name, &resolved);
-  if (!refused->ok()) return -1;
-  return ::open(resolved.c_str(), flags | O_NOFOLLOW, mode);
+// Opens `name` with `flags` into `fd` as the process may: as root only
+// through root's places, the last component never a link, so that nobody
+// else's link leads the run anywhere.
+Status openReached(const std::string& name, int flags, mode_t mode, int* fd) {
+  std::string reached = name;
+  if (runsAsRoot() && !namesOwnDescriptor(name)) {
+    Status walked = walkAsRoot(name, &reached);
+    if (!walked.ok()) return walked;
+    flags |= O_NOFOLLOW;
+  }
+  *fd = ::open(reached.c_str(), flags, mode);
+  return *fd < 0 ? errnoStatus(errno) : Status();
 }
 
 // Whether `info` is the system's null device, which reads as empty.
@@ -50,21 +53,18 @@ Status PosixEnv::openNamedOnCommandLine(const std::string& name, std::unique_ptr
 }
 
 Status PosixEnv::openForReading(const std::string& name, std::unique_ptr<OpenFile>* file) {
-  Status refused;
-  int fd = openReached(name, O_RDONLY | O_CLOEXEC | O_NOCTTY, 0, &refused);
-  if (!refused.ok()) return refused;
-  if (fd < 0) return errnoStatus(errno);
-  *file = std::make_unique<PosixOpenFile>(fd, true);
-  return Status();
+  int fd = -1;
+  Status opened = openReached(name, O_RDONLY | O_CLOEXEC | O_NOCTTY, 0, &fd);
+  if (opened.ok()) *file = std::make_unique<PosixOpenFile>(fd, true);
+  return opened;
 }
 
 Status PosixEnv::openWithoutWaiting(const std::string& name, std::unique_ptr<OpenFile>* file) {
   // O_NONBLOCK: opening a FIFO without a writer, or a device, would
   // otherwise wait; what was opened is looked at before any read.
-  Status refused;
-  int fd = openReached(name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0, &refused);
-  if (!refused.ok()) return refused;
-  if (fd < 0) return errnoStatus(errno);
+  int fd = -1;
+  Status reached = openReached(name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0, &fd);
+  if (!reached.ok()) return reached;
   auto opened = std::make_unique<PosixOpenFile>(fd, true);
   struct stat info;
   if (::fstat(fd, &info) != 0) return errnoStatus(errno);
@@ -244,11 +244,10 @@ void PosixEnv::holdSignals() { holdEndingSignals(); }
 
 Status PosixEnv::appendToFile(const std::string& name, std::string_view bytes) {
   // Without O_NONBLOCK a FIFO no process reads would hold the run forever.
-  Status refused;
-  int fd = openReached(name, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
-                       0666, &refused);
-  if (!refused.ok()) return refused;
-  if (fd < 0) return errnoStatus(errno);
+  int fd = -1;
+  Status opened = openReached(
+      name, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666, &fd);
+  if (!opened.ok()) return opened;
   // One write: appends of other processes land before or after it whole.
   ssize_t written = ::write(fd, bytes.data(), bytes.size());
   int error = errno;

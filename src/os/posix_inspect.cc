@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -40,15 +41,17 @@ bool allDigits(const std::string& text) {
 }
 
 // The descriptor of this process that `path` names (/proc/self/fd/N,
-// /dev/fd/N, and so /dev/stdout), or -1.
-int descriptorNamed(const std::string& path) {
+// /dev/fd/N, and so /dev/stdout), if it names one.
+std::optional<int> descriptorNamed(const std::string& path) {
   std::string folder = folderOf(path);
   std::string base = baseNameOf(path);
   if (!allDigits(base) || folder.size() < 3 || folder.compare(folder.size() - 3, 3, "/fd") != 0) {
-    return -1;
+    return std::nullopt;
   }
   std::string real = realPathOf(folder);
-  if (real != "/proc/" + std::to_string(::getpid()) + "/fd" && real != "/dev/fd") return -1;
+  if (real != "/proc/" + std::to_string(::getpid()) + "/fd" && real != "/dev/fd") {
+    return std::nullopt;
+  }
   return std::atoi(base.c_str());
 }
 
@@ -207,8 +210,7 @@ Status PosixEnv::inspectOutput(const std::string& asNamed, OutputPlace* place) {
     if (hops == 40) return errnoStatus(ELOOP);
     // A name of a descriptor is that descriptor, not the file it leads to
     // now: /dev/stderr of `plovix 2>>log` must not replace the log.
-    int fd = descriptorNamed(target);
-    if (fd >= 0) return inspectDescriptor(fd, place);
+    if (std::optional<int> fd = descriptorNamed(target)) return inspectDescriptor(*fd, place);
     struct stat info;
     if (::lstat(target.c_str(), &info) != 0) {
       if (errno == ENOENT) return inspectMissing(target, place);

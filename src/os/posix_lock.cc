@@ -58,29 +58,26 @@ double now() {
   return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
 }
 
-// Opens the lock file at `path` as this user's own: never through a link,
-// never another user's file; -1 with `why` set otherwise.
-int openLockFile(const std::string& path, bool create, Status* why) {
+// Opens the lock file at `path` into `fd` as this user's own: never through
+// a link, never another user's file.
+Status openLockFile(const std::string& path, bool create, int* fd) {
   int flags = O_RDWR | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK | (create ? O_CREAT : 0);
   std::string reached = path;
   if (runsAsRoot()) {
-    *why = walkAsRoot(path, &reached);
-    if (!why->ok()) return -1;
+    Status walked = walkAsRoot(path, &reached);
+    if (!walked.ok()) return walked;
   }
-  int fd = ::open(reached.c_str(), flags, 0600);
-  if (fd < 0) {
-    *why = errnoStatus(errno);
-    return -1;
-  }
+  *fd = ::open(reached.c_str(), flags, 0600);
+  if (*fd < 0) return errnoStatus(errno);
   struct stat info;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
-    ::close(fd);
-    *why = Status::failure(path + " is not this user's own file");
-    return -1;
+  if (::fstat(*fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+    ::close(*fd);
+    *fd = -1;
+    return Status::failure(path + " is not this user's own file");
   }
   // Whoever may open it may hold it: no one else may.
-  if ((info.st_mode & 077) != 0) ::fchmod(fd, 0600);
-  return fd;
+  if ((info.st_mode & 077) != 0) ::fchmod(*fd, 0600);
+  return Status();
 }
 
 }  // namespace
@@ -93,9 +90,9 @@ LockResult PosixEnv::lockFolders(const std::vector<std::string>& folders, int se
   // Sorted: two runs take the folders they share in the same order.
   for (const std::string& folder : std::set<std::string>(folders.begin(), folders.end())) {
     std::string path = (folder == "/" ? "" : folder) + "/" + std::string(kLockFileName);
-    Status why;
-    int fd = openLockFile(path, create, &why);
-    if (fd < 0) {
+    int fd = -1;
+    Status why = openLockFile(path, create, &fd);
+    if (!why.ok()) {
       // Without a lock file yet, a look finds the folder free.
       if (!create && why.reason() == "No such file or directory") continue;
       if (result.outcome == LockOutcome::kHeld) {

@@ -1,5 +1,7 @@
 #include "output/toml_line.h"
 
+#include <optional>
+
 namespace plovix {
 
 namespace {
@@ -7,11 +9,12 @@ namespace {
 // Blank to the revival's line reader, which trims these around every line.
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
-int hexValue(char c) {
+// The value of the hexadecimal digit `c`, if it is one.
+std::optional<int> hexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+  return std::nullopt;
 }
 
 // Whether a plain key line may not hold `c` in its key.
@@ -78,14 +81,17 @@ bool readTomlBasicString(std::string_view value, std::string* out) {
       case 'f':
         out->push_back('\f');
         break;
-      case 'x':
-        if (i + 1 < value.size() && hexValue(value[i]) >= 0 && hexValue(value[i + 1]) >= 0) {
-          out->push_back(static_cast<char>(hexValue(value[i]) * 16 + hexValue(value[i + 1])));
+      case 'x': {
+        std::optional<int> high = i + 1 < value.size() ? hexValue(value[i]) : std::nullopt;
+        std::optional<int> low = i + 1 < value.size() ? hexValue(value[i + 1]) : std::nullopt;
+        if (high && low) {
+          out->push_back(static_cast<char>(*high * 16 + *low));
           i += 2;
         } else {
           out->push_back('x');
         }
         break;
+      }
       default:
         out->push_back(e);
         break;  // "\\", "\"" and what the revival takes as itself
