@@ -70,7 +70,7 @@ class DryRun {
   Rendering rendering_;
   RunPreparation preparation_;  // a rehearsal: nothing removed, nothing written
   bool wouldFail_ = false;
-  std::string tomlName_;     // set while its line waits for the count of areas
+  std::string tomlName_;  // set while its line waits for the count of areas
   bool tomlUnchanged_ = false;
   Findings findings_;
 };

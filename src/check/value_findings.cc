@@ -7,22 +7,21 @@
 #include "output/language.h"
 #include "output/ng_area_types.h"
 #include "run/run_settings.h"
+#include "text/byte_classes.h"
 #include "text/decimal.h"
 
 namespace plovix {
 
 namespace {
 
-bool isBlank(unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
-
 // One message per word of `value` that MECCA would not read as a colour.
 void checkColourWords(std::string_view value, Rendering rendering,
                       std::vector<std::string>* messages) {
   size_t at = 0;
   while (at < value.size()) {
-    while (at < value.size() && isBlank(static_cast<unsigned char>(value[at]))) ++at;
+    while (at < value.size() && isSpaceByte(static_cast<unsigned char>(value[at]))) ++at;
     size_t start = at;
-    while (at < value.size() && !isBlank(static_cast<unsigned char>(value[at]))) ++at;
+    while (at < value.size() && !isSpaceByte(static_cast<unsigned char>(value[at]))) ++at;
     std::string_view word = value.substr(start, at - start);
     // An "=" after the key has a finding of its own.
     if (word.empty() || word == "=" || isColourWord(word)) continue;
@@ -123,7 +122,7 @@ std::vector<std::string> valueMistakes(const SettingsKey& key, std::string_view 
                          " is neither \"de\" nor \"en\"; a run writes German");
       break;
     case ValueCheck::kLevel:
-      if (value.empty() || !isBlank(static_cast<unsigned char>(value.back()))) break;
+      if (value.empty() || !isSpaceByte(static_cast<unsigned char>(value.back()))) break;
       messages.push_back("access level " + quoted(value, rendering) +
                          " ends in blanks, which belong to it (the MECCA list's guard reads [GE " +
                          shownText(value, rendering) + "]); remove them");

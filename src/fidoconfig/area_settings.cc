@@ -5,14 +5,13 @@
 #include <cstdlib>
 
 #include "fidoconfig/husky_node.h"
+#include "text/byte_classes.h"
 #include "text/message_text.h"
 #include "text/text_match.h"
 
 namespace plovix {
 
 namespace {
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 // Which areas may take an option.
 enum class Allowed { kBoth, kEcho, kFile };
@@ -123,31 +122,31 @@ std::string dashed(std::string_view option) { return "-" + quotedContent(option)
 bool readDescription(AreaWords* words, std::string* text) {
   std::string_view line = words->text();
   size_t start = words->position();
-  while (start < line.size() && isBlank(line[start])) ++start;
+  while (start < line.size() && isBlankOrTab(line[start])) ++start;
   if (start == line.size()) return false;
   size_t end = start;
   bool quoted = line[start] == '"';
   if (!quoted) {
-    while (end < line.size() && !isBlank(line[end])) ++end;
+    while (end < line.size() && !isBlankOrTab(line[end])) ++end;
   } else {
     // The words end at a quote that ends a word: a blank or the end after it.
     end = line.size();
     for (size_t quote = line.find('"', start + 1); quote != std::string_view::npos;
          quote = line.find('"', quote + 1)) {
-      if (quote + 1 == line.size() || isBlank(line[quote + 1])) {
+      if (quote + 1 == line.size() || isBlankOrTab(line[quote + 1])) {
         end = quote + 1;
         break;
       }
     }
-    while (end > start && isBlank(line[end - 1])) --end;
+    while (end > start && isBlankOrTab(line[end - 1])) --end;
   }
   words->moveTo(end);
   if (text == nullptr) return true;
   text->clear();
   for (size_t i = start; i < end; ++i) {
-    if (!isBlank(line[i])) {
+    if (!isBlankOrTab(line[i])) {
       text->push_back(line[i]);
-    } else if (!isBlank(line[i - 1])) {
+    } else if (!isBlankOrTab(line[i - 1])) {
       text->push_back(' ');
     }
   }
@@ -204,13 +203,13 @@ Status readArgument(const OptionRule& rule, std::string_view option, const Husky
 
 bool AreaWords::next(std::string_view* word) {
   size_t start = position_;
-  while (start < text_.size() && isBlank(text_[start])) ++start;
+  while (start < text_.size() && isBlankOrTab(text_[start])) ++start;
   if (start == text_.size()) {
     position_ = start;
     return false;
   }
   size_t end = start;
-  while (end < text_.size() && !isBlank(text_[end])) ++end;
+  while (end < text_.size() && !isBlankOrTab(text_[end])) ++end;
   *word = text_.substr(start, end - start);
   position_ = end;
   return true;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "fidoconfig/config_text.h"
+#include "text/byte_classes.h"
 #include "text/message_text.h"
 
 namespace plovix {
@@ -21,13 +22,13 @@ void cutComment(std::string_view* line, size_t start, char commentChar) {
       if (i == std::string_view::npos) break;
       char before = (*line)[i - 1];
       if ((before == ' ' || before == '\t') &&
-          (i + 1 == line->size() || isConfigSpace((*line)[i + 1]))) {
+          (i + 1 == line->size() || isSpaceByte((*line)[i + 1]))) {
         *line = line->substr(0, i - 1);
         break;
       }
     }
   }
-  while (line->size() > start && isConfigSpace(line->back())) line->remove_suffix(1);
+  while (line->size() > start && isSpaceByte(line->back())) line->remove_suffix(1);
 }
 
 // `text` from `position` on; empty when it is shorter.
@@ -128,7 +129,7 @@ bool ConfigWalker::next(ConfigStatement* statement) {
       continue;
     }
     size_t start = 0;
-    while (start < line.size() && isConfigSpace(line[start])) ++start;
+    while (start < line.size() && isSpaceByte(static_cast<unsigned char>(line[start]))) ++start;
     cutComment(&line, start, commentChar_);
     if (directive(line, start, lineNumber) || !conditions_.taken() || start == line.size()) {
       continue;
@@ -191,7 +192,7 @@ bool ConfigWalker::expandChecked(std::string_view line, size_t lineNumber, bool 
 bool ConfigWalker::directive(std::string_view line, size_t start, size_t lineNumber) {
   std::string_view text = line.substr(start);
   // Every directive begins with c, e, i or s; most lines begin otherwise.
-  char first = text.empty() ? '\0' : foldedChar(text[0]);
+  char first = text.empty() ? '\0' : foldedByte(text[0]);
   if (first != 'c' && first != 'e' && first != 'i' && first != 's') return !conditions_.taken();
   if (conditional(line, start, lineNumber)) return true;
   if (!conditions_.taken()) return true;
@@ -205,11 +206,12 @@ bool ConfigWalker::directive(std::string_view line, size_t start, size_t lineNum
     std::string_view name(expanded_);
     name.remove_prefix(std::min(expanded_.size(), start + 7));
     while (!name.empty() && (name[0] == ' ' || name[0] == '\t')) name.remove_prefix(1);
-    while (!name.empty() && isConfigSpace(name.back())) name.remove_suffix(1);
+    while (!name.empty() && isSpaceByte(name.back())) name.remove_suffix(1);
     include(std::string(name), findFolded(text, "[configdir]"), lineNumber);
     return true;
   }
-  if (startsWithFolded(text, "commentchar") && text.size() > 11 && isConfigSpace(text[11])) {
+  if (startsWithFolded(text, "commentchar") && text.size() > 11 &&
+      isSpaceByte(static_cast<unsigned char>(text[11]))) {
     changeCommentChar(std::string(trimmedConfigText(text.substr(11))));
     return true;
   }
@@ -323,7 +325,8 @@ void ConfigWalker::setVariable(const std::string& text, size_t lineNumber) {
   std::string_view name = trimmedConfigText(std::string_view(text).substr(4, equals - 4));
   std::string_view value(text);
   value.remove_prefix(equals + 1);
-  while (!value.empty() && isConfigSpace(value[0])) value.remove_prefix(1);
+  while (!value.empty() && isSpaceByte(static_cast<unsigned char>(value[0])))
+    value.remove_prefix(1);
   if (!value.empty() && value[0] == '"') {
     value.remove_prefix(1);
     for (size_t i = 0; i < value.size(); ++i) {

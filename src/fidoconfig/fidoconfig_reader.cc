@@ -6,6 +6,7 @@
 
 #include "fidoconfig/config_text.h"
 #include "fidoconfig/husky_keywords.h"
+#include "text/byte_classes.h"
 #include "text/decimal.h"
 #include "text/message_text.h"
 #include "text/text_match.h"
@@ -99,7 +100,7 @@ void FidoconfigReader::findNamesGivenAgain(const std::vector<uint64_t>& twice,
     if (take(again.get(), statement, false) != Kind::kArea) continue;
     if (!std::binary_search(twice.begin(), twice.end(), foldedHash(area_.name))) continue;
     folded.clear();
-    for (char c : area_.name) folded.push_back(foldedChar(c));
+    for (char c : area_.name) folded.push_back(foldedByte(c));
     auto first = seen.emplace(folded, Seen{statement.file, statement.line});
     if (first.second) continue;
     std::string where = found->fileNames()[static_cast<size_t>(first.first->second.file)] + ":";

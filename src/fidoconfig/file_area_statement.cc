@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "fidoconfig/config_text.h"
+#include "text/byte_classes.h"
 #include "text/message_text.h"
 #include "text/text_match.h"
 
@@ -116,7 +117,9 @@ Status readFileArea(std::string_view rest, const FileAreaStart& start, HuskyNode
     have = words.next(&word);
   } else {
     size_t stop = 0;
-    while (stop < word.size() && word[stop] != '/' && !isConfigSpace(word[stop])) ++stop;
+    while (stop < word.size() && word[stop] != '/' &&
+           !isSpaceByte(static_cast<unsigned char>(word[stop])))
+      ++stop;
     if (stop < word.size() && word[stop] == '/') {
       if (withDescription) {
         area->path.assign(word);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "fidoconfig/config_text.h"
+#include "text/byte_classes.h"
 
 namespace plovix {
 
@@ -75,7 +76,7 @@ bool isListed(std::string_view lower) {
 bool isHuskyKeyword(std::string_view keyword) {
   std::string lower;
   lower.reserve(keyword.size());
-  for (char c : keyword) lower.push_back(foldedChar(c));
+  for (char c : keyword) lower.push_back(foldedByte(c));
   if (isListed(lower)) return true;
   // The robots' own settings: AreafixPwd is Areafix and Pwd.
   std::string_view rest(lower);

@@ -3,6 +3,7 @@
 #include "fidoconfig/config_text.h"
 #include "fidoconfig/file_area_statement.h"
 #include "fidoconfig/husky_wildcard.h"
+#include "text/byte_classes.h"
 #include "text/message_text.h"
 
 namespace plovix {
@@ -26,7 +27,7 @@ bool HuskyState::splitGroup(std::string_view rest, std::string_view* name,
 
 std::string HuskyState::foldedName(std::string_view name) {
   std::string folded;
-  for (char c : name) folded.push_back(foldedChar(c));
+  for (char c : name) folded.push_back(foldedByte(c));
   return folded;
 }
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "os/file_identity.h"
-#include "text/status.h"
 #include "text/byte_source.h"
 #include "text/output_line.h"
+#include "text/status.h"
 
 namespace plovix {
 

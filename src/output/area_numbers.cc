@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "text/byte_classes.h"
 #include "text/decimal.h"
 #include "text/message_text.h"
 
@@ -13,8 +14,6 @@ namespace {
 // More digits than this could overflow once the run counts on from them;
 // no BBS numbers its areas anywhere near.
 constexpr size_t kMostDigits = 18;
-
-bool isBlank(unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
 
 // Tags are compared as the settings compare them: A to Z as a to z only.
 std::string folded(std::string_view tag) {
@@ -30,9 +29,9 @@ std::vector<std::string_view> wordsOf(std::string_view line) {
   std::vector<std::string_view> words;
   size_t at = 0;
   while (at < line.size()) {
-    while (at < line.size() && isBlank(static_cast<unsigned char>(line[at]))) ++at;
+    while (at < line.size() && isSpaceByte(static_cast<unsigned char>(line[at]))) ++at;
     size_t start = at;
-    while (at < line.size() && !isBlank(static_cast<unsigned char>(line[at]))) ++at;
+    while (at < line.size() && !isSpaceByte(static_cast<unsigned char>(line[at]))) ++at;
     if (at > start) words.push_back(line.substr(start, at - start));
   }
   return words;

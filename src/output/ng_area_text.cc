@@ -5,6 +5,7 @@
 #include "output/control_file_writer.h"
 #include "output/ng_area_types.h"
 #include "output/render.h"
+#include "text/byte_classes.h"
 #include "text/output_line.h"
 #include "text/text_match.h"
 #include "text/utf8_sequence.h"
@@ -34,11 +35,6 @@ constexpr std::string_view kDownloadStart = "download = \"";
 constexpr std::string_view kFileListStart = "filelist = \"";
 constexpr std::string_view kValueEnd = "\"\n";
 constexpr std::string_view kBarricadeLine = "barricade = \"\"\n";
-
-bool isBlankOrTab(char byte) { return byte == ' ' || byte == '\t'; }
-
-// The revival's expander and its TOML reader both stumble over these.
-bool isControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
 
 std::string_view withoutTrailingBlanks(std::string_view text) {
   while (!text.empty() && isBlankOrTab(text.back())) text.remove_suffix(1);
@@ -70,7 +66,7 @@ std::string_view safePiece(std::string_view text, size_t pos, size_t* used, char
   }
   if (byte == '|') return "||";
   if (byte == '$') return "$$";
-  *single = isControl(byte) ? ' ' : text[pos];
+  *single = isControlByte(byte) ? ' ' : text[pos];
   return std::string_view(single, 1);
 }
 
@@ -122,7 +118,7 @@ size_t safeRoom(std::string_view text, size_t width) { return std::min(width, 2 
 // does; needs room for twice its size. Returns the end.
 char* putTomlText(char* at, std::string_view value) {
   for (char byte : value) {
-    if (isControl(static_cast<unsigned char>(byte))) {
+    if (isControlByte(static_cast<unsigned char>(byte))) {
       // One such byte makes the revival refuse the whole file.
       *at++ = ' ';
       continue;

@@ -1,14 +1,11 @@
 #include "output/ng_area_types.h"
 
+#include "text/byte_classes.h"
 #include "text/text_match.h"
 
 namespace plovix {
 
-namespace {
-
-bool isBlankOrTab(char c) { return c == ' ' || c == '\t'; }
-
-}  // namespace
+namespace {}  // namespace
 
 std::string_view ngAreaType(std::string_view word) {
   for (std::string_view type : kNgAreaTypes) {

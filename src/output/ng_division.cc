@@ -1,15 +1,11 @@
 #include "output/ng_division.h"
 
 #include "output/toml_area_writer.h"
+#include "text/byte_classes.h"
 
 namespace plovix {
 
-namespace {
-
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-}  // namespace
+namespace {}  // namespace
 
 Status checkNgDivisionKey(std::string_view key) {
   std::string shown = "\"" + std::string(key) + "\"";
@@ -17,9 +13,10 @@ Status checkNgDivisionKey(std::string_view key) {
   if (key.size() > kNgDivisionKeyRoom) {
     return Status::failure("key " + shown + " is longer than 8 characters");
   }
-  if (!isLetter(key[0])) return Status::failure("key " + shown + " does not start with a letter");
+  if (!isAsciiLetter(key[0]))
+    return Status::failure("key " + shown + " does not start with a letter");
   for (char c : key) {
-    if (!isLetter(c) && !isDigit(c) && c != '_' && c != '-') {
+    if (!isAsciiLetter(c) && !isDigit(c) && c != '_' && c != '-') {
       return Status::failure("key " + shown +
                              " holds a character other than a letter, digit, \"_\" or \"-\"");
     }

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
+#include "text/byte_classes.h"
 #include "text/text_match.h"
 
 namespace plovix {
 
 namespace {
-
-bool isBlankOrTab(char byte) { return byte == ' ' || byte == '\t'; }
 
 std::string_view withoutTrailingBlanks(std::string_view text) {
   while (!text.empty() && isBlankOrTab(text.back())) text.remove_suffix(1);

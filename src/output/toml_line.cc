@@ -1,4 +1,5 @@
 #include "output/toml_line.h"
+#include "text/byte_classes.h"
 
 #include <optional>
 
@@ -7,7 +8,6 @@ namespace plovix {
 namespace {
 
 // Blank to the revival's line reader, which trims these around every line.
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
 // The value of the hexadecimal digit `c`, if it is one.
 std::optional<int> hexValue(char c) {
@@ -23,8 +23,8 @@ bool breaksPlainLine(char c) { return c == '"' || c == '\\' || c == '#'; }
 }  // namespace
 
 std::string_view trimmedTomlLine(std::string_view text) {
-  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+  while (!text.empty() && isLineTrimByte(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isLineTrimByte(text.back())) text.remove_suffix(1);
   return text;
 }
 
@@ -153,7 +153,7 @@ bool readPlainTomlKeyLine(std::string_view content, std::string_view* key, std::
   if (i == size) return false;
   size_t equals = i;
   ++i;
-  while (i < size && isBlank(content[i])) ++i;
+  while (i < size && isLineTrimByte(content[i])) ++i;
   if (i + 1 >= size || content[i] != '"') return false;
   std::string_view inside = content.substr(i + 1, size - i - 2);
   // One quote inside makes it another kind of line; a backslash or "#" in a

@@ -7,12 +7,11 @@
 #include "output/ng_division.h"
 #include "run/run_files.h"
 #include "run/settings_keys.h"
+#include "text/byte_classes.h"
 
 namespace plovix {
 
 namespace {
-
-bool isBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view withoutBlanksAround(std::string_view text) {
   while (!text.empty() && isBlankOrTab(text.front())) text.remove_prefix(1);
@@ -49,7 +48,7 @@ OldAreasFile readOldAreasFile(Env* env, const std::string& name, const FileIdent
     std::unique_ptr<OpenFile> source;
     file.status = openWrittenFileToRead(env, name, written, &source, &file.stamp);
     if (!file.status.ok()) return file;
-    file.status = readWholeFile(source.get(), kAreasFileLimit, kAreasFileTooLargeReason, &bytes);
+    file.status = readWholeFile(source.get(), kAreasFileLimit, &bytes);
     source->close().ignore();  // a read file's close tells nothing of its bytes
     if (!file.status.ok()) return file;
     file.read = true;

@@ -14,7 +14,6 @@ namespace plovix {
 
 // The largest areas file a run merges into: far beyond any real one.
 constexpr uint64_t kAreasFileLimit = uint64_t{1} << 30;
-constexpr std::string_view kAreasFileTooLargeReason = "larger than 1 GiB";
 // Why a run replaces nothing when the areas file changed under it.
 constexpr std::string_view kAreasFileChangedReason = "changed during the run; nothing replaced";
 

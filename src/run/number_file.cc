@@ -11,7 +11,7 @@ OldNumberFile readOldNumberFile(Env* env, const std::string& name, const FileIde
     std::unique_ptr<OpenFile> source;
     file.status = openWrittenFileToRead(env, name, written, &source, &file.stamp);
     if (!file.status.ok()) return file;
-    file.status = readWholeFile(source.get(), kNumberFileLimit, kNumberFileTooLargeReason, &bytes);
+    file.status = readWholeFile(source.get(), kNumberFileLimit, &bytes);
     source->close().ignore();  // a read file's close tells nothing of its bytes
     if (!file.status.ok()) return file;
     file.read = true;

@@ -13,7 +13,6 @@ namespace plovix {
 
 // The largest number file a run reads: far beyond any real one.
 constexpr size_t kNumberFileLimit = 256 * 1024 * 1024;
-constexpr std::string_view kNumberFileTooLargeReason = "larger than 256 MiB";
 
 // The number file as a run or a dry run reads it before any area is numbered.
 struct OldNumberFile {

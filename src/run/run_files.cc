@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "os/process.h"
+#include "settings/settings_lines.h"
 #include "text/decimal.h"
 
 namespace plovix {
@@ -14,10 +15,16 @@ constexpr size_t kReadBlock = 64 * 1024;
 
 }  // namespace
 
-Status readWholeFile(OpenFile* source, uint64_t limit, std::string_view tooLarge,
-                     std::string* bytes) {
+std::string nameTooLongReason() {
+  std::string reason = "name longer than ";
+  appendDecimal(&reason, static_cast<int64_t>(SettingsLineScanner::kRestStore));
+  return reason + " characters";
+}
+
+Status readWholeFile(OpenFile* source, uint64_t limit, std::string* bytes) {
+  const Status tooLarge = Status::failure("larger than " + sizeText(limit));
   uint64_t known = source->identity().size;
-  if (known > limit) return Status::failure(std::string(tooLarge));
+  if (known > limit) return tooLarge;
   // Tens of megabytes of fresh memory filled at once: in large pages the
   // filling takes a few page faults, not thousands.
   bytes->reserve(static_cast<size_t>(known));
@@ -33,7 +40,7 @@ Status readWholeFile(OpenFile* source, uint64_t limit, std::string_view tooLarge
     bytes->resize(got);
     if (!read.ok()) return read;
     if (count == 0) return Status();
-    if (got > limit) return Status::failure(std::string(tooLarge));
+    if (got > limit) return tooLarge;
   }
 }
 
@@ -47,13 +54,12 @@ SettingsCopy readSettingsCopy(Env* env, const std::string& name) {
   }
   copy.identity = file->identity();
   std::string bytes;
-  Status read = readWholeFile(file.get(), kSettingsLimit, kTooLargeReason, &bytes);
+  Status read = readWholeFile(file.get(), kSettingsLimit, &bytes);
   if (!read.ok()) {
     file->close().ignore();  // the read's failure is the one told
     // A file that gave nothing at all could as well not have been opened.
-    bool tooLarge = read.reason() == kTooLargeReason;
-    copy.result =
-        bytes.empty() && !tooLarge ? SettingsRead::kCannotOpen : SettingsRead::kCannotRead;
+    bool nothing = bytes.empty() && copy.identity.size <= kSettingsLimit;
+    copy.result = nothing ? SettingsRead::kCannotOpen : SettingsRead::kCannotRead;
     copy.status = read;
     return copy;
   }
@@ -78,7 +84,7 @@ FileName fileNameFromSettings(SettingsFile* settings, std::string_view key,
 InputFile openInputFile(Env* env, const FileName& file) {
   InputFile input;
   if (file.cut) {
-    input.status = Status::failure(std::string(kNameTooLongReason));
+    input.status = Status::failure(nameTooLongReason());
     return input;
   }
   input.status = env->openForReading(file.name, &input.source);
@@ -100,7 +106,7 @@ InputFile openChosenInput(Env* env, const InputChoice& choice) {
   }
   InputFile input;
   if (choice.file.cut) {
-    input.status = Status::failure(std::string(kNameTooLongReason));
+    input.status = Status::failure(nameTooLongReason());
     return input;
   }
   auto husky = std::make_unique<FidoconfigReader>(env, choice.file.name);

@@ -19,9 +19,11 @@ namespace plovix {
 // enough that a device without end (/dev/zero) is refused at once.
 constexpr size_t kSettingsLimit = 16 * 1024 * 1024;
 
+// Why a run refuses a file name the settings give: its line was longer
+// than a lookup reads.
+std::string nameTooLongReason();
+
 // The reasons a run gives in its own words.
-constexpr std::string_view kTooLargeReason = "larger than 16 MiB";
-constexpr std::string_view kNameTooLongReason = "name longer than 254 characters";
 constexpr std::string_view kLeftoverRemovedReason =
     "removed: a temporary file left by a run that was stopped";
 constexpr std::string_view kPartlyWrittenReason = "partly written; the old content is lost";
@@ -61,10 +63,9 @@ std::string fileLineWhere(const std::string& name, size_t line);
 
 // Reads all of `source` into `bytes`, which it sizes once for the bytes
 // the file held when opened (more are read if it grew meanwhile); fails as
-// the read failed, or with `tooLarge` past `limit` bytes. Nothing is in
+// the read failed, or when it holds more than `limit` bytes. Nothing is in
 // `bytes` when the first read failed.
-Status readWholeFile(OpenFile* source, uint64_t limit, std::string_view tooLarge,
-                     std::string* bytes);
+Status readWholeFile(OpenFile* source, uint64_t limit, std::string* bytes);
 
 // A file name as the settings give it.
 struct FileName {

@@ -56,7 +56,7 @@ std::string fileOfTheRun(Env* env, const std::string& log, const std::vector<Ear
 Status appendRunLog(Env* env, const FileName& log, const RunLogEntry& entry,
                     const std::vector<EarlierFile>& earlier,
                     const std::vector<PlannedFile>& outputs) {
-  if (log.cut) return Status::failure(std::string(kNameTooLongReason));
+  if (log.cut) return Status::failure(nameTooLongReason());
   std::string clash = fileOfTheRun(env, log.name, earlier, outputs);
   if (!clash.empty()) return Status::failure("is the same file as " + clash);
   std::string prefix = env->localTimeStamp() + " plovix[";

@@ -130,7 +130,7 @@ bool RunPreparation::openOutput(const PlannedFile& planned, PreparedOutput* outp
   } else {
     bool rehearsal = mode_ == PreparationMode::kRehearsal;
     output->opened = name.cut
-                         ? Status::failure(std::string(kNameTooLongReason))
+                         ? Status::failure(nameTooLongReason())
                          : plovix::openOutput(env_, name.name, earlier_, rehearsal, &output->file);
     if (!output->opened.ok()) return false;
     earlier_.push_back(earlierFileOf(output->file));

@@ -6,13 +6,12 @@
 #include "output/ng_area_types.h"
 #include "run/ng_areas_file.h"
 #include "run/settings_keys.h"
+#include "text/byte_classes.h"
 #include "text/text_match.h"
 
 namespace plovix {
 
 namespace {
-
-bool isNumberBlank(unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
 
 // The value of `key` as `parse` reads it; the key's fallback where the
 // settings do not give the key or give what `parse` refuses.
@@ -54,7 +53,7 @@ void readRunSettings(SettingsFile* settings, RunSettings* run) {
 }
 
 std::string_view withoutEndBlanks(std::string_view text) {
-  while (!text.empty() && isNumberBlank(static_cast<unsigned char>(text.back()))) {
+  while (!text.empty() && isSpaceByte(static_cast<unsigned char>(text.back()))) {
     text.remove_suffix(1);
   }
   return text;
@@ -89,7 +88,7 @@ std::optional<size_t> parseNgDescWidth(std::string_view text) {
 
 int32_t parseFirstNumber(std::string_view text) {
   size_t i = 0;
-  while (i < text.size() && isNumberBlank(static_cast<unsigned char>(text[i]))) ++i;
+  while (i < text.size() && isSpaceByte(static_cast<unsigned char>(text[i]))) ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
     negative = text[i] == '-';

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "text/byte_constants.h"
+#include "settings/settings_lines.h"
 #include "text/text_match.h"
 
 namespace plovix {
@@ -14,25 +14,12 @@ SettingsFile::SettingsFile(std::string bytes)
 }
 
 bool SettingsFile::findValue(std::string_view key) {
-  valueCut_ = false;
-  scanner_.rewind();
-  bool keyFound = scanner_.readWordMatching(key);
-  // The whitespace after every key word is passed, across line ends, so a
-  // line of one word takes the next line with it as its rest.
-  scanner_.skipWhitespace();
-  while (!scanner_.failed()) {
-    if (keyFound) {
-      scanner_.readRestOfLine(&value_, kRestRoom);
-      // Cut when the line goes on past what the value could hold.
-      int next = scanner_.ended() ? TextScanner::kNoChar : scanner_.peekChar();
-      valueCut_ = next != TextScanner::kNoChar && next != kLineFeed;
-      return true;
-    }
-    scanner_.skipRestOfLine(kRestRoom);
-    keyFound = scanner_.readWordMatching(key);
-    scanner_.skipWhitespace();
-  }
-  return false;
+  SettingsLineScanner lines(bytes_);
+  SettingsLine line;
+  bool found = lines.find(key, &line);
+  valueCut_ = found && line.restCut;
+  if (found) value_.swap(line.rest);
+  return found;
 }
 
 bool SettingsFile::getValue(std::string* destination, std::string_view key,
@@ -81,11 +68,13 @@ void SettingsFile::readWordRules(std::string_view key, std::vector<TagRule>* rul
       size_t line = scanner_.lineNumber();
       // Pattern and level may each stand on a later line than the key.
       scanner_.skipWhitespace();
+      size_t patternLine = scanner_.lineNumber();
       scanner_.readWord(&word_);
       bool patternRead = !scanner_.failed();
       scanner_.skipWhitespace();
+      size_t valueLine = scanner_.lineNumber();
       scanner_.readRestOfLine(&level, kRestRoom);
-      if (patternRead) rules->push_back(TagRule{word_, level, line});
+      if (patternRead) rules->push_back(TagRule{word_, level, line, patternLine, valueLine});
     } else {
       scanner_.skipRestOfLine(kRestRoom);
     }
@@ -102,8 +91,11 @@ void SettingsFile::readRestRules(std::string_view key, std::vector<TagRule>* rul
     if (keyFound) {
       size_t line = scanner_.lineNumber();
       scanner_.skipWhitespace();
+      size_t patternLine = scanner_.lineNumber();
       scanner_.readRestOfLine(&word_, kRestRoom);
-      if (!scanner_.failed()) rules->push_back(TagRule{word_, std::string(), line});
+      if (!scanner_.failed()) {
+        rules->push_back(TagRule{word_, std::string(), line, patternLine, patternLine});
+      }
     } else {
       scanner_.skipRestOfLine(kRestRoom);
     }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "settings/settings_lines.h"
 #include "settings/tag_rule.h"
 #include "settings/tag_rule_index.h"
 #include "text/byte_source.h"
@@ -23,7 +24,7 @@ class SettingsFile {
  public:
   // Longest rest of a line a lookup reads as a value or a passed-over line,
   // with its terminating zero byte.
-  static constexpr size_t kRestRoom = 255;
+  static constexpr size_t kRestRoom = SettingsLineScanner::kRestStore + 1;
 
   // Looks up in `bytes`, the whole content of the settings file.
   explicit SettingsFile(std::string bytes);

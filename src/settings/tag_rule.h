@@ -11,6 +11,8 @@ struct TagRule {
   std::string pattern;  // the tag pattern, matched with patternMatches
   std::string value;    // the rest of the line after a one-word pattern
   size_t line;          // the 1-based line of the rule's key word
+  size_t patternLine;   // where the pattern stands: a later line when the key ended its own
+  size_t valueLine;     // where the value starts: a later line when the pattern ended its own
 };
 
 // Which part of a key's line holds its tag pattern.

@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,20 @@ inline void appendDecimalRightAligned(std::string* out, int64_t number, size_t w
 // Appends `number` in decimal without any blanks.
 inline void appendDecimal(std::string* out, int64_t number) {
   appendDecimalRightAligned(out, number, 0);
+}
+
+// `bytes`, a power of two of at least 1 KiB, in the largest binary unit
+// that holds it whole: "16 MiB", "1 GiB".
+inline std::string sizeText(uint64_t bytes) {
+  static constexpr std::string_view kUnits[] = {"bytes", "KiB", "MiB", "GiB", "TiB"};
+  size_t unit = 0;
+  while (unit + 1 < std::size(kUnits) && bytes >= 1024 && bytes % 1024 == 0) {
+    bytes /= 1024;
+    ++unit;
+  }
+  std::string text;
+  appendDecimal(&text, static_cast<int64_t>(bytes));
+  return text.append(" ").append(kUnits[unit]);
 }
 
 // `count` and `noun`, the noun with an "s" unless the count is one: "1 area",

@@ -91,7 +91,8 @@ bool OutputLine::writeDirect(std::string_view line) {
 }
 
 void OutputLine::flush() {
-  if (sink_ != nullptr && !gathered_.empty()) note(sink_->write(gathered_.data(), gathered_.size()));
+  if (sink_ != nullptr && !gathered_.empty())
+    note(sink_->write(gathered_.data(), gathered_.size()));
   gathered_.clear();
   releaseHugeRoom(&gathered_);
 }

@@ -30,8 +30,8 @@ class ByteSink {
 
 // How the bytes of a line reach a screen.
 enum class Rendering {
-  kRaw,            // files, pipes: every byte exactly as given
-  kTerminalUtf8,   // a UTF-8 terminal: code page 437 shown as its glyphs
+  kRaw,           // files, pipes: every byte exactly as given
+  kTerminalUtf8,  // a UTF-8 terminal: code page 437 shown as its glyphs
   // Another terminal, and messages for a file or pipe: no byte a terminal
   // takes for a control (C0 but the tab, DEL, C1 0x80-0x9F), those as "?";
   // the other bytes raw.

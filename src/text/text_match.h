@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/byte_classes.h"
+
 namespace plovix {
 
 // True when `a` and `b` are equal with the letters A to Z taken as a to z;
@@ -28,9 +30,7 @@ inline bool equalsFolded(std::string_view a, std::string_view b) {
 // texts equal under equalsFolded share.
 inline void foldLetters(std::string_view text, std::string* out) {
   out->assign(text);
-  for (char& c : *out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
-  }
+  for (char& c : *out) c = foldedByte(c);
 }
 
 // A 64-bit hash (FNV-1a) of `text` with A to Z taken as a to z: texts equal
@@ -38,8 +38,7 @@ inline void foldLetters(std::string_view text, std::string* out) {
 inline uint64_t foldedHash(std::string_view text) {
   uint64_t hash = 14695981039346656037ull;
   for (char c : text) {
-    unsigned char byte = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
-    hash = (hash ^ byte) * 1099511628211ull;
+    hash = (hash ^ static_cast<unsigned char>(foldedByte(c))) * 1099511628211ull;
   }
   return hash;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "text/byte_classes.h"
 #include "text/byte_constants.h"
 #include "text/eight_bytes.h"
 #include "text/text_match.h"
@@ -13,9 +14,7 @@ namespace plovix {
 TextScanner::TextScanner(ByteSource* source)
     : source_(source), buffer_(new unsigned char[kBufferSize]) {}
 
-bool TextScanner::isWhitespace(unsigned char byte) {
-  return byte == 0x20 || (byte >= 0x09 && byte <= 0x0D);
-}
+bool TextScanner::isWhitespace(unsigned char byte) { return isSpaceByte(byte); }
 
 namespace {
 

@@ -223,11 +223,13 @@ TEST(SettingsFile, TagRulesInFileOrder) {
   const std::vector<TagRule>& priv = settings.tagRules("Priv", PatternKind::kWord);
   ASSERT_EQ(priv.size(), 3u);
   const TagRule expectedPriv[] = {
-      {"GAMES*", "Normal", 2}, {"FILES", "Extra Level ", 4}, {"X", "Guest", 8}};
+      {"GAMES*", "Normal", 2, 2, 2}, {"FILES", "Extra Level ", 4, 5, 5}, {"X", "Guest", 8, 8, 9}};
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(priv[i].pattern, expectedPriv[i].pattern) << "Priv rule " << i;
     EXPECT_EQ(priv[i].value, expectedPriv[i].value) << "Priv rule " << i;
     EXPECT_EQ(priv[i].line, expectedPriv[i].line) << "Priv rule " << i;
+    EXPECT_EQ(priv[i].patternLine, expectedPriv[i].patternLine) << "Priv rule " << i;
+    EXPECT_EQ(priv[i].valueLine, expectedPriv[i].valueLine) << "Priv rule " << i;
   }
   const std::vector<TagRule>& skip = settings.tagRules("SKIP", PatternKind::kRest);
   ASSERT_EQ(skip.size(), 2u);
@@ -235,6 +237,7 @@ TEST(SettingsFile, TagRulesInFileOrder) {
   EXPECT_EQ(skip[0].line, 3u);
   EXPECT_EQ(skip[1].pattern, "BAD AREA");
   EXPECT_EQ(skip[1].line, 6u);
+  EXPECT_EQ(skip[1].patternLine, 7u);
   EXPECT_EQ(skip[1].value, "");
   // Read once: the same list again, whatever was asked in between.
   EXPECT_TRUE(settings.findValue("skip"));

@@ -21,7 +21,8 @@ const TagRule* firstInFileOrder(const std::vector<TagRule>& rules, const std::st
 
 std::vector<TagRule> rulesOf(const std::vector<std::string>& patterns) {
   std::vector<TagRule> rules;
-  for (size_t i = 0; i < patterns.size(); ++i) rules.push_back(TagRule{patterns[i], "", i + 1});
+  for (size_t i = 0; i < patterns.size(); ++i)
+    rules.push_back(TagRule{patterns[i], "", i + 1, i + 1, i + 1});
   return rules;
 }
 

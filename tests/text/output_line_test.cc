@@ -111,7 +111,10 @@ const RenderCase kRenderCases[] = {
     {"utf8: DEL is the house", Rendering::kTerminalUtf8, "\x7F", "\xE2\x8C\x82"},
     {"utf8: two-byte forms", Rendering::kTerminalUtf8, "\x80\xE1\xFF", "\xC3\x87\xC3\x9F\xC2\xA0"},
     {"inert: high bytes raw", Rendering::kInert, "\xC9\xCD\xA0\xFF", "\xC9\xCD\xA0\xFF"},
-    {"inert: C1 bytes as question marks", Rendering::kInert, "\x80\x9B" "2J\x9F", "??2J?"},
+    {"inert: C1 bytes as question marks", Rendering::kInert,
+     "\x80\x9B"
+     "2J\x9F",
+     "??2J?"},
     {"plain: escape sequence defused", Rendering::kInert, "\x1B[2J", "?[2J"},
     {"plain: control bytes and DEL as question marks", Rendering::kInert,
      std::string("\0\x01\r\n\x1F\x7F", 6), "??????"},
