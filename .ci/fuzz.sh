@@ -27,7 +27,7 @@ missing() {
 # libclang-rt-14-dev); a plain clang serves where no versioned one is.
 cc=$(command -v clang-14 || command -v clang || true)
 cxx=$(command -v clang++-14 || command -v clang++ || true)
-[ -n "$cc" ] && [ -n "$cxx" ] || missing "clang/clang++ not found"
+if [ -z "$cc" ] || [ -z "$cxx" ]; then missing "clang/clang++ not found"; fi
 probe=$(mktemp -d)
 trap 'rm -rf "$probe"' EXIT
 printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }\n' \
