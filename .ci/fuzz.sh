@@ -1,32 +1,43 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each for a bounded time.
-#   .ci/fuzz.sh [SECONDS]   (default 60 seconds per target)
+# Builds the libFuzzer targets with clang and runs each for a fixed time.
+#   .ci/fuzz.sh [--require] [SECONDS]   (default 60 seconds per target)
 # The corpora are seeded from tests/data and examples/ into a temporary
-# folder, so nothing tracked is written. Exits non-zero on any finding; exits
-# 0 with a message when clang++ or libFuzzer is not available.
+# folder, so nothing tracked is written. Exits non-zero on any finding and
+# when a target ends before its time; exits 0 with a message when clang++ or
+# libFuzzer is not available, unless --require (as CI says) makes that a
+# failure too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
+require=false
+if [ "${1:-}" = --require ]; then
+  require=true
+  shift
+fi
 seconds=${1:-60}
 build=${PLOVIX_FUZZ_BUILD:-$root/build/fuzz}
 
-if ! command -v clang++ >/dev/null 2>&1 || ! command -v clang >/dev/null 2>&1; then
-  echo "fuzz: clang/clang++ not found, fuzzing skipped"
+missing() {
+  echo "fuzz: $1"
+  if $require; then exit 1; fi
+  echo "fuzz: skipped"
   exit 0
-fi
+}
+# Debian 12's clang is version 14 (package clang-14, libFuzzer in
+# libclang-rt-14-dev); a plain clang serves where no versioned one is.
+cc=$(command -v clang-14 || command -v clang || true)
+cxx=$(command -v clang++-14 || command -v clang++ || true)
+if [ -z "$cc" ] || [ -z "$cxx" ]; then missing "clang/clang++ not found"; fi
 probe=$(mktemp -d)
 trap 'rm -rf "$probe"' EXIT
 printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }\n' \
   >"$probe/probe.cc"
-if ! clang++ -fsanitize=fuzzer,address,undefined "$probe/probe.cc" -o "$probe/probe" \
-  >/dev/null 2>&1; then
-  echo "fuzz: clang++ has no libFuzzer runtime, fuzzing skipped"
-  exit 0
-fi
+"$cxx" -fsanitize=fuzzer,address,undefined "$probe/probe.cc" -o "$probe/probe" \
+  >/dev/null 2>&1 || missing "$cxx has no libFuzzer runtime"
 
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DPLOVIX_FUZZ=ON -DBUILD_TESTING=OFF \
+CC=$cc CXX=$cxx cmake -S "$root" -B "$build" -DPLOVIX_FUZZ=ON -DBUILD_TESTING=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target fuzzers -j2
+cmake --build "$build" --target fuzzers -j"$(nproc)"
 
 work=$(mktemp -d)
 trap 'rm -rf "$probe" "$work"' EXIT
@@ -83,8 +94,14 @@ for fuzzer in settings_lookup_fuzzer conversion_fuzzer fidoconfig_reader_fuzzer;
       echo "fuzz: reproducer $(basename "$artifact") as hex:"
       od -An -tx1 -v "$artifact" | head -n 40
     done
+  elif done_line=$(grep -E '^Done [0-9]+ runs in [0-9]+ second' "$work/$fuzzer.log") &&
+    read -r _ _ _ _ ran _ <<<"$done_line" && [ "$ran" -ge "$seconds" ]; then
+    echo "fuzz: $fuzzer ran its $seconds s: $done_line"
   else
-    grep -E '^Done [0-9]+ runs' "$work/$fuzzer.log" || tail -n 3 "$work/$fuzzer.log"
+    # A target that stops early without a finding has not fuzzed its time.
+    status=1
+    echo "fuzz: $fuzzer ended before its $seconds s:"
+    tail -n 20 "$work/$fuzzer.log"
   fi
 done
 exit $status

@@ -26,7 +26,7 @@ finish() {
 
 if cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
      -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON >"$work/configure.log" 2>&1 &&
-   cmake --build "$build" -j2 >"$work/build.log" 2>&1; then
+   cmake --build "$build" -j"$(nproc)" >"$work/build.log" 2>&1; then
   pass "release build without GoogleTest"
 else
   cat "$work/configure.log" "$work/build.log" 2>/dev/null | tail -n 40

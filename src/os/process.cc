@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include <fcntl.h>
 #include <langinfo.h>
@@ -148,12 +149,14 @@ void preferLargePages(void* start, size_t size) {
 #ifdef MADV_HUGEPAGE
   // Only whole large pages inside the range: the advice covers every byte
   // of the pages it is given, and the bytes around the range are not ours.
-  constexpr uintptr_t kLargePage = uintptr_t{2} << 20;
-  uintptr_t begin = reinterpret_cast<uintptr_t>(start);
-  uintptr_t first = (begin + kLargePage - 1) & ~(kLargePage - 1);
-  uintptr_t last = (begin + size) & ~(kLargePage - 1);
+  // The start is moved within the range, never made from a number, so the
+  // compiler still knows which buffer the advice is about.
+  constexpr size_t kLargePage = size_t{2} << 20;
+  void* first = start;
+  size_t rest = size;
+  if (std::align(kLargePage, kLargePage, first, rest) == nullptr) return;
   // A refusal (no large pages here) leaves the memory as it was.
-  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+  ::madvise(first, rest & ~(kLargePage - 1), MADV_HUGEPAGE);
 #else
   (void)start;
   (void)size;

@@ -82,6 +82,28 @@ StagedOutput* reserveCopies(Env* env, const std::vector<StagedOutput*>& outputs)
   return nullptr;
 }
 
+// Why a new file renamed over the output at `place` would not be the file
+// the BBS reads under that name, with the owner, group and attributes it
+// had; empty when a rename is right.
+std::string whyNotRenamed(const OutputPlace& place, const std::string& stagedFolder,
+                          const ProcessUser& user) {
+  if (stagedFolder != place.folder) {
+    return "its folder takes no new files (" + place.folderWrite.reason() + ")";
+  }
+  // A missing output has nothing of its own to keep.
+  if (place.kind == OutputPlace::Kind::kMissing) return "";
+  if (place.mountRoot) return "it is mounted on its own";
+  if (place.links > 1) return "it has more than one name";
+  if (place.folderSticky && !user.privileged && place.owner != user.uid &&
+      place.folderOwner != user.uid) {
+    return "another user's file in a folder only owners may rename in";
+  }
+  if (!user.privileged && place.owner != user.uid) return "another user owns it";
+  if (!user.privileged && !inGroups(user, place.group)) return "its group is none of this user's";
+  if (place.otherAttributes) return "it carries attributes a new file cannot be given";
+  return "";
+}
+
 }  // namespace
 
 CommitChoice chooseCommitMethod(const OutputPlace& place, const std::string& stagedFolder,
@@ -91,27 +113,8 @@ CommitChoice chooseCommitMethod(const OutputPlace& place, const std::string& sta
     choice.method = CommitMethod::kStream;
     return choice;
   }
-  if (stagedFolder != place.folder) {
-    choice.why = "its folder takes no new files (" + place.folderWrite.reason() + ")";
-  } else if (place.kind == OutputPlace::Kind::kMissing) {
-    return choice;
-  } else if (place.mountRoot) {
-    choice.why = "it is mounted on its own";
-  } else if (place.links > 1) {
-    choice.why = "it has more than one name";
-  } else if (place.folderSticky && !user.privileged && place.owner != user.uid &&
-             place.folderOwner != user.uid) {
-    choice.why = "another user's file in a folder only owners may rename in";
-  } else if (!user.privileged && place.owner != user.uid) {
-    choice.why = "another user owns it";
-  } else if (!user.privileged && !inGroups(user, place.group)) {
-    choice.why = "its group is none of this user's";
-  } else if (place.otherAttributes) {
-    choice.why = "it carries attributes a new file cannot be given";
-  } else {
-    return choice;
-  }
-  choice.method = CommitMethod::kCopy;
+  choice.why = whyNotRenamed(place, stagedFolder, user);
+  if (!choice.why.empty()) choice.method = CommitMethod::kCopy;
   return choice;
 }
 
