@@ -70,7 +70,7 @@ ConversionOutputs convert(std::string_view settingsBytes, std::string_view ttick
   AsciiListWriter asciiList(&asciiOut);
   MeccaListWriter meccaList(&meccaOut, &run->colours);
   TomlAreaWriter tomlFile(&tomlOut, &run->ng);
-  convertAreas(&settings, &reader, *run, {&controlFile, &asciiList, &meccaList, &tomlFile});
+  convertAreas(&reader, *run, {&controlFile, &asciiList, &meccaList, &tomlFile});
 
   if (inputFailsFrom == kNoFailure) PLOVIX_REQUIRE(!reader.readError());
   return outputs;

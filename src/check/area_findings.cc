@@ -41,7 +41,7 @@ AreaFindings::AreaFindings(SettingsFile* settings, const AreaReader* reader, con
       ngUse_(unusedRules(ngRules_.size())),
       typesUse_(unusedRules(typesRules_.size())),
       ngNames_(ng),
-      ngText_(ng != nullptr ? std::make_unique<NgAreaText>(*ng) : nullptr) {}
+      ngText_(ng != nullptr ? std::make_unique<NgAreaText>(*ng, ng->division) : nullptr) {}
 
 AreaFindings::RuleUse AreaFindings::unusedRules(size_t count) {
   return RuleUse{std::vector<bool>(count), std::vector<bool>(count), std::vector<size_t>(count)};
@@ -132,7 +132,7 @@ void AreaFindings::noteTagsGivenAgain(SettingsFile* settings, AreaReader* reader
   RunSettings again = run;
   again.numbers = nullptr;
   secondLook_ = true;
-  visitAreas(settings, reader, again, this);
+  visitAreas(reader, again, this);
   secondLook_ = false;
 }
 

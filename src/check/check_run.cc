@@ -38,7 +38,7 @@ int DryRun::execute(const std::string& settingsName) {
                   division.problem.reason() + "; a run stops here");
   }
   if (!preparation_.logPlace().ok()) {
-    showFile("log file", preparation_.logFile().name,
+    showFile("log file", preparation_.logFile().text,
              "cannot be written: " + preparation_.logPlace().reason());
   }
   showInput();
@@ -54,7 +54,7 @@ int DryRun::execute(const std::string& settingsName) {
   const InputFile& input = preparation_.input();
   const PlannedFile& planned = preparation_.plan().input;
   if (input.areas() != nullptr && input.areas()->readError()) {
-    showFile(planned.entry->label, planned.name.name,
+    showFile(planned.entry->label, planned.name.text,
              "a read failed: " + input.readFailureReason());
     wouldFail_ = true;
   }
@@ -75,7 +75,7 @@ void DryRun::showFindings() {
   const PreparedOutput* toml = areasOutput();
   out_->writeLine("Findings:");
   findings_.write(out_, shownText(preparation_.settingsName(), rendering_),
-                  shownText(preparation_.plan().input.name.name, rendering_),
+                  shownText(preparation_.plan().input.name.text, rendering_),
                   shownText(toml != nullptr ? toml->file.name : std::string(), rendering_));
 }
 
@@ -86,7 +86,7 @@ void DryRun::showInput() {
     return;
   }
   const InputFile& input = preparation_.input();
-  const std::string& name = plan.input.name.name;
+  const std::string& name = plan.input.name.text;
   std::string_view label = plan.input.entry->label;
   // Every line htick would refuse is listed below.
   if (input.husky) noteHuskyProblems(*input.husky);
@@ -169,7 +169,7 @@ std::unique_ptr<AreaFindings> DryRun::goThroughAreas() {
   }
   AreaReader* reader = preparation_.input().areas();
   reader->tellPassedLines(areas.get());
-  convertAreas(preparation_.settings(), reader, run, sinks, areas.get());
+  convertAreas(reader, run, sinks, areas.get());
   areas->noteIdleRules();
   areas->noteTagsGivenAgain(preparation_.settings(), reader, run);
   reader->tellPassedLines(nullptr);

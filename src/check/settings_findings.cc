@@ -12,6 +12,7 @@
 #include "os/process.h"
 #include "run/run_files.h"
 #include "run/run_plan.h"
+#include "run/run_settings.h"
 #include "run/settings_keys.h"
 #include "settings/settings_lines.h"
 #include "text/byte_classes.h"
@@ -214,7 +215,9 @@ void SettingsLines::checkFileName(size_t line, std::string_view value) {
 void findSettingsMistakes(std::string_view text, Rendering rendering, Findings* findings) {
   // The settings' own outputs tell which findings concern a file the run writes.
   SettingsFile settings{std::string(text)};
-  bool meccaList = makeRunPlan(&settings).writes(StatusFile::kMeccaList);
+  RunSettings run;
+  readRunSettings(&settings, &run);
+  bool meccaList = makeRunPlan(run).writes(StatusFile::kMeccaList);
   SettingsLines lines(&settings, meccaList, rendering, findings);
   lines.check();
 }

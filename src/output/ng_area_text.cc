@@ -201,10 +201,11 @@ void appendTomlString(std::string_view value, std::string* out) {
   out->resize(static_cast<size_t>(at - out->data()));
 }
 
-NgAreaText::NgAreaText(const NgSettings& settings) : settings_(settings) {
+NgAreaText::NgAreaText(const NgSettings& settings, std::string_view division)
+    : settings_(settings) {
   upload_ = ngDirectory(withoutTrailingBlanks(settings.upload));
   std::string menuLine = valueLine("menu", "");
-  std::string divisionLine = valueLine("division", settings.division);
+  std::string divisionLine = valueLine("division", division);
   middleLines_ = menuLine + divisionLine;
   uploadLine_ = valueLine("upload", upload_);
   sharedLongest_ = std::max({menuLine.size(), divisionLine.size(), uploadLine_.size()}) - 1;

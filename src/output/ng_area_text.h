@@ -39,9 +39,9 @@ void appendTomlString(std::string_view value, std::string* out);
 // the buffer, escaped as they go, and its lines measured as they are put.
 class NgAreaText {
  public:
-  // Renders as `settings` say, read here and at each area; they must
-  // outlive the text.
-  explicit NgAreaText(const NgSettings& settings);
+  // Renders as `settings` say, read here and at each area (they must
+  // outlive the text), the areas in the division spelled `division`.
+  NgAreaText(const NgSettings& settings, std::string_view division);
 
   NgAreaText(const NgAreaText&) = delete;
   NgAreaText& operator=(const NgAreaText&) = delete;

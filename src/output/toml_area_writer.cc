@@ -23,6 +23,11 @@ void TomlAreaWriter::writeArea(const AreaDefinition& area) {
   out_->writeBytes(text);
 }
 
+std::string_view TomlAreaWriter::divisionKey(const NgSettings& settings, const TomlMerge* merge) {
+  if (merge != nullptr && merge->counts().divisionFound) return merge->counts().divisionKey;
+  return settings.division;
+}
+
 void TomlAreaWriter::begin() {
   if (merge_ != nullptr) merge_->writeBefore(out_);
 }

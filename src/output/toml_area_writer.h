@@ -46,7 +46,7 @@ class TomlAreaWriter : public AreaSink {
         settings_(settings),
         merge_(merge),
         names_(settings),
-        text_(*settings),
+        text_(*settings, divisionKey(*settings, merge)),
         leftOut_(leftOut != nullptr ? leftOut : &ownLeftOut_) {}
 
   // Appends the table of `area`: an empty line, [[area]], its nine values
@@ -62,6 +62,11 @@ class TomlAreaWriter : public AreaSink {
 
   // The areas left out so far.
   const NgLeftOutAreas& leftOut() const { return *leftOut_; }
+
+  // The key Plovix's areas carry: as the old file's last [[division]] table
+  // of the division spells it (the revival's editor compares it with exact
+  // case), else as the settings give it.
+  static std::string_view divisionKey(const NgSettings& settings, const TomlMerge* merge);
 
  private:
   OutputLine* out_;

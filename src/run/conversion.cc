@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "run/settings_keys.h"
 #include "text/text_match.h"
 
 namespace plovix {
@@ -35,16 +34,14 @@ class WritingVisitor : public AreaVisitor {
 
 }  // namespace
 
-void visitAreas(SettingsFile* settings, AreaReader* reader, const RunSettings& run,
-                AreaVisitor* visitor) {
-  // The two rule lists every area is tested against, read once.
-  const TagRuleIndex& skipRules = keyIndex(settings, Key::kSkip);
-  const TagRuleIndex& privRules = keyIndex(settings, Key::kPriv);
+void visitAreas(AreaReader* reader, const RunSettings& settings, AreaVisitor* visitor) {
+  const TagRuleIndex& skipRules = *settings.skip;
+  const TagRuleIndex& privRules = *settings.priv;
   AreaDefinition area;
   std::string foldedTag;  // the tag in the form both lists compare
   // Counted in 64 bits: past the 32-bit range the numbers go on, so no two
   // areas share one.
-  int64_t areaNumber = run.firstNumber;
+  int64_t areaNumber = settings.firstNumber;
   while (reader->nextAreaTag(&area)) {
     foldLetters(area.tag, &foldedTag);
     if (skipRules.firstMatch(foldedTag) != nullptr) {
@@ -53,19 +50,20 @@ void visitAreas(SettingsFile* settings, AreaReader* reader, const RunSettings& r
       continue;
     }
     const TagRule* priv = privRules.firstMatch(foldedTag);
-    area.accessLevel.assign(priv != nullptr ? priv->value : run.defaultPriv);
+    area.accessLevel.assign(priv != nullptr ? priv->value : settings.defaultPriv);
     reader->readRestOfArea(&area);
-    area.number =
-        run.numbers != nullptr ? run.numbers->numberFor(area.tag, run.firstNumber) : areaNumber++;
+    area.number = settings.numbers != nullptr
+                      ? settings.numbers->numberFor(area.tag, settings.firstNumber)
+                      : areaNumber++;
     visitor->convertedArea(area);
   }
 }
 
-void convertAreas(SettingsFile* settings, AreaReader* reader, const RunSettings& run,
+void convertAreas(AreaReader* reader, const RunSettings& settings,
                   const std::vector<AreaSink*>& sinks, AreaVisitor* also) {
   for (AreaSink* sink : sinks) sink->begin();
   WritingVisitor visitor(sinks, also);
-  visitAreas(settings, reader, run, &visitor);
+  visitAreas(reader, settings, &visitor);
   for (AreaSink* sink : sinks) sink->end();
 }
 

@@ -5,7 +5,6 @@
 
 #include "output/area_sink.h"
 #include "run/run_settings.h"
-#include "settings/settings_file.h"
 #include "ttick/ttick_reader.h"
 
 namespace plovix {
@@ -23,14 +22,13 @@ class AreaVisitor {
 // Reads every area of `reader`: the ones a SKIP line matches are passed
 // over, the others get the level of the first matching Priv line (else
 // defaultpriv) and their number (the number file's, else the next from
-// run.firstNumber), and go to `visitor`.
-void visitAreas(SettingsFile* settings, AreaReader* reader, const RunSettings& run,
-                AreaVisitor* visitor);
+// firstnr), as `settings` give them, and go to `visitor`.
+void visitAreas(AreaReader* reader, const RunSettings& settings, AreaVisitor* visitor);
 
 // Tells every sink of `sinks` the start, every converted area of `reader`
 // (in the order of the list), then the end; `also`, when set, visits every
 // area after the sinks.
-void convertAreas(SettingsFile* settings, AreaReader* reader, const RunSettings& run,
+void convertAreas(AreaReader* reader, const RunSettings& settings,
                   const std::vector<AreaSink*>& sinks, AreaVisitor* also = nullptr);
 
 }  // namespace plovix

@@ -4,10 +4,7 @@
 #include <vector>
 
 #include "run/console_texts.h"
-#include "run/run_files.h"
-#include "run/run_log.h"
-#include "run/run_plan.h"
-#include "text/text_match.h"
+#include "run/run_preparation.h"
 
 namespace plovix {
 
@@ -22,27 +19,26 @@ class FileList {
   // "input PATH" for the file `name`.
   void input(const std::string& name) {
     OutputPlace place;
-    if (reached(name, &place)) show("input ", place.path);
+    if (reached(name, env_->inspectOutput(name, &place))) show("input ", place.path);
   }
-  // "output PATH" for the file `name`, and its folder unless it is a stream.
-  void output(const std::string& name) {
-    OutputPlace place;
-    if (!reached(name, &place)) return;
+  // "output PATH" for the file at `place`, reached as `inspected` says, and
+  // its folder unless it is a stream.
+  void output(const std::string& name, const OutputPlace& place, const Status& inspected) {
+    if (!reached(name, inspected)) return;
     show("output ", place.path);
     if (place.kind != OutputPlace::Kind::kStream) folders_.push_back(place.folder);
   }
-  // A place a run as root refuses was told: a run would fail on it.
-  bool refused() const { return refused_; }
   // The folders, after every file.
   void showFolders() {
     for (const std::string& folder : folders_) show("folder ", folder);
   }
+  // A place a run as root refuses was told: a run would fail on it.
+  bool refused() const { return refused_; }
 
  private:
-  // Whether `name` leads to a place a run may use; no folder past one it
-  // refuses is listed, and the refusal is told.
-  bool reached(const std::string& name, OutputPlace* place) {
-    Status inspected = env_->inspectOutput(name, place);
+  // Whether `name` was reached as `inspected` says; no file or folder past a
+  // place a run as root refuses is listed, and the refusal is told.
+  bool reached(const std::string& name, const Status& inspected) {
     if (inspected.untrusted()) {
       console::showReason(console_, name, inspected.reason());
       refused_ = true;
@@ -71,38 +67,39 @@ class FileList {
 }  // namespace
 
 int listRunFiles(const std::string& settingsName, Env* env, OutputLine* out, OutputLine* console) {
-  SettingsCopy copy = readSettingsCopy(env, settingsName);
-  if (copy.result != SettingsRead::kRead) {
-    console::showReason(console, settingsName, copy.status.reason());
+  RunPreparation preparation(env, PreparationMode::kListFiles, false);
+  // What a run could not find is told below with its file.
+  preparation.prepare(settingsName, nullptr);
+  if (preparation.settings() == nullptr) {
+    console::showReason(console, settingsName, preparation.settingsStatus().reason());
     return 1;
   }
   FileList list(env, out, console);
   list.input(settingsName);
-  RunPlan plan = makeRunPlan(copy.settings.get());
-  InputFile input;
-  if (!plan.bothInputs) {
-    bool husky = plan.input.entry->which == StatusFile::kHuskyInput;
-    input = openChosenInput(env, InputChoice{plan.input.name, husky});
-  }
+  const InputFile& input = preparation.input();
+  const PlannedFile& planned = preparation.plan().input;
   int status = 0;
   if (input.files.empty()) {
     // The input cannot be read: its name is all there is to list.
-    list.input(plan.input.name.name);
-    console::showReason(console, plan.input.name.name,
-                        plan.bothInputs ? std::string(kBothInputsReason) : input.status.reason());
+    list.input(planned.name.text);
+    console::showReason(
+        console, planned.name.text,
+        preparation.plan().bothInputs ? std::string(kBothInputsReason) : input.status.reason());
     status = 1;
   }
   for (const auto& file : input.files) list.input(file.first);
-  input.close();
-  for (const PlannedFile& planned : plan.outputs) {
+  for (const PreparedOutput& output : preparation.outputs()) {
     // The terminal is no file.
-    if (planned.off || equalsFolded(planned.name.name, "con")) continue;
-    list.output(planned.name.name);
+    if (output.off || output.terminal) continue;
+    list.output(output.file.name, output.file.place, output.opened);
   }
-  FileName log = fileNameFromSettings(copy.settings.get(), kLogFileKey, "");
-  if (!log.name.empty()) list.output(log.name);
+  const FileName& log = preparation.logFile();
+  if (!log.text.empty()) {
+    OutputPlace place;
+    list.output(log.text, place, env->inspectOutput(log.text, &place));
+  }
   list.showFolders();
-  copy.file->close().ignore();  // only read, whole
+  preparation.settingsFile()->close().ignore();  // only read, whole
   return list.refused() ? 1 : status;
 }
 

@@ -57,9 +57,4 @@ OldAreasFile readOldAreasFile(Env* env, const std::string& name, const FileIdent
   return file;
 }
 
-std::string ngAreasDivisionKey(const OldAreasFile& file, const std::string& key) {
-  if (!file.merge || !file.merge->counts().divisionFound) return key;
-  return file.merge->counts().divisionKey;
-}
-
 }  // namespace plovix

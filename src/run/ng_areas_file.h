@@ -43,11 +43,6 @@ struct OldAreasFile {
 OldAreasFile readOldAreasFile(Env* env, const std::string& name, const FileIdentity& written,
                               std::string_view key, std::string divisionTable);
 
-// The division key Plovix's areas carry: as the old file's last [[division]]
-// table of the division spells it (the revival's editor compares it with
-// exact case), else `key`.
-std::string ngAreasDivisionKey(const OldAreasFile& file, const std::string& key);
-
 }  // namespace plovix
 
 #endif  // PLOVIX_RUN_NG_AREAS_FILE_H_

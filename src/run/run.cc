@@ -129,7 +129,7 @@ void Run::settingsRead() {
 void Run::inputOpened() {
   console::showStatusTop(chatter_);
   const PlannedFile& input = preparation_.plan().input;
-  console::showStatusLine(chatter_, input.entry->which, input.name.name, language_);
+  console::showStatusLine(chatter_, input.entry->which, input.name.text, language_);
 }
 
 void Run::outputOpened(const PreparedOutput& output) {
@@ -168,7 +168,7 @@ void Run::convert() {
     sinks.push_back(writers.back().get());
   }
   AreaCounter counter(&areas_);
-  convertAreas(preparation_.settings(), preparation_.input().areas(), run, sinks, &counter);
+  convertAreas(preparation_.input().areas(), run, sinks, &counter);
   converted_ = true;
 }
 
@@ -238,7 +238,7 @@ int Run::closeAndReport() {
     }
   }
   if (readError) {
-    const std::string& inputName = preparation_.plan().input.name.name;
+    const std::string& inputName = preparation_.plan().input.name.text;
     console::showInputReadError(console_, inputName, language_);
     console::showReason(console_, inputName, readReason);
     status = 1;
@@ -270,7 +270,7 @@ void Run::writeLog(int status) {
   if (settings == nullptr) return;
   const FileName& log = preparation_.logFile();
   // A log the run may not write was told already, as what stopped the run.
-  if (log.name.empty() || !preparation_.logPlace().ok()) return;
+  if (log.text.empty() || !preparation_.logPlace().ok()) return;
   RunLogEntry entry;
   entry.settingsName = preparation_.settingsName();
   entry.failed = status != 0;
@@ -282,14 +282,14 @@ void Run::writeLog(int status) {
     for (const WrittenOutput& written : written_) {
       if (written.output->entry == planned.entry) state = outcomeWord(written.output->file);
     }
-    entry.outputs.push_back(planned.name.name + " " + std::string(state));
+    entry.outputs.push_back(planned.name.text + " " + std::string(state));
   }
   entry.findings = findingsCount();
   entry.told = told_.lines();
   Status logged =
       appendRunLog(env_, log, entry, preparation_.earlier(), preparation_.plan().outputs);
   if (!logged.ok()) {
-    console::showReason(realConsole_, log.name, "log not written: " + logged.reason());
+    console::showReason(realConsole_, log.text, "log not written: " + logged.reason());
   }
 }
 

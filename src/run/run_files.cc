@@ -22,7 +22,7 @@ std::string nameTooLongReason() {
 }
 
 Status readWholeFile(OpenFile* source, uint64_t limit, std::string* bytes) {
-  const Status tooLarge = Status::failure("larger than " + sizeText(limit));
+  Status tooLarge = Status::failure("larger than " + sizeText(limit));
   uint64_t known = source->identity().size;
   if (known > limit) return tooLarge;
   // Tens of megabytes of fresh memory filled at once: in large pages the
@@ -69,25 +69,13 @@ SettingsCopy readSettingsCopy(Env* env, const std::string& name) {
   return copy;
 }
 
-FileName fileNameFromSettings(SettingsFile* settings, std::string_view key,
-                              std::string_view fallback) {
-  FileName file;
-  if (settings->findValue(key)) {
-    file.name = settings->value();
-    file.cut = settings->valueCut();
-  } else {
-    file.name = std::string(fallback);
-  }
-  return file;
-}
-
 InputFile openInputFile(Env* env, const FileName& file) {
   InputFile input;
   if (file.cut) {
     input.status = Status::failure(nameTooLongReason());
     return input;
   }
-  input.status = env->openForReading(file.name, &input.source);
+  input.status = env->openForReading(file.text, &input.source);
   if (!input.status.ok()) return input;
   auto reader = std::make_unique<TtickReader>(input.source.get());
   if (reader->prime()) {
@@ -101,7 +89,7 @@ InputFile openInputFile(Env* env, const FileName& file) {
 InputFile openChosenInput(Env* env, const InputChoice& choice) {
   if (!choice.husky) {
     InputFile input = openInputFile(env, choice.file);
-    if (input.source) input.files.emplace_back(choice.file.name, input.source->identity());
+    if (input.source) input.files.emplace_back(choice.file.text, input.source->identity());
     return input;
   }
   InputFile input;
@@ -109,7 +97,7 @@ InputFile openChosenInput(Env* env, const InputChoice& choice) {
     input.status = Status::failure(nameTooLongReason());
     return input;
   }
-  auto husky = std::make_unique<FidoconfigReader>(env, choice.file.name);
+  auto husky = std::make_unique<FidoconfigReader>(env, choice.file.text);
   input.status = husky->check();
   if (!input.status.ok()) return input;
   for (size_t i = 0; i < husky->fileNames().size(); ++i) {

@@ -10,6 +10,7 @@
 
 #include "fidoconfig/fidoconfig_reader.h"
 #include "os/env.h"
+#include "run/run_settings.h"
 #include "settings/settings_file.h"
 #include "ttick/ttick_reader.h"
 
@@ -66,16 +67,6 @@ std::string fileLineWhere(const std::string& name, size_t line);
 // the read failed, or when it holds more than `limit` bytes. Nothing is in
 // `bytes` when the first read failed.
 Status readWholeFile(OpenFile* source, uint64_t limit, std::string* bytes);
-
-// A file name as the settings give it.
-struct FileName {
-  std::string name;
-  bool cut = false;  // its line was longer than the lookup reads: unusable
-};
-
-// The value of `key`, or `fallback` when the settings do not give it.
-FileName fileNameFromSettings(SettingsFile* settings, std::string_view key,
-                              std::string_view fallback);
 
 // Where the areas of a run come from, as the run's plan chooses.
 struct InputChoice {

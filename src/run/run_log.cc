@@ -43,9 +43,9 @@ std::string fileOfTheRun(Env* env, const std::string& log, const std::vector<Ear
   }
   for (const PlannedFile& planned : outputs) {
     OutputPlace output;
-    if (!planned.off && env->inspectOutput(planned.name.name, &output).ok() &&
+    if (!planned.off && env->inspectOutput(planned.name.text, &output).ok() &&
         output.path == place.path) {
-      return planned.name.name;
+      return planned.name.text;
     }
   }
   return "";
@@ -57,12 +57,12 @@ Status appendRunLog(Env* env, const FileName& log, const RunLogEntry& entry,
                     const std::vector<EarlierFile>& earlier,
                     const std::vector<PlannedFile>& outputs) {
   if (log.cut) return Status::failure(nameTooLongReason());
-  std::string clash = fileOfTheRun(env, log.name, earlier, outputs);
+  std::string clash = fileOfTheRun(env, log.text, earlier, outputs);
   if (!clash.empty()) return Status::failure("is the same file as " + clash);
   std::string prefix = env->localTimeStamp() + " plovix[";
   appendDecimal(&prefix, env->processId());
   prefix.append("]: ");
-  return env->appendToFile(log.name, runLogText(entry, prefix));
+  return env->appendToFile(log.text, runLogText(entry, prefix));
 }
 
 std::string_view outcomeWord(const StagedOutput& output) {

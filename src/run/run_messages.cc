@@ -16,7 +16,7 @@ void showInputFailure(const RunPreparation& preparation, const InputFile& input,
     console::showReason(console, input.status.where(""), input.status.reason());
     return;
   }
-  const std::string& name = preparation.plan().input.name.name;
+  const std::string& name = preparation.plan().input.name.text;
   console::showInputError(console, name, language);
   console::showReason(console, name, input.status.reason());
 }
@@ -45,7 +45,7 @@ void showPreparationFailure(RunPreparation* preparation, OutputLine* console, La
     }
     console::showReason(console, settingsName, preparation->settingsStatus().reason());
   } else if (!preparation->logPlace().ok()) {
-    console::showReason(console, preparation->logFile().name, preparation->logPlace().reason());
+    console::showReason(console, preparation->logFile().text, preparation->logPlace().reason());
   } else if (preparation->lock().outcome == LockOutcome::kBusy) {
     std::string reason = "another run writing here held its lock for ";
     appendDecimal(&reason, kLockWaitSeconds);

@@ -4,17 +4,17 @@
 
 namespace plovix {
 
-RunPlan makeRunPlan(SettingsFile* settings) {
+RunPlan makeRunPlan(const RunSettings& settings) {
   RunPlan plan;
   bool inputGiven = false;
   for (const PlanEntry& entry : kPlanEntries) {
-    const SettingsKey& key = settingsKey(entry.key);
-    bool given = settings->findValue(key.name);
+    const FileSetting& setting = settings.file(entry.key);
+    bool given = setting.given;
     // A file without a default is used only when the settings name it.
-    if (key.fallback.empty() && !given) continue;
-    PlannedFile file{&entry, fileNameFromSettings(settings, key.name, key.fallback)};
+    if (settingsKey(entry.key).fallback.empty() && !given) continue;
+    PlannedFile file{&entry, setting.name};
     if (!isInput(entry)) {
-      file.off = !file.name.cut && equalsFolded(file.name.name, kOutputOffName);
+      file.off = !file.name.cut && equalsFolded(file.name.text, kOutputOffName);
       plan.outputs.push_back(file);
     } else if (plan.input.entry == nullptr || given) {
       // A named input wins over the default one.
@@ -24,6 +24,10 @@ RunPlan makeRunPlan(SettingsFile* settings) {
     }
   }
   return plan;
+}
+
+bool namesConsole(const FileName& name) {
+  return !name.cut && equalsFolded(name.text, kConsoleName);
 }
 
 bool RunPlan::writes(StatusFile which) const {

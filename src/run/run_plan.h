@@ -5,9 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "run/run_files.h"
+#include "run/run_settings.h"
 #include "run/settings_keys.h"
-#include "settings/settings_file.h"
 
 namespace plovix {
 
@@ -96,6 +95,11 @@ constexpr const PlanEntry& planEntry(StatusFile which) {
 
 // The name that turns an output off, in any case.
 constexpr std::string_view kOutputOffName = "none";
+// The name of the console device, in any case: the terminal, not a file.
+constexpr std::string_view kConsoleName = "con";
+
+// Whether `name` names the console device.
+bool namesConsole(const FileName& name);
 
 // One file of a run with the name the settings give it.
 struct PlannedFile {
@@ -114,8 +118,8 @@ struct RunPlan {
   bool writes(StatusFile which) const;
 };
 
-// The plan of a run with `settings`.
-RunPlan makeRunPlan(SettingsFile* settings);
+// The plan of a run with the settings `settings`.
+RunPlan makeRunPlan(const RunSettings& settings);
 
 }  // namespace plovix
 

@@ -3,8 +3,6 @@
 #include <utility>
 
 #include "output/ng_division.h"
-#include "run/run_log.h"
-#include "text/text_match.h"
 
 namespace plovix {
 
@@ -17,14 +15,18 @@ bool RunPreparation::prepare(const std::string& settingsName, PreparationObserve
   bool ready = true;
   auto goOn = [&](bool ok) {
     ready = ready && ok;
-    return ok || mode_ == PreparationMode::kRehearsal;
+    return ok || mode_ != PreparationMode::kRun;
   };
   if (!goOn(runSettings_.division.problem.ok())) return false;
-  plan_ = makeRunPlan(settings_.get());
+  plan_ = makeRunPlan(runSettings_);
   if (!goOn(checkLogPlace())) return false;
   bool inputOpen = openInput();
   if (inputOpen && observer != nullptr) observer->inputOpened();
   if (!goOn(inputOpen)) return false;
+  if (mode_ == PreparationMode::kListFiles) {
+    inspectOutputs();
+    return ready;
+  }
   if (!goOn(lockOutputs())) return false;
   if (!goOn(openOutputs(observer))) return false;
   stageOutputs();
@@ -42,7 +44,7 @@ bool RunPreparation::readSettings(const std::string& name) {
   settings_ = std::move(copy.settings);
   settingsFile_ = std::move(copy.file);
   plovix::readRunSettings(settings_.get(), &runSettings_);
-  logFile_ = fileNameFromSettings(settings_.get(), kLogFileKey, "");
+  logFile_ = runSettings_.file(Key::kLogFile).name;
   return true;
 }
 
@@ -50,9 +52,9 @@ bool RunPreparation::readSettings(const std::string& name) {
 // through the place that refuses it; every other trouble with the log is
 // told at the end and changes nothing else.
 bool RunPreparation::checkLogPlace() {
-  if (logFile_.name.empty() || logFile_.cut) return true;
+  if (logFile_.text.empty() || logFile_.cut) return true;
   OutputPlace place;
-  Status inspected = env_->inspectOutput(logFile_.name, &place);
+  Status inspected = env_->inspectOutput(logFile_.text, &place);
   if (inspected.untrusted()) logPlace_ = inspected;
   return logPlace_.ok();
 }
@@ -65,8 +67,8 @@ bool RunPreparation::lockOutputs() {
   std::vector<std::string> folders;
   for (const PlannedFile& planned : plan_.outputs) {
     OutputPlace place;
-    if (planned.off || planned.name.cut || equalsFolded(planned.name.name, "con") ||
-        !env_->inspectOutput(planned.name.name, &place).ok() ||
+    if (planned.off || planned.name.cut || namesConsole(planned.name) ||
+        !env_->inspectOutput(planned.name.text, &place).ok() ||
         place.kind == OutputPlace::Kind::kStream) {
       continue;
     }
@@ -119,10 +121,10 @@ bool RunPreparation::openOutputs(PreparationObserver* observer) {
 bool RunPreparation::openOutput(const PlannedFile& planned, PreparedOutput* output) {
   const FileName& name = planned.name;
   output->entry = planned.entry;
-  output->file.name = name.name;
+  output->file.name = name.text;
   output->off = planned.off;
   if (planned.off) return true;
-  output->terminal = !name.cut && equalsFolded(name.name, "con");
+  output->terminal = namesConsole(name);
   if (output->terminal) {
     // The console device; without a controlling terminal (cron), or in a
     // quiet run, what would have gone there is dropped.
@@ -131,7 +133,7 @@ bool RunPreparation::openOutput(const PlannedFile& planned, PreparedOutput* outp
     bool rehearsal = mode_ == PreparationMode::kRehearsal;
     output->opened = name.cut
                          ? Status::failure(nameTooLongReason())
-                         : plovix::openOutput(env_, name.name, earlier_, rehearsal, &output->file);
+                         : plovix::openOutput(env_, name.text, earlier_, rehearsal, &output->file);
     if (!output->opened.ok()) return false;
     earlier_.push_back(earlierFileOf(output->file));
   }
@@ -156,6 +158,21 @@ void RunPreparation::readOldContent(PreparedOutput* output) {
   } else if (output->entry->which == StatusFile::kNumberFile) {
     oldNumbers_ = readOldNumberFile(env_, file.name, keptIdentity(file.place));
     output->oldRead = oldNumbers_.status;
+  }
+}
+
+void RunPreparation::inspectOutputs() {
+  outputs_.reserve(plan_.outputs.size());
+  for (const PlannedFile& planned : plan_.outputs) {
+    outputs_.emplace_back();
+    PreparedOutput& output = outputs_.back();
+    output.entry = planned.entry;
+    output.file.name = planned.name.text;
+    output.off = planned.off;
+    output.terminal = namesConsole(planned.name);
+    if (output.off || output.terminal) continue;
+    output.opened = planned.name.cut ? Status::failure(nameTooLongReason())
+                                     : env_->inspectOutput(planned.name.text, &output.file.place);
   }
 }
 
@@ -184,9 +201,6 @@ Status RunPreparation::oldContentUnchanged(const PreparedOutput& output) const {
   return Status::failure(std::string(kAreasFileChangedReason));
 }
 
-void RunPreparation::settleRunSettings() {
-  runSettings_.ng.division = ngAreasDivisionKey(oldAreas_, runSettings_.ng.division);
-  runSettings_.numbers = oldNumbers_.numbers.get();
-}
+void RunPreparation::settleRunSettings() { runSettings_.numbers = oldNumbers_.numbers.get(); }
 
 }  // namespace plovix

@@ -29,6 +29,9 @@ enum class PreparationMode {
   // --check: takes the lock only if it is free, goes on past every failure
   // so that all of them can be told, removes nothing and writes nothing.
   kRehearsal,
+  // --list-files: finds the files a run would read and the places of those
+  // it would write, and opens no output.
+  kListFiles,
 };
 
 // One planned output as the preparation left it.
@@ -136,8 +139,9 @@ class RunPreparation {
   // Stages every open file, once every file is open, so that a mistyped
   // name never costs another output anything.
   void stageOutputs();
-  // Gives the run's settings what only the opened files tell: the areas
-  // file's own division key and the numbers kept in the number file.
+  // Finds what stands at each output's name, for the list of a run's files.
+  void inspectOutputs();
+  // Gives the run what only the opened number file tells: the numbers kept.
   void settleRunSettings();
 
   Env* env_;

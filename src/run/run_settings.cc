@@ -1,6 +1,7 @@
 #include "run/run_settings.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "output/ng_area_types.h"
@@ -24,6 +25,16 @@ T parsedValue(SettingsFile* settings, Key key, std::optional<T> (*parse)(std::st
 }  // namespace
 
 void readRunSettings(SettingsFile* settings, RunSettings* run) {
+  run->files.assign(std::size(kSettingsKeys), FileSetting());
+  for (const SettingsKey& key : kSettingsKeys) {
+    if (key.kind != KeyKind::kFile) continue;
+    FileSetting& file = run->files[static_cast<size_t>(key.id)];
+    file.given = settings->findValue(key.name);
+    file.name.text = file.given ? settings->value() : std::string(key.fallback);
+    file.name.cut = file.given && settings->valueCut();
+  }
+  run->skip = &keyIndex(settings, Key::kSkip);
+  run->priv = &keyIndex(settings, Key::kPriv);
   run->defaultPriv = keyValue(settings, Key::kDefaultPriv);
   run->colours.bordercol = keyValue(settings, Key::kBorderCol);
   run->colours.textcol = keyValue(settings, Key::kTextCol);

@@ -5,19 +5,40 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "output/area_numbers.h"
 #include "output/colour_settings.h"
 #include "output/language.h"
 #include "output/toml_area_writer.h"
 #include "run/ng_areas_file.h"
+#include "run/settings_keys.h"
 #include "settings/settings_file.h"
 #include "text/output_line.h"
 
 namespace plovix {
 
-// The values of the settings file, each read and parsed once per run.
+// A file name as the settings give it.
+struct FileName {
+  std::string text;
+  bool cut = false;  // its line was longer than the lookup reads: unusable
+};
+
+// A file key as the settings give it.
+struct FileSetting {
+  FileName name;       // the key's value, else its fallback
+  bool given = false;  // the settings give the key
+};
+
+// The values of the settings file, each read and parsed once per run: the
+// one way a setting reaches the run.
 struct RunSettings {
+  // The file keys, by Key; the other entries stay empty.
+  std::vector<FileSetting> files;
+  // The SKIP and Priv lists, read once, which every area is tested against;
+  // they live as long as the settings file they were read from.
+  const TagRuleIndex* skip = nullptr;
+  const TagRuleIndex* priv = nullptr;
   std::string defaultPriv;  // access level when no Priv line matches
   ColourSettings colours;
   int32_t firstNumber = 0;                // AreaNumber of the first converted area
@@ -31,6 +52,9 @@ struct RunSettings {
   // The numbers that stay, read from the number file; null without one:
   // then the areas are counted from firstNumber.
   AreaNumbers* numbers = nullptr;
+
+  // The file key `key` as the settings give it.
+  const FileSetting& file(Key key) const { return files[static_cast<size_t>(key)]; }
 };
 
 // Reads every value key of the table of keys (and the ngpath and ngtypes

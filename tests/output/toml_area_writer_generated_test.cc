@@ -108,7 +108,7 @@ TEST(TomlAreaWriterGenerated, NamesDescriptionsAndTypesAgreeWithThePlainRules) {
     CaptureSink sink;
     OutputLine out(&sink, Rendering::kRaw, LineEnd::kLf);
     TomlAreaWriter writer(&out, &run.ng);
-    convertAreas(&settings, &reader, run, {&writer});
+    convertAreas(&reader, run, {&writer});
 
     std::vector<ReferenceNgArea> expected =
         referenceNgAreas(settingsText, referenceAreas(settingsText, input), "tick");

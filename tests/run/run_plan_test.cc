@@ -46,12 +46,14 @@ TEST(RunPlan, NamesTheInputAndTheOutputsTheSettingsAskFor) {
   };
   for (const Case& c : cases) {
     SettingsFile settings(c.settings);
-    RunPlan plan = makeRunPlan(&settings);
+    RunSettings run;
+    readRunSettings(&settings, &run);
+    RunPlan plan = makeRunPlan(run);
     ASSERT_NE(plan.input.entry, nullptr) << c.name;
-    EXPECT_EQ(plan.input.name.name, c.input) << c.name;
+    EXPECT_EQ(plan.input.name.text, c.input) << c.name;
     EXPECT_EQ(plan.bothInputs, c.bothInputs) << c.name;
     Names outputs;
-    for (const PlannedFile& file : plan.outputs) outputs.push_back(file.name.name);
+    for (const PlannedFile& file : plan.outputs) outputs.push_back(file.name.text);
     EXPECT_EQ(outputs, c.outputs) << c.name;
   }
 }

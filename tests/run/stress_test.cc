@@ -121,7 +121,7 @@ void convert(std::string settingsBytes, std::string ttickBytes, Outputs* outputs
   ControlFileWriter controlFile(&controlOut, run.uploadPath);
   AsciiListWriter asciiList(&asciiOut);
   MeccaListWriter meccaList(&meccaOut, &run.colours);
-  convertAreas(&settings, &reader, run, {&controlFile, &asciiList, &meccaList});
+  convertAreas(&reader, run, {&controlFile, &asciiList, &meccaList});
 }
 
 constexpr const char* kSettings =
