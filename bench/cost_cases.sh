@@ -7,7 +7,9 @@
 #               of 2,500,000 lines, for linearity)
 #   check       --check with 300,000 SKIP and Priv lines and 200,000 areas:
 #               within 3 × the run's wall time or 2 s, whichever is larger
-#   groups      20,000 AreaGroup lines × 20,000 FileArea lines: under 5 s
+#               (and a quarter of both, for linearity)
+#   groups      20,000 AreaGroup lines × 20,000 FileArea lines: under 5 s (and
+#               5,000 × 5,000, for linearity)
 #   memory      1,000,000 areas with every output of a revival setup, merged
 #               into an areas.toml of as many areas
 #   husky       three Husky inputs whose cost once grew faster than their size
@@ -136,25 +138,38 @@ cost_numberfile() {
 }
 
 cost_check() {
-  section "--check with 300,000 SKIP and Priv lines and 200,000 areas"
-  local run_wall
-  inputs rules 300000 rules
-  measure "run" "$work/rules" "$plovix" -q rules.cfg
-  run_wall=$med_wall
-  measure "--check" "$work/rules" "$plovix" --check rules.cfg
+  section "--check with 300,000 SKIP and Priv lines and 200,000 areas (and a quarter of both)"
+  local rules run_wall cpus=()
+  for rules in 75000 300000; do
+    inputs rules "$rules" "rules$rules"
+    measure "$rules rules, run" "$work/rules$rules" "$plovix" -q rules.cfg
+    run_wall=$med_wall
+    measure "$rules rules, --check" "$work/rules$rules" "$plovix" --check rules.cfg
+    cpus+=("$med_cpu")
+    rm -rf "$work/rules$rules"
+  done
   bound "--check wall s (3 × the run or 2 s)" "$med_wall" \
     "$(awk -v r="$run_wall" 'BEGIN { l = 3 * r; if (l < 2) l = 2; printf "%.4f", l }')"
-  rm -rf "$work/rules"
+  linear "${cpus[1]}" "${cpus[0]}"
 }
 
 cost_groups() {
-  section "20,000 AreaGroup lines × 20,000 FileArea lines"
-  inputs groups 20000 groups
-  measure "run" "$work/groups" "$plovix" -q groups.cfg
-  bound "wall s" "$med_wall" 5
-  measure "--check" "$work/groups" "$plovix" --check groups.cfg
-  bound "wall s" "$med_wall" 5
-  rm -rf "$work/groups"
+  section "20,000 AreaGroup lines × 20,000 FileArea lines (and 5,000 × 5,000)"
+  local groups mode cpus=()
+  for groups in 5000 20000; do
+    inputs groups "$groups" "groups$groups"
+    for mode in run --check; do
+      if [ "$mode" = run ]; then
+        measure "$groups groups and areas, run" "$work/groups$groups" "$plovix" -q groups.cfg
+        cpus+=("$med_cpu")
+      else
+        measure "$groups groups and areas, --check" "$work/groups$groups" "$plovix" --check groups.cfg
+      fi
+      [ "$groups" = 5000 ] || bound "wall s" "$med_wall" 5
+    done
+    rm -rf "$work/groups$groups"
+  done
+  linear "${cpus[1]}" "${cpus[0]}"
 }
 
 cost_memory() {

@@ -13,10 +13,10 @@ plovix.cfg, husky/ and husky.cfg):
   numberfile N     a number file of N lines (numbers.old): years of areas a
                    hub made and took away again, the 1,000 areas of the input
                    among them, ten of them new; numbers.cfg
-  rules N          N SKIP and Priv lines of a sysop's script over a 200,000-
-                   area input: a Priv line for every area, prefix lines before
-                   them that hide many, SKIP lines for areas long gone;
-                   rules.cfg
+  rules N          N SKIP and Priv lines of a sysop's script over an input
+                   of 2N/3 areas: a Priv line for every area, prefix lines
+                   before them that hide many, SKIP lines for areas long
+                   gone; rules.cfg
   groups N         N AreaGroup lines, one for each of N FileArea lines (a
                    script made a group of every area of the hub's list, in
                    the list's order), a tenth of them with AreaGroupDefaults;
@@ -132,7 +132,7 @@ def case_numberfile(directory, lines):
 
 
 def case_rules(directory, rules):
-    tags = ordinary(directory, 200000)
+    tags = ordinary(directory, rules * 2 // 3)
     rng = random.Random(SEED)
     fill = generate_inputs.LETTERS + generate_inputs.DIGITS
     levels = generate_inputs.LEVELS
