@@ -10,13 +10,11 @@ if(PLOVIX_BENCH)
   endforeach()
 endif()
 
-# The input and output floor that bench/floor_compare.sh times the program
-# against, and the timer both whole-run benchmarks run them under. They need
-# nothing beyond the compiler and build in a moment, so they are on by
-# default and the sanitizer build checks them too.
-option(PLOVIX_BENCH_FLOOR "Build the input and output floor of the whole-run benchmark" ON)
+# The timer the whole-run benchmarks (bench/whole_run.sh, bench/cost_cases.sh)
+# run the program under. It needs nothing beyond the compiler and builds in a
+# moment, so it is on by default and the sanitizer build checks it too.
+option(PLOVIX_BENCH_TIMER "Build the timer of the whole-run benchmarks" ON)
 
-if(PLOVIX_BENCH_FLOOR)
-  add_executable(plovix_io_floor ${PROJECT_SOURCE_DIR}/bench/io_floor.cc)
+if(PLOVIX_BENCH_TIMER)
   add_executable(plovix_time_child ${PROJECT_SOURCE_DIR}/bench/time_child.cc)
 endif()
