@@ -124,8 +124,7 @@ void AreaFindings::noteDescriptionCut(const AreaDefinition& area, const LineRest
   add(Severity::kNote, message + quoted(cut.start, rendering_));
 }
 
-void AreaFindings::noteTagsGivenAgain(SettingsFile* settings, AreaReader* reader,
-                                      const RunSettings& run) {
+void AreaFindings::noteTagsGivenAgain(AreaReader* reader, const RunSettings& run) {
   repeated_ = tagHashes_.repeated();
   if (repeated_.empty() || !reader->rewind()) return;
   // The second look gives no numbers: a number file would count them twice.

@@ -43,7 +43,7 @@ class AreaFindings : public AreaVisitor, public PassedLineListener {
   // while the areas are gone through; when two agree, `reader` is read again
   // (as a run reads it, with the rules of `settings` and `run`) for the
   // tags of those hashes alone.
-  void noteTagsGivenAgain(SettingsFile* settings, AreaReader* reader, const RunSettings& run);
+  void noteTagsGivenAgain(AreaReader* reader, const RunSettings& run);
 
   size_t areaLines() const { return converted_ + skipped_; }
   size_t converted() const { return converted_; }

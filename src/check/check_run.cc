@@ -171,7 +171,7 @@ std::unique_ptr<AreaFindings> DryRun::goThroughAreas() {
   reader->tellPassedLines(areas.get());
   convertAreas(reader, run, sinks, areas.get());
   areas->noteIdleRules();
-  areas->noteTagsGivenAgain(preparation_.settings(), reader, run);
+  areas->noteTagsGivenAgain(reader, run);
   reader->tellPassedLines(nullptr);
   flushOutputs();
   checkCopyRoom();
