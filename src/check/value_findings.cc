@@ -77,20 +77,17 @@ void checkAreaTypes(const std::string& name, std::string_view value, Rendering r
   }
 }
 
-// An ngdescwidth the run does not take: it cuts to the default width.
-std::string widthMessage(const std::string& name, std::string_view value, Rendering rendering) {
-  std::string message = name + " " + quoted(value, rendering) +
-                        " is not a whole number from 20 to 200; a run cuts descriptions to ";
-  appendDecimal(&message, static_cast<int64_t>(kDefaultNgDescriptionWidth));
-  return message + " bytes";
-}
-
 }  // namespace
 
 std::vector<std::string> valueMistakes(const SettingsKey& key, std::string_view value,
                                        Rendering rendering) {
   std::vector<std::string> messages;
   std::string name(key.name);
+  // A value outside the key's domain is read as its fallback.
+  if (!inDomain(key, value)) {
+    messages.push_back(name + " " + quoted(value, rendering) + " is " + domainText(key) +
+                       "; a run takes \"" + std::string(key.fallback) + "\"");
+  }
   switch (key.check) {
     case ValueCheck::kNone:
       break;
@@ -100,26 +97,8 @@ std::vector<std::string> valueMistakes(const SettingsKey& key, std::string_view 
     case ValueCheck::kFirstNumber:
       checkFirstNumber(name, value, rendering, &messages);
       break;
-    case ValueCheck::kLineEnd:
-      if (parseLineEnd(value)) break;
-      messages.push_back(name + " " + quoted(value, rendering) +
-                         " is neither \"crlf\" nor \"lf\"; a run ends the lines with CR LF");
-      break;
-    case ValueCheck::kNgName:
-      if (parseNgName(value)) break;
-      messages.push_back(name + " " + quoted(value, rendering) +
-                         " is neither \"number\" nor \"tag\"; a run names the areas by number");
-      break;
-    case ValueCheck::kNgDescWidth:
-      if (!parseNgDescWidth(value)) messages.push_back(widthMessage(name, value, rendering));
-      break;
     case ValueCheck::kAreaTypes:
       checkAreaTypes(name, value, rendering, &messages);
-      break;
-    case ValueCheck::kLanguage:
-      if (parseLanguage(value)) break;
-      messages.push_back(name + " " + quoted(value, rendering) +
-                         " is neither \"de\" nor \"en\"; a run writes German");
       break;
     case ValueCheck::kLevel:
       if (value.empty() || !isSpaceByte(static_cast<unsigned char>(value.back()))) break;

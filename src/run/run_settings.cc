@@ -14,13 +14,28 @@ namespace plovix {
 
 namespace {
 
-// The value of `key` as `parse` reads it; the key's fallback where the
-// settings do not give the key or give what `parse` refuses.
-template <typename T>
-T parsedValue(SettingsFile* settings, Key key, std::optional<T> (*parse)(std::string_view)) {
-  std::optional<T> value = parse(keyValue(settings, key));
-  return value ? *value : *parse(settingsKey(key).fallback);
+// The place among the choices of `key` of its value, else of its fallback.
+size_t chosen(SettingsFile* settings, Key key) {
+  const SettingsKey& row = settingsKey(key);
+  std::optional<size_t> value = chosenValue(row, keyValue(settings, key));
+  return value ? *value : *chosenValue(row, row.fallback);
 }
+
+// The number of the range key `key`, else its fallback.
+int64_t ranged(SettingsFile* settings, Key key) {
+  const SettingsKey& row = settingsKey(key);
+  std::optional<int64_t> value = rangeValue(row, keyValue(settings, key));
+  return value ? *value : *rangeValue(row, row.fallback);
+}
+
+// What each choice of lineend, language and ngname stands for, in the
+// order of their choices.
+constexpr LineEnd kLineEnds[] = {LineEnd::kCrLf, LineEnd::kLf};
+constexpr Language kLanguages[] = {Language::kGerman, Language::kEnglish};
+constexpr NgNaming kNamings[] = {NgNaming::kNumber, NgNaming::kTag};
+static_assert(std::size(kLineEnds) == std::size(kLineEndChoices), "a line end per choice");
+static_assert(std::size(kLanguages) == std::size(kLanguageChoices), "a language per choice");
+static_assert(std::size(kNamings) == std::size(kNgNameChoices), "a naming per choice");
 
 }  // namespace
 
@@ -50,8 +65,8 @@ void readRunSettings(SettingsFile* settings, RunSettings* run) {
   run->division = readNgDivision(settings);
   run->ng.division = run->division.key;
   run->ng.divisionDescription = run->division.description;
-  run->ng.naming = parsedValue(settings, Key::kNgName, parseNgName);
-  run->ng.descriptionWidth = parsedValue(settings, Key::kNgDescWidth, parseNgDescWidth);
+  run->ng.naming = kNamings[chosen(settings, Key::kNgName)];
+  run->ng.descriptionWidth = static_cast<size_t>(ranged(settings, Key::kNgDescWidth));
   run->ng.typesRules.clear();
   for (const TagRule& rule : keyRules(settings, Key::kNgTypes)) {
     run->ng.typesRules.push_back(NgTypesRule{rule.pattern, ngAreaTypes(rule.value)});
@@ -59,8 +74,8 @@ void readRunSettings(SettingsFile* settings, RunSettings* run) {
   run->uploadPath = keyValue(settings, Key::kUploadPath);
   // Blanks an editor left after the path would end up inside the BBS's path.
   run->uploadPath.resize(withoutEndBlanks(run->uploadPath).size());
-  run->language = parsedValue(settings, Key::kLanguage, parseLanguage);
-  run->lineEnd = parsedValue(settings, Key::kLineEnd, parseLineEnd);
+  run->language = kLanguages[chosen(settings, Key::kLanguage)];
+  run->lineEnd = kLineEnds[chosen(settings, Key::kLineEnd)];
 }
 
 std::string_view withoutEndBlanks(std::string_view text) {
@@ -68,33 +83,6 @@ std::string_view withoutEndBlanks(std::string_view text) {
     text.remove_suffix(1);
   }
   return text;
-}
-
-std::optional<LineEnd> parseLineEnd(std::string_view text) {
-  text = withoutEndBlanks(text);
-  if (equalsFolded(text, "crlf")) return LineEnd::kCrLf;
-  if (equalsFolded(text, "lf")) return LineEnd::kLf;
-  return std::nullopt;
-}
-
-std::optional<NgNaming> parseNgName(std::string_view text) {
-  text = withoutEndBlanks(text);
-  if (equalsFolded(text, "number")) return NgNaming::kNumber;
-  if (equalsFolded(text, "tag")) return NgNaming::kTag;
-  return std::nullopt;
-}
-
-std::optional<size_t> parseNgDescWidth(std::string_view text) {
-  text = withoutEndBlanks(text);
-  if (text.empty()) return std::nullopt;
-  size_t width = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    // Capped past the range, so that no digit string can overflow.
-    width = std::min<size_t>(width * 10 + static_cast<size_t>(c - '0'), kMaxNgDescriptionWidth + 1);
-  }
-  if (width < kMinNgDescriptionWidth || width > kMaxNgDescriptionWidth) return std::nullopt;
-  return width;
 }
 
 int32_t parseFirstNumber(std::string_view text) {

@@ -62,19 +62,7 @@ struct RunSettings {
 // or gives what the run cannot take.
 void readRunSettings(SettingsFile* settings, RunSettings* run);
 
-// The lineend text as a line end: "crlf" or "lf" in any case, trailing
-// blanks ignored; nullopt for anything else.
-std::optional<LineEnd> parseLineEnd(std::string_view text);
-
-// The ngname text as a way of naming: "number" or "tag" in any case,
-// trailing blanks ignored; nullopt for anything else.
-std::optional<NgNaming> parseNgName(std::string_view text);
-
-// The ngdescwidth text as a width: decimal digits, trailing blanks ignored,
-// from kMinNgDescriptionWidth to kMaxNgDescriptionWidth; nullopt otherwise.
-std::optional<size_t> parseNgDescWidth(std::string_view text);
-
-// `text` without the blanks at its end.
+// `text` without the space bytes at its end.
 std::string_view withoutEndBlanks(std::string_view text);
 
 // The firstnr text as a number: blanks skipped, an optional sign, then

@@ -2,6 +2,9 @@
 #define PLOVIX_RUN_SETTINGS_KEYS_H_
 
 #include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,34 +52,61 @@ enum class KeyKind {
   kRule,   // any number of lines, each a pattern, perhaps with a value after it
 };
 
-// Which of --check's tests a key's value gets.
+// Which of --check's tests a key's value gets beyond its domain.
 enum class ValueCheck {
   kNone,
   kLevel,        // an access level: the MECCA list's guard, blanks at its end
   kColour,       // MECCA colour words
   kFirstNumber,  // a whole number within 32 bits
-  kLineEnd,      // "crlf" or "lf"
-  kLanguage,     // "de" or "en"
-  kNgName,       // "number" or "tag"
-  kNgDescWidth,  // a width the revival's file can take
   kAreaTypes,    // the revival's area types
 };
 
-// One key of the settings file: the one place of its name and default.
+// The values a key takes; a value outside is read as the key's fallback.
+// Blanks, tabs and the other space bytes around a value are no part of it.
+struct ValueDomain {
+  enum class Kind {
+    kAny,     // any text
+    kChoice,  // one of `choices`, A to Z in any case
+    kRange,   // a whole number in ASCII digits (leading zeros allowed) from min to max
+  };
+  Kind kind = Kind::kAny;
+  const std::string_view* choices = nullptr;
+  size_t choiceCount = 0;
+  int64_t min = 0;
+  int64_t max = 0;
+};
+
+// The choices of the keys that take one word of a few.
+inline constexpr std::string_view kLineEndChoices[] = {"crlf", "lf"};
+inline constexpr std::string_view kLanguageChoices[] = {"de", "en"};
+inline constexpr std::string_view kNgNameChoices[] = {"number", "tag"};
+
+constexpr ValueDomain choiceOf(const std::string_view* choices, size_t count) {
+  return ValueDomain{ValueDomain::Kind::kChoice, choices, count, 0, 0};
+}
+constexpr ValueDomain rangeOf(int64_t min, int64_t max) {
+  return ValueDomain{ValueDomain::Kind::kRange, nullptr, 0, min, max};
+}
+
+// One key of the settings file: the one place of its name, its values, its
+// default and its help.
 struct SettingsKey {
   Key id;
   std::string_view name;  // as the sysop writes it; lookups fold A to Z
   KeyKind kind;
-  // What a run takes when the settings do not give the key; empty: a file
-  // key is then not used, a rule has no line.
+  // What a run takes when the settings do not give the key (or give a value
+  // outside its domain); empty: a file key is then not used, a rule has no
+  // line.
   std::string_view fallback;
-  std::string_view argument;  // in --help, after the name
+  // In --help, after the name; empty for a key of choices: the choices.
+  std::string_view argument;
   // In --help, before the default; a line feed goes on in the text column.
   std::string_view help;
   // In --help, in brackets, where it is not the fallback; empty: the
   // fallback, or "none" without one.
   std::string_view helpDefault;
   ValueCheck check;
+  ValueDomain domain = {};
   // Of a rule: which part of its line is the pattern, and what the rest
   // after a one-word pattern is called in --check's findings.
   PatternKind pattern = PatternKind::kWord;
@@ -116,18 +146,43 @@ inline constexpr SettingsKey kSettingsKeys[] = {
      ValueCheck::kFirstNumber},
     {Key::kUploadPath, "uploadpath", KeyKind::kValue, "d:\\max\\file\\uncheck", "PATH",
      "Upload line of every control-file block\n", "", ValueCheck::kNone},
-    {Key::kLineEnd, "lineend", KeyKind::kValue, "crlf", "crlf|lf",
-     "line ends of the control file and the lists", "", ValueCheck::kLineEnd},
-    {Key::kLanguage, "language", KeyKind::kValue, "de", "de|en",
-     "language of the console texts and the lists'\nheadings and footer", "",
-     ValueCheck::kLanguage},
-    {Key::kSkip, "SKIP", KeyKind::kRule, "", "PATTERN", "leave out areas whose tag matches", "",
-     ValueCheck::kNone, PatternKind::kRest},
-    {Key::kPriv, "Priv", KeyKind::kRule, "", "PATTERN LEVEL",
-     "level of matching areas, first match wins", "", ValueCheck::kLevel, PatternKind::kWord,
+    {Key::kLineEnd, "lineend", KeyKind::kValue, "crlf", "",
+     "line ends of the control file and the lists", "", ValueCheck::kNone,
+     choiceOf(kLineEndChoices, std::size(kLineEndChoices))},
+    {Key::kLanguage, "language", KeyKind::kValue, "de", "",
+     "language of the console texts and the lists'\nheadings and footer", "", ValueCheck::kNone,
+     choiceOf(kLanguageChoices, std::size(kLanguageChoices))},
+    {Key::kSkip,
+     "SKIP",
+     KeyKind::kRule,
+     "",
+     "PATTERN",
+     "leave out areas whose tag matches",
+     "",
+     ValueCheck::kNone,
+     {},
+     PatternKind::kRest},
+    {Key::kPriv,
+     "Priv",
+     KeyKind::kRule,
+     "",
+     "PATTERN LEVEL",
+     "level of matching areas, first match wins",
+     "",
+     ValueCheck::kLevel,
+     {},
+     PatternKind::kWord,
      "level"},
-    {Key::kNgPath, "ngpath", KeyKind::kRule, "", "PATTERN PATH",
-     "download path in areas.toml, first match wins", "", ValueCheck::kNone, PatternKind::kWord,
+    {Key::kNgPath,
+     "ngpath",
+     KeyKind::kRule,
+     "",
+     "PATTERN PATH",
+     "download path in areas.toml, first match wins",
+     "",
+     ValueCheck::kNone,
+     {},
+     PatternKind::kWord,
      "replacement"},
     {Key::kNgUpload, "ngupload", KeyKind::kValue, kDefaultNgUpload, "PATH",
      "upload path in areas.toml", "", ValueCheck::kNone},
@@ -135,13 +190,22 @@ inline constexpr SettingsKey kSettingsKeys[] = {
     // division's description the rest.
     {Key::kNgDivision, "ngdivision", KeyKind::kValue, kDefaultNgDivision, "KEY [TEXT]",
      "division of Plovix's areas in areas.toml\n", "", ValueCheck::kNone},
-    {Key::kNgName, "ngname", KeyKind::kValue, "number", "number|tag",
-     "names of Plovix's areas in areas.toml", "", ValueCheck::kNgName},
+    {Key::kNgName, "ngname", KeyKind::kValue, "number", "", "names of Plovix's areas in areas.toml",
+     "", ValueCheck::kNone, choiceOf(kNgNameChoices, std::size(kNgNameChoices))},
     {Key::kNgDescWidth, "ngdescwidth", KeyKind::kValue, kDefaultNgDescWidthText, "N",
-     "bytes of a description in areas.toml, 20-200", "", ValueCheck::kNgDescWidth},
-    {Key::kNgTypes, "ngtypes", KeyKind::kRule, "", "PATTERN TYPE...",
-     "types of matching areas in areas.toml, first\nmatch wins", "", ValueCheck::kAreaTypes,
-     PatternKind::kWord, "type"},
+     "bytes of a description in areas.toml", "", ValueCheck::kNone,
+     rangeOf(kMinNgDescriptionWidth, kMaxNgDescriptionWidth)},
+    {Key::kNgTypes,
+     "ngtypes",
+     KeyKind::kRule,
+     "",
+     "PATTERN TYPE...",
+     "types of matching areas in areas.toml, first\nmatch wins",
+     "",
+     ValueCheck::kAreaTypes,
+     {},
+     PatternKind::kWord,
+     "type"},
     {Key::kLogFile, "logfile", KeyKind::kFile, "", "PATH",
      "append one line per run (UTF-8) to PATH", "", ValueCheck::kNone},
 };
@@ -167,8 +231,23 @@ const TagRuleIndex& keyIndex(SettingsFile* settings, Key key);
 const SettingsKey* findSettingsKey(std::string_view word);
 
 // The --help lines of `key`: "  NAME ARGUMENT", its text from the text
-// column on, and its default in brackets.
+// column on, its range where it has one, and its default in brackets.
 std::vector<std::string> keyHelpLines(const SettingsKey& key);
+
+// The place among the choices of the key `key` of `text` (blanks around it
+// ignored, A to Z in any case); nullopt for a text that is none of them.
+std::optional<size_t> chosenValue(const SettingsKey& key, std::string_view text);
+
+// `text` (blanks around it ignored) as a number of the range of `key`;
+// nullopt for anything else.
+std::optional<int64_t> rangeValue(const SettingsKey& key, std::string_view text);
+
+// Whether `text` is a value of the domain of `key`.
+bool inDomain(const SettingsKey& key, std::string_view text);
+
+// What the domain of `key` allows, as a finding says `value` is not:
+// "neither "crlf" nor "lf"", "not a whole number from 20 to 200".
+std::string domainText(const SettingsKey& key);
 
 }  // namespace plovix
 

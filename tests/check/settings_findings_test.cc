@@ -90,13 +90,12 @@ TEST(SettingsFindings, NamesTheLineAndWhatTheLookupsMakeOfIt) {
       {"lineend values the run knows", "lineend LF \n", {}},
       {"lineend the run does not know",
        "lineend cr\n",
-       {"1: warning: lineend \"cr\" is neither \"crlf\" nor \"lf\"; a run ends the lines with CR "
-        "LF"}},
+       {"1: warning: lineend \"cr\" is neither \"crlf\" nor \"lf\"; a run takes \"crlf\""}},
       {"uploadpath is a known key", "uploadpath /srv/bbs/upload\n", {}},
       {"language values the run knows", "language EN \n", {}},
       {"language the run does not know",
        "language fr\n",
-       {"1: warning: language \"fr\" is neither \"de\" nor \"en\"; a run writes German"}},
+       {"1: warning: language \"fr\" is neither \"de\" nor \"en\"; a run takes \"de\""}},
       {"Priv level with a trailing blank",
        "Priv SYSOP* Sysop \n",
        {"1: warning: access level \"Sysop \" ends in blanks, which belong to it (the MECCA list's "

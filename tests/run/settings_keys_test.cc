@@ -80,7 +80,7 @@ const KeyCase kKeyCases[] = {
      "name", "ngname \"name\" is neither \"number\" nor \"tag\""},
     {Key::kNgDescWidth,
      "  ngdescwidth N         bytes of a description in areas.toml, 20-200 [48]\n", "201",
-     "ngdescwidth \"201\" is not a whole number from 20 to 200; a run cuts descriptions to 48"},
+     "ngdescwidth \"201\" is not a whole number from 20 to 200; a run takes \"48\""},
     {Key::kNgTypes,
      "  ngtypes PATTERN TYPE... types of matching areas in areas.toml, first\n"
      "                        match wins [none]\n",
