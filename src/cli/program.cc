@@ -25,7 +25,8 @@ constexpr int kUnknownOptionStatus = 2;
 // The dry run: at most one settings file name.
 int dryRun(const Arguments& args, Env* env, OutputLine* console, OutputLine* standardOutput) {
   if (args.names.size() > 1) {
-    console->writeLine("plovix: --check takes at most one settings file name");
+    console->writeLine(std::string(console::kMessagePrefix) +
+                       "--check takes at most one settings file name");
     console::showOptionUsage(console);
     return kCheckWrongArguments;
   }
@@ -41,7 +42,8 @@ int dryRun(const Arguments& args, Env* env, OutputLine* console, OutputLine* sta
 // The files of a run, for a systemd drop-in: at most one settings file name.
 int listFiles(const Arguments& args, Env* env, OutputLine* console, OutputLine* standardOutput) {
   if (args.names.size() > 1) {
-    console->writeLine("plovix: --list-files takes at most one settings file name");
+    console->writeLine(std::string(console::kMessagePrefix) +
+                       "--list-files takes at most one settings file name");
     console::showOptionUsage(console);
     return kCheckWrongArguments;
   }
@@ -74,7 +76,8 @@ int runProgramWith(int argc, const char* const* argv, Env* env, OutputLine* cons
   // and pagers look, without the banner.
   switch (args.mode) {
     case ArgumentsMode::kUnknownOption:
-      console->writeLine("plovix: unknown option " + args.unknownOption);
+      console->writeLine(std::string(console::kMessagePrefix) + "unknown option " +
+                         args.unknownOption);
       console::showOptionUsage(console);
       return kUnknownOptionStatus;
     case ArgumentsMode::kHelp:
@@ -93,7 +96,7 @@ int runProgramWith(int argc, const char* const* argv, Env* env, OutputLine* cons
 
   if (args.names.size() > 1) {
     // No settings file is read, so the banner and usage are the classic ones.
-    if (!args.quiet) console::showBanner(console);
+    if (!args.quiet) console::showBanner(console, Language::kGerman);
     console::showUsage(console);
     return 1;
   }

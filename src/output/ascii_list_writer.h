@@ -13,8 +13,7 @@ class AsciiListWriter : public AreaSink {
  public:
   // Writes to `out`, which must outlive the writer, the headings and footer
   // in `language`.
-  explicit AsciiListWriter(OutputLine* out, Language language = Language::kGerman)
-      : out_(out), language_(language) {}
+  explicit AsciiListWriter(OutputLine* out, Language language) : out_(out), language_(language) {}
 
   // Writes the five header lines.
   void writeHeader();

@@ -25,8 +25,7 @@ class MeccaListWriter : public AreaSink {
  public:
   // Writes to `out`, which must outlive the writer, with the colour texts
   // `colours` has now and the headings and footer in `language`.
-  MeccaListWriter(OutputLine* out, const ColourSettings* colours,
-                  Language language = Language::kGerman);
+  MeccaListWriter(OutputLine* out, const ColourSettings* colours, Language language);
 
   // Writes the five header lines, the first opened by [save].
   void writeHeader();

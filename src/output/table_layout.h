@@ -106,10 +106,10 @@ struct TableTexts {
 const TableTexts& tableTexts(Language language);
 
 // Fills `line` with header line `index` (0 to 4) in `language`.
-void headerLine(int index, TableLine* line, Language language = Language::kGerman);
+void headerLine(int index, TableLine* line, Language language);
 
 // Fills `line` with footer line `index` (0 to 2) in `language`.
-void footerLine(int index, TableLine* line, Language language = Language::kGerman);
+void footerLine(int index, TableLine* line, Language language);
 
 // Fills `line` with the row of `area`: number, tag, first 54 description bytes.
 void rowLine(const AreaDefinition& area, TableLine* line);

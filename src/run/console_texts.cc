@@ -52,16 +52,52 @@ struct BannerTexts {
   std::string_view contact;  // the 23 columns of the contact cell
 };
 
-constexpr BannerTexts kGermanBanner = {"Konverter TTick.CFG -> Filearea.CTL / Filearea.MEC",
-                                       {"Plovix erstellt aus einer TTick-Konfiguration eine",
-                                        "FILEAREA.CTL fuer Maximus und ein passendes MECCA-",
-                                        "File als Arealiste. Fuer verwoehnte Augen!"},
-                                       " Plovix-Team, s. README"};
-constexpr BannerTexts kEnglishBanner = {
-    "Converter TTick.CFG -> Filearea.CTL / Filearea.MEC",
-    {"Plovix turns a TTick configuration into a", "FILEAREA.CTL for Maximus and a matching MECCA",
-     "file as the area list. For discerning eyes!"},
-    " Contact: see README   "};
+// A message with a file name in it: its words before and after the name.
+struct NamedMessage {
+  std::string_view before;
+  std::string_view after;
+};
+
+// The console texts that have a language, in one language.
+struct LanguageTexts {
+  BannerTexts banner;
+  NamedMessage inputOpen;
+  NamedMessage outputOpen;
+  NamedMessage inputRead;
+  NamedMessage outputWrite;
+  std::string_view notWritten;  // after the name of an output turned off
+};
+
+// The classic program's German, then English, in the order of Language.
+constexpr LanguageTexts kLanguageTexts[] = {
+    {{"Konverter TTick.CFG -> Filearea.CTL / Filearea.MEC",
+      {"Plovix erstellt aus einer TTick-Konfiguration eine",
+       "FILEAREA.CTL fuer Maximus und ein passendes MECCA-",
+       "File als Arealiste. Fuer verwoehnte Augen!"},
+      " Plovix-Team, s. README"},
+     {"Kann Eingabedatei ", " nicht oeffnen!"},
+     {"Kann Ausgabedatei ", " nicht oeffnen!"},
+     {"Kann Eingabedatei ", " nicht lesen!"},
+     {"Kann Ausgabedatei ", " nicht schreiben!"},
+     " (wird nicht geschrieben)"},
+    {{"Converter TTick.CFG -> Filearea.CTL / Filearea.MEC",
+      {"Plovix turns a TTick configuration into a", "FILEAREA.CTL for Maximus and a matching MECCA",
+       "file as the area list. For discerning eyes!"},
+      " Contact: see README   "},
+     {"Cannot open input file ", ""},
+     {"Cannot open output file ", ""},
+     {"Cannot read input file ", ""},
+     {"Cannot write output file ", ""},
+     " (not written)"},
+};
+
+const LanguageTexts& textsIn(Language language) {
+  return kLanguageTexts[static_cast<size_t>(language)];
+}
+
+void showNamed(OutputLine* out, const NamedMessage& message, std::string_view name) {
+  showJoined(out, message.before, name, message.after);
+}
 
 constexpr size_t kBannerTextWidth = 52;
 
@@ -77,7 +113,7 @@ std::string bannerText(std::string_view text) {
 }  // namespace
 
 void showBanner(OutputLine* out, Language language) {
-  const BannerTexts& texts = language == Language::kEnglish ? kEnglishBanner : kGermanBanner;
+  const BannerTexts& texts = textsIn(language).banner;
   const std::string v(1, box::kDoubleVertical);
   const std::string s(1, box::kSingleVertical);
 
@@ -129,7 +165,7 @@ void showOptionUsage(OutputLine* out) {
 }
 
 void showFindingsCount(OutputLine* out, size_t count, std::string_view name) {
-  std::string line("plovix: ");
+  std::string line(kMessagePrefix);
   appendDecimal(&line, static_cast<int64_t>(count));
   line.append(count == 1 ? " finding in " : " findings in ").append(name);
   // A name that starts with "-" would be taken for an option.
@@ -144,13 +180,11 @@ void showSettingsError(OutputLine* out, std::string_view name) {
 }
 
 void showInputError(OutputLine* out, std::string_view name, Language language) {
-  if (language == Language::kEnglish) return showJoined(out, "Cannot open input file ", name);
-  showJoined(out, "Kann Eingabedatei ", name, " nicht oeffnen!");
+  showNamed(out, textsIn(language).inputOpen, name);
 }
 
 void showOutputError(OutputLine* out, std::string_view name, Language language) {
-  if (language == Language::kEnglish) return showJoined(out, "Cannot open output file ", name);
-  showJoined(out, "Kann Ausgabedatei ", name, " nicht oeffnen!");
+  showNamed(out, textsIn(language).outputOpen, name);
 }
 
 void showSettingsReadError(OutputLine* out, std::string_view name) {
@@ -158,13 +192,11 @@ void showSettingsReadError(OutputLine* out, std::string_view name) {
 }
 
 void showInputReadError(OutputLine* out, std::string_view name, Language language) {
-  if (language == Language::kEnglish) return showJoined(out, "Cannot read input file ", name);
-  showJoined(out, "Kann Eingabedatei ", name, " nicht lesen!");
+  showNamed(out, textsIn(language).inputRead, name);
 }
 
 void showOutputWriteError(OutputLine* out, std::string_view name, Language language) {
-  if (language == Language::kEnglish) return showJoined(out, "Cannot write output file ", name);
-  showJoined(out, "Kann Ausgabedatei ", name, " nicht schreiben!");
+  showNamed(out, textsIn(language).outputWrite, name);
 }
 
 void showStatusTop(OutputLine* out) {
@@ -187,7 +219,7 @@ void showStatusLine(OutputLine* out, StatusFile file, std::string_view name, Lan
 
 void showStatusLineOff(OutputLine* out, StatusFile file, std::string_view name, Language language) {
   std::string shown(name);
-  shown.append(language == Language::kEnglish ? " (not written)" : " (wird nicht geschrieben)");
+  shown.append(textsIn(language).notWritten);
   showStatusLine(out, file, shown, language);
 }
 
@@ -197,7 +229,7 @@ void showStatusBottom(OutputLine* out) {
 }
 
 void showReason(OutputLine* out, std::string_view name, std::string_view reason) {
-  std::string line("plovix: ");
+  std::string line(kMessagePrefix);
   line.append(name).append(": ").append(reason);
   out->writeLine(line);
 }

@@ -1,5 +1,7 @@
 #include "run/run_log.h"
 
+#include "run/console_texts.h"
+
 #include "text/cp437.h"
 #include "text/decimal.h"
 #include "text/message_text.h"
@@ -8,8 +10,6 @@
 namespace plovix {
 
 namespace {
-
-constexpr std::string_view kToldPrefix = "plovix: ";
 
 // "; new: D 103, E 104" and "; gone: B 101": the tags that got their first
 // number and those whose numbers no area of this run has.
@@ -125,7 +125,9 @@ Status ToldLines::write(const char* data, size_t size) {
   // The line comes with its line end, LF alone as the run's channel for it ends lines.
   if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
   console_->writeLine(line);
-  if (line.substr(0, kToldPrefix.size()) == kToldPrefix) line.remove_prefix(kToldPrefix.size());
+  if (line.substr(0, console::kMessagePrefix.size()) == console::kMessagePrefix) {
+    line.remove_prefix(console::kMessagePrefix.size());
+  }
   lines_.emplace_back(line);
   return Status();
 }

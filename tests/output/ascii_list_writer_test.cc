@@ -48,7 +48,7 @@ std::vector<std::string> boxLines(std::initializer_list<const char*> lines) {
 std::string rowOf(const AreaDefinition& area) {
   CaptureSink sink;
   OutputLine out(&sink);
-  AsciiListWriter(&out).writeRow(area);
+  AsciiListWriter(&out, Language::kGerman).writeRow(area);
   EXPECT_EQ(sink.writes().size(), 1u);
   std::vector<std::string> lines = sink.lines();
   return lines.empty() ? std::string() : lines[0];
@@ -57,7 +57,7 @@ std::string rowOf(const AreaDefinition& area) {
 TEST(AsciiListWriter, ListWithoutAreasIsHeaderThenFooter) {
   CaptureSink sink;
   OutputLine out(&sink);
-  AsciiListWriter writer(&out);
+  AsciiListWriter writer(&out, Language::kGerman);
   writer.writeHeader();
   writer.writeFooter();
 
@@ -71,7 +71,7 @@ TEST(AsciiListWriter, ListWithoutAreasIsHeaderThenFooter) {
 TEST(AsciiListWriter, DocumentedRowsBetweenHeaderAndFooter) {
   CaptureSink sink;
   OutputLine out(&sink);
-  AsciiListWriter writer(&out);
+  AsciiListWriter writer(&out, Language::kGerman);
   writer.writeHeader();
   writer.writeRow(makeArea(100, "OS2UTIL", "OS/2 utilities and tools"));
   writer.writeRow(makeArea(
@@ -141,7 +141,7 @@ TEST(AsciiListWriter, RowFields) {
 TEST(AsciiListWriter, LaterRowsAlignLikeTheFirst) {
   CaptureSink sink;
   OutputLine out(&sink);
-  AsciiListWriter writer(&out);
+  AsciiListWriter writer(&out, Language::kGerman);
   writer.writeRow(makeArea(9, "A", "one"));
   writer.writeRow(makeArea(10, "BB", "two"));
   writer.writeRow(makeArea(-1, "CCC", "three"));

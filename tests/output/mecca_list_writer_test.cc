@@ -33,7 +33,7 @@ const ColourSettings kBlue{"white on blue", "yellow on blue", "cyan on blue", "g
 std::string rowOf(const AreaDefinition& area, const ColourSettings& colours) {
   CaptureSink sink;
   OutputLine out(&sink);
-  MeccaListWriter(&out, &colours).writeRow(area);
+  MeccaListWriter(&out, &colours, Language::kGerman).writeRow(area);
   EXPECT_EQ(sink.writes().size(), 1u);
   std::vector<std::string> lines = sink.lines();
   return lines.empty() ? std::string() : lines[0];
@@ -42,7 +42,7 @@ std::string rowOf(const AreaDefinition& area, const ColourSettings& colours) {
 TEST(MeccaListWriter, HeaderAndFooterCarryTheirTokens) {
   CaptureSink sink;
   OutputLine out(&sink);
-  MeccaListWriter writer(&out, &kShort);
+  MeccaListWriter writer(&out, &kShort, Language::kGerman);
   writer.writeHeader();
   writer.writeFooter();
 
@@ -70,7 +70,7 @@ TEST(MeccaListWriter, HeaderAndFooterCarryTheirTokens) {
 TEST(MeccaListWriter, DocumentedHeaderLineAndRow) {
   CaptureSink sink;
   OutputLine out(&sink);
-  MeccaListWriter writer(&out, &kBlue);
+  MeccaListWriter writer(&out, &kBlue, Language::kGerman);
   writer.writeHeader();
   writer.writeRow(makeArea("Member", 100, "OS2UTIL", "Tools [OS/2] and more"));
 
@@ -244,8 +244,8 @@ TEST(MeccaListWriter, ScreenFormIsTheAsciiList) {
   CaptureSink meccaSink;
   OutputLine asciiOut(&asciiSink);
   OutputLine meccaOut(&meccaSink);
-  AsciiListWriter ascii(&asciiOut);
-  MeccaListWriter mecca(&meccaOut, &kBlue);
+  AsciiListWriter ascii(&asciiOut, Language::kGerman);
+  MeccaListWriter mecca(&meccaOut, &kBlue, Language::kGerman);
   ascii.writeHeader();
   mecca.writeHeader();
   for (const AreaDefinition& area : kMixedRows) {
@@ -280,7 +280,7 @@ TEST(MeccaListWriter, ControlBytesOfTagAndDescriptionNeverReachTheFile) {
 
   CaptureSink meccaSink;
   OutputLine meccaOut(&meccaSink);
-  MeccaListWriter(&meccaOut, &kBlue).writeRow(area);
+  MeccaListWriter(&meccaOut, &kBlue, Language::kGerman).writeRow(area);
   std::vector<std::string> meccaLines = meccaSink.lines();
   ASSERT_EQ(meccaLines.size(), 1u);
   for (char c : meccaLines[0]) {
@@ -292,7 +292,7 @@ TEST(MeccaListWriter, ControlBytesOfTagAndDescriptionNeverReachTheFile) {
 
   CaptureSink asciiSink;
   OutputLine asciiOut(&asciiSink);
-  AsciiListWriter(&asciiOut).writeRow(area);
+  AsciiListWriter(&asciiOut, Language::kGerman).writeRow(area);
   EXPECT_NE(asciiSink.bytes().find("A" + controls + "Z"), std::string::npos);
   EXPECT_NE(asciiSink.bytes().find("C" + controls + "Cdel *.*"), std::string::npos);
 }

@@ -50,16 +50,16 @@ AreaDefinition sampleArea() {
 // taken from the configuration are the ones it escapes.
 const RunCase kRunCases[] = {
     {"top rule",
-     [](TableLine* l) { table::headerLine(0, l); },
+     [](TableLine* l) { table::headerLine(0, l, Language::kGerman); },
      {{TableColour::kBorder, false,
        "╔═════════════════════════════════════════════════════════════════════════════╗"}}},
     {"title",
-     [](TableLine* l) { table::headerLine(1, l); },
+     [](TableLine* l) { table::headerLine(1, l, Language::kGerman); },
      {{TableColour::kBorder, false, "║" + kBlanks34},
       {TableColour::kText, false, "Fileareas"},
       {TableColour::kBorder, false, kBlanks34 + "║"}}},
     {"headings",
-     [](TableLine* l) { table::headerLine(3, l); },
+     [](TableLine* l) { table::headerLine(3, l, Language::kGerman); },
      {{TableColour::kBorder, false, "║ "},
       {TableColour::kText, false, "Nr."},
       {TableColour::kBorder, false, " │ "},
@@ -68,7 +68,7 @@ const RunCase kRunCases[] = {
       {TableColour::kText, false, "Beschreibung"},
       {TableColour::kBorder, false, std::string(43, ' ') + "║"}}},
     {"credit",
-     [](TableLine* l) { table::footerLine(1, l); },
+     [](TableLine* l) { table::footerLine(1, l, Language::kGerman); },
      {{TableColour::kBorder, false, "║" + std::string(41, ' ')},
       {TableColour::kText, false, "Erstellt mit Plovix 1.3 - Freeware!"},
       {TableColour::kBorder, false, " ║"}}},
@@ -143,7 +143,7 @@ TEST(TableLayout, ReusedLineKeepsNothingFromBefore) {
   area.tag = std::string(40, 'L');
   area.description = std::string(97, 'D');
   table::rowLine(area, &line);
-  table::headerLine(1, &line);
+  table::headerLine(1, &line, Language::kGerman);
   EXPECT_EQ(line.screen(), boxText("║" + kBlanks34 + "Fileareas" + kBlanks34 + "║"));
   EXPECT_EQ(line.runCount(), 3u);
 }

@@ -122,10 +122,10 @@ TEST(ConsoleTexts, StatusBlockOfARun) {
   CaptureSink sink;
   OutputLine out(&sink);
   console::showStatusTop(&out);
-  console::showStatusLine(&out, StatusFile::kInput, "ttick.cfg");
-  console::showStatusLine(&out, StatusFile::kControlFile, "netfile.ctl");
-  console::showStatusLine(&out, StatusFile::kMeccaList, "filearea.mec");
-  console::showStatusLine(&out, StatusFile::kAsciiList, "CON");
+  console::showStatusLine(&out, StatusFile::kInput, "ttick.cfg", Language::kGerman);
+  console::showStatusLine(&out, StatusFile::kControlFile, "netfile.ctl", Language::kGerman);
+  console::showStatusLine(&out, StatusFile::kMeccaList, "filearea.mec", Language::kGerman);
+  console::showStatusLine(&out, StatusFile::kAsciiList, "CON", Language::kGerman);
   console::showStatusBottom(&out);
 
   std::vector<std::string> expected;
@@ -193,7 +193,7 @@ TEST(ConsoleTexts, StatusNameField) {
   for (const StatusNameCase& c : kStatusNames) {
     CaptureSink sink;
     OutputLine out(&sink);
-    console::showStatusLine(&out, c.file, c.fileName);
+    console::showStatusLine(&out, c.file, c.fileName, Language::kGerman);
     std::vector<std::string> lines = sink.lines();
     ASSERT_EQ(lines.size(), 1u) << c.name;
     EXPECT_EQ(lines[0], c.expected) << c.name;

@@ -119,8 +119,8 @@ void convert(std::string settingsBytes, std::string ttickBytes, Outputs* outputs
   RunSettings run;
   readRunSettings(&settings, &run);
   ControlFileWriter controlFile(&controlOut, run.uploadPath);
-  AsciiListWriter asciiList(&asciiOut);
-  MeccaListWriter meccaList(&meccaOut, &run.colours);
+  AsciiListWriter asciiList(&asciiOut, Language::kGerman);
+  MeccaListWriter meccaList(&meccaOut, &run.colours, Language::kGerman);
   convertAreas(&reader, run, {&controlFile, &asciiList, &meccaList});
 }
 
