@@ -7,12 +7,12 @@
 #include <cstddef>
 #include <string>
 
+#include "area/area_definition.h"
 #include "output/ascii_list_writer.h"
 #include "output/colour_settings.h"
 #include "output/control_file_writer.h"
 #include "output/mecca_list_writer.h"
 #include "text/output_line.h"
-#include "area/area_definition.h"
 
 namespace plovix {
 namespace {
@@ -68,10 +68,10 @@ BENCHMARK(BM_ControlFileWriteArea)->Arg(20)->Arg(90);
 void BM_AsciiListWriteRow(benchmark::State& state) {
   DiscardingSink sink;
   OutputLine out(&sink);
-  AsciiListWriter writer(&out);
+  AsciiListWriter writer(&out, Language::kGerman);
   AreaDefinition area;
   fillArea(static_cast<size_t>(state.range(0)), &area);
-  for (auto _ : state) writer.writeRow(area);
+  for (auto _ : state) writer.writeArea(area);
   finish(state, sink);
 }
 BENCHMARK(BM_AsciiListWriteRow)->Arg(20)->Arg(90);
@@ -80,10 +80,10 @@ void BM_MeccaListWriteRow(benchmark::State& state) {
   DiscardingSink sink;
   OutputLine out(&sink);
   ColourSettings colours = benchColours();
-  MeccaListWriter writer(&out, &colours);
+  MeccaListWriter writer(&out, &colours, Language::kGerman);
   AreaDefinition area;
   fillArea(static_cast<size_t>(state.range(0)), &area);
-  for (auto _ : state) writer.writeRow(area);
+  for (auto _ : state) writer.writeArea(area);
   finish(state, sink);
 }
 BENCHMARK(BM_MeccaListWriteRow)->Arg(20)->Arg(90);
@@ -94,14 +94,14 @@ void BM_AllWritersOneArea(benchmark::State& state) {
   OutputLine out(&sink);
   ColourSettings colours = benchColours();
   ControlFileWriter control(&out, "d:\\max\\file\\uncheck");
-  AsciiListWriter ascii(&out);
-  MeccaListWriter mecca(&out, &colours);
+  AsciiListWriter ascii(&out, Language::kGerman);
+  MeccaListWriter mecca(&out, &colours, Language::kGerman);
   AreaDefinition area;
   fillArea(static_cast<size_t>(state.range(0)), &area);
   for (auto _ : state) {
     control.writeArea(area);
-    ascii.writeRow(area);
-    mecca.writeRow(area);
+    ascii.writeArea(area);
+    mecca.writeArea(area);
   }
   finish(state, sink);
 }

@@ -2,7 +2,6 @@
 #define PLOVIX_OUTPUT_AREA_SINK_H_
 
 #include "area/area_definition.h"
-#include "output/table_layout.h"
 
 namespace plovix {
 
@@ -14,8 +13,8 @@ class AreaSink {
   virtual ~AreaSink() = default;
   // Before the first area: a header, if the output has one.
   virtual void begin() {}
-  // One converted area; `row` is its table row, rendered once for all.
-  virtual void writeArea(const AreaDefinition& area, const TableLine& row) = 0;
+  // One converted area.
+  virtual void writeArea(const AreaDefinition& area) = 0;
   // After the last area: a footer, if the output has one.
   virtual void end() {}
 };

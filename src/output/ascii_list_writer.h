@@ -3,6 +3,7 @@
 
 #include "area/area_definition.h"
 #include "output/area_sink.h"
+#include "output/language.h"
 #include "output/table_layout.h"
 #include "text/output_line.h"
 
@@ -12,26 +13,21 @@ namespace plovix {
 class AsciiListWriter : public AreaSink {
  public:
   // Writes to `out`, which must outlive the writer, the headings and footer
-  // in `language`.
-  explicit AsciiListWriter(OutputLine* out, Language language) : out_(out), language_(language) {}
+  // in `language`, the columns as `geometry` says.
+  AsciiListWriter(OutputLine* out, Language language, TableGeometry geometry = {})
+      : out_(out), language_(language), geometry_(geometry) {}
 
-  // Writes the five header lines.
-  void writeHeader();
-  // Writes the row of `area`.
-  void writeRow(const AreaDefinition& area);
-  // Writes `row`, an area's row as table::rowLine renders it.
-  void writeRow(const TableLine& row);
-  // Writes the three footer lines.
-  void writeFooter();
-
-  // As an output of the conversion: header, rows, footer.
-  void begin() override { writeHeader(); }
-  void writeArea(const AreaDefinition&, const TableLine& row) override { writeRow(row); }
-  void end() override { writeFooter(); }
+  // The five header lines.
+  void begin() override;
+  // The row of `area`.
+  void writeArea(const AreaDefinition& area) override;
+  // The three footer lines.
+  void end() override;
 
  private:
   OutputLine* out_;
   Language language_;
+  TableGeometry geometry_;
   TableLine line_;
 };
 

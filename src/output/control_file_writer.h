@@ -34,9 +34,8 @@ class ControlFileWriter : public AreaSink {
       : out_(out), uploadPath_(std::move(uploadPath)) {}
 
   // Appends the seven-line block of `area`, the last line empty.
-  void writeArea(const AreaDefinition& area);
+  void writeArea(const AreaDefinition& area) override;
   // As an output of the conversion: the block of `area`.
-  void writeArea(const AreaDefinition& area, const TableLine&) override { writeArea(area); }
 
  private:
   OutputLine* out_;

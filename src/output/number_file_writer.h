@@ -14,7 +14,7 @@ class NumberFileWriter : public AreaSink {
   // Writes the lines of `numbers` (which must outlive it; null: nothing) to `out`.
   NumberFileWriter(OutputLine* out, const AreaNumbers* numbers) : out_(out), numbers_(numbers) {}
 
-  void writeArea(const AreaDefinition&, const TableLine&) override {}
+  void writeArea(const AreaDefinition&) override {}
   // Writes the book, now that no area will get another number.
   void end() override;
 

@@ -12,28 +12,19 @@ namespace plovix {
 
 void TableLine::clear() {
   screen_.clear();
-  releaseHugeRoom(&screen_);
-  releaseHugeRoom(&scratch_);
   runCount_ = 0;
 }
 
-std::string* TableLine::extend(TableColour colour, bool fromInput) {
-  if (runCount_ > 0) {
-    TableRun& last = runs_[runCount_ - 1];
-    if (last.colour == colour && last.fromInput == fromInput) return &screen_;
+void TableLine::add(TableColour colour, std::string_view text) {
+  if (runCount_ == 0 || runs_[runCount_ - 1].colour != colour) {
     // The table's lines have at most seven runs; more would be a bug, and
     // their text joins the last run rather than go missing.
-    if (runCount_ == kMaxRuns) return &screen_;
-    last.end = screen_.size();
+    if (runCount_ < kMaxRuns) {
+      if (runCount_ > 0) runs_[runCount_ - 1].end = screen_.size();
+      runs_[runCount_++] = TableRun{colour, screen_.size(), 0};
+    }
   }
-  runs_[runCount_++] = TableRun{colour, fromInput, screen_.size(), 0};
-  return &screen_;
-}
-
-char* TableLine::reset(size_t size) {
-  runCount_ = 0;
-  screen_.resize(size);
-  return &screen_[0];
+  screen_.append(text);
 }
 
 std::string* TableLine::scratch() {
@@ -47,14 +38,15 @@ namespace {
 
 // A rule across the table: left end, the three column stretches with the two
 // column marks between them, right end.
-void addRule(TableLine* line, char left, char fill, char mark, char right) {
+void addRule(TableLine* line, char left, char fill, char mark, char right,
+             const TableGeometry& geometry) {
   std::string* text = line->scratch();
   text->push_back(left);
-  repeat(text, fill, 5);
+  repeat(text, fill, kNumberWidth + 1);
   text->push_back(mark);
-  repeat(text, fill, 14);
+  repeat(text, fill, geometry.tagWidth + 2);
   text->push_back(mark);
-  repeat(text, fill, 56);
+  repeat(text, fill, geometry.descriptionWidth() + 2);
   text->push_back(right);
   line->add(TableColour::kBorder, *text);
 }
@@ -74,14 +66,6 @@ void addBorder(TableLine* line, std::string_view before, size_t blanks, std::str
   text->append(after);
   line->add(TableColour::kBorder, *text);
 }
-
-constexpr char kVerticalBytes[] = {box::kDoubleVertical, 0};
-constexpr char kSeparatorBytes[] = {' ', box::kSingleVertical, ' ', 0};
-constexpr char kRightBorderBytes[] = {' ', box::kDoubleVertical, 0};
-constexpr std::string_view kVertical = kVerticalBytes;             // ║
-constexpr std::string_view kSeparator = kSeparatorBytes;           // " │ "
-constexpr std::string_view kSeparatorTail = kSeparator.substr(1);  // "│ "
-constexpr std::string_view kRightBorder = kRightBorderBytes;       // " ║"
 
 // Inside the borders: the 77 columns between the two double verticals.
 constexpr size_t kInnerWidth = 77;
@@ -103,7 +87,7 @@ const TableTexts& tableTexts(Language language) {
   return language == Language::kEnglish ? kEnglishTexts : kGermanTexts;
 }
 
-void headerLine(int index, TableLine* line, Language language) {
+void headerLine(int index, TableLine* line, Language language, const TableGeometry& geometry) {
   const TableTexts& texts = tableTexts(language);
   line->clear();
   switch (index) {
@@ -119,29 +103,30 @@ void headerLine(int index, TableLine* line, Language language) {
     }
     case 2:
       addRule(line, box::kTeeFromLeft, box::kDoubleHorizontal, box::kColumnStart,
-              box::kTeeFromRight);
+              box::kTeeFromRight, geometry);
       break;
     case 3:
       addBorder(line, kVertical, roomAfter(texts.number, kNumberWidth), "");
       line->add(TableColour::kText, texts.number);
       line->add(TableColour::kBorder, kSeparator);
       line->add(TableColour::kText, texts.tag);
-      addBorder(line, "", roomAfter(texts.tag, kTagWidth) + 1, kSeparatorTail);
+      addBorder(line, "", roomAfter(texts.tag, geometry.tagWidth) + 1, kSeparatorTail);
       line->add(TableColour::kText, texts.description);
-      addBorder(line, "", roomAfter(texts.description, kDescriptionWidth) + 1, kVertical);
+      addBorder(line, "", roomAfter(texts.description, geometry.descriptionWidth()) + 1, kVertical);
       break;
     default:
       addRule(line, box::kSingleRuleLeft, box::kSingleHorizontal, box::kSingleCross,
-              box::kSingleRuleRight);
+              box::kSingleRuleRight, geometry);
       break;
   }
 }
 
-void footerLine(int index, TableLine* line, Language language) {
+void footerLine(int index, TableLine* line, Language language, const TableGeometry& geometry) {
   line->clear();
   switch (index) {
     case 0:
-      addRule(line, box::kTeeFromLeft, box::kDoubleHorizontal, box::kColumnEnd, box::kTeeFromRight);
+      addRule(line, box::kTeeFromLeft, box::kDoubleHorizontal, box::kColumnEnd, box::kTeeFromRight,
+              geometry);
       break;
     case 1:
       addBorder(line, kVertical, roomAfter(tableTexts(language).credit, kInnerWidth - 1), "");
@@ -152,31 +137,6 @@ void footerLine(int index, TableLine* line, Language language) {
       addFullRule(line, box::kBottomLeft, box::kBottomRight);
       break;
   }
-}
-
-// The row is rendered in place, run after run, into room asked for once:
-// every area has one.
-void rowLine(const AreaDefinition& area, TableLine* line) {
-  // A number wider than its field takes the room it needs.
-  constexpr size_t kFixed = kVertical.size() + kDecimalRoom + 1 + kSeparatorTail.size() +
-                            kSeparator.size() + kDescriptionWidth + kRightBorder.size();
-  static_assert(kNumberWidth <= kDecimalRoom, "the number's field fits putDecimal's room");
-  char* at = line->reset(kFixed + paddedSize(area.tag, kTagWidth));
-  line->mark(at, TableColour::kBorder);
-  at = put(at, kVertical);
-  line->mark(at, TableColour::kNumber);
-  at = putByte(putDecimal(at, area.number, kNumberWidth), ' ');
-  line->mark(at, TableColour::kBorder);
-  at = put(at, kSeparatorTail);
-  line->mark(at, TableColour::kTag, true);
-  at = putPadded(at, area.tag, kTagWidth);
-  line->mark(at, TableColour::kBorder);
-  at = put(at, kSeparator);
-  line->mark(at, TableColour::kDescription, true);
-  std::string_view shown = std::string_view(area.description).substr(0, kDescriptionWidth);
-  at = putPadded(at, shown, kDescriptionWidth);
-  line->mark(at, TableColour::kBorder);
-  line->end(put(at, kRightBorder));
 }
 
 }  // namespace table

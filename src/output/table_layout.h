@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "area/area_definition.h"
 #include "output/box_chars.h"
 #include "output/language.h"
 
@@ -18,12 +17,12 @@ enum class TableColour { kBorder, kText, kNumber, kTag, kDescription };
 // One stretch of a table line's screen text in one colour.
 struct TableRun {
   TableColour colour;
-  bool fromInput;  // text taken from the configuration, not drawn by us
-  size_t begin;    // offset into the line's screen text
+  size_t begin;  // offset into the line's screen text
   size_t end;
 };
 
-// One line of the area table as it shows on screen, cut into coloured runs.
+// One header or footer line of the area table as it shows on screen, cut
+// into coloured runs (a row has a renderer of its own: table_row.h).
 class TableLine {
  public:
   static constexpr size_t kMaxRuns = 8;
@@ -31,33 +30,9 @@ class TableLine {
   // Empties the line, keeping its storage.
   void clear();
 
-  // Appends `text` as a new run, or to the last run when colour and origin
-  // are the same.
-  void add(TableColour colour, std::string_view text, bool fromInput = false) {
-    appendPiece(extend(colour, fromInput), text);
-  }
-
-  // The screen text, for the caller to append the text of a run in place:
-  // a new run, or the last run when colour and origin are the same. A run
-  // ends where the next one begins.
-  std::string* extend(TableColour colour, bool fromInput = false);
-
-  // Empties the line and gives room for at least `size` bytes of screen
-  // text, for a caller that renders the line in place, marks each run's
-  // start and ends the line with end().
-  char* reset(size_t size);
-
-  // Starts a run at `at`, inside reset()'s room: the run before ends there.
-  void mark(const char* at, TableColour colour, bool fromInput = false) {
-    size_t begin = static_cast<size_t>(at - screen_.data());
-    if (runCount_ > 0) runs_[runCount_ - 1].end = begin;
-    // Only a bug could mark more runs than a line has room for; their text
-    // then joins the last run.
-    if (runCount_ < kMaxRuns) runs_[runCount_++] = TableRun{colour, fromInput, begin, 0};
-  }
-
-  // The line rendered since reset() ends at `at`.
-  void end(const char* at) { screen_.resize(static_cast<size_t>(at - screen_.data())); }
+  // Appends `text` as a new run, or to the last run when the colour is the
+  // same.
+  void add(TableColour colour, std::string_view text);
 
   // The whole screen text, as the ASCII list writes it.
   const std::string& screen() const { return screen_; }
@@ -90,8 +65,31 @@ namespace table {
 constexpr int kHeaderLines = 5;
 constexpr int kFooterLines = 3;
 constexpr size_t kNumberWidth = 4;
-constexpr size_t kTagWidth = 12;
-constexpr size_t kDescriptionWidth = 54;
+// The columns the tag and the description share between them.
+constexpr size_t kTextColumns = 66;
+
+// The pieces of box drawing between a row's fields.
+inline constexpr char kVerticalBytes[] = {box::kDoubleVertical, 0};
+inline constexpr char kSeparatorBytes[] = {' ', box::kSingleVertical, ' ', 0};
+inline constexpr char kRightBorderBytes[] = {' ', box::kDoubleVertical, 0};
+constexpr std::string_view kVertical = kVerticalBytes;             // ║
+constexpr std::string_view kSeparator = kSeparatorBytes;           // " │ "
+constexpr std::string_view kSeparatorTail = kSeparator.substr(1);  // "│ "
+constexpr std::string_view kRightBorder = kRightBorderBytes;       // " ║"
+// The classic tag column; the description gets the rest.
+constexpr size_t kClassicTagWidth = 12;
+
+}  // namespace table
+
+// The widths of the table's text columns for a run: the tag's, and the
+// description's beside it, so that the box stays 79 columns wide.
+struct TableGeometry {
+  size_t tagWidth = table::kClassicTagWidth;
+
+  size_t descriptionWidth() const { return table::kTextColumns - tagWidth; }
+};
+
+namespace table {
 
 // The words of the table that callers read, in one language.
 struct TableTexts {
@@ -105,14 +103,12 @@ struct TableTexts {
 // The table's words in `language`; German is the classic program's.
 const TableTexts& tableTexts(Language language);
 
-// Fills `line` with header line `index` (0 to 4) in `language`.
-void headerLine(int index, TableLine* line, Language language);
+// Fills `line` with header line `index` (0 to 4) in `language`, its columns
+// as `geometry` says.
+void headerLine(int index, TableLine* line, Language language, const TableGeometry& geometry);
 
 // Fills `line` with footer line `index` (0 to 2) in `language`.
-void footerLine(int index, TableLine* line, Language language);
-
-// Fills `line` with the row of `area`: number, tag, first 54 description bytes.
-void rowLine(const AreaDefinition& area, TableLine* line);
+void footerLine(int index, TableLine* line, Language language, const TableGeometry& geometry);
 
 }  // namespace table
 

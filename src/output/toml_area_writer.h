@@ -52,12 +52,11 @@ class TomlAreaWriter : public AreaSink {
   // Appends the table of `area`: an empty line, [[area]], its nine values
   // and its types list; an area the revival would refuse is left out and
   // noted instead (it still takes its name).
-  void writeArea(const AreaDefinition& area);
+  void writeArea(const AreaDefinition& area) override;
 
   // As an output of the conversion: the old file's text before the areas,
   // the areas, the old file's text after them.
   void begin() override;
-  void writeArea(const AreaDefinition& area, const TableLine&) override { writeArea(area); }
   void end() override;
 
   // The areas left out so far.

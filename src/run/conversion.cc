@@ -10,16 +10,14 @@ namespace plovix {
 
 namespace {
 
-// Hands each converted area to the sinks; the table row is rendered once
-// for all of them.
+// Hands each converted area to the sinks.
 class WritingVisitor : public AreaVisitor {
  public:
   WritingVisitor(const std::vector<AreaSink*>& sinks, AreaVisitor* also)
       : sinks_(sinks), also_(also) {}
 
   void convertedArea(const AreaDefinition& area) override {
-    table::rowLine(area, &row_);
-    for (AreaSink* sink : sinks_) sink->writeArea(area, row_);
+    for (AreaSink* sink : sinks_) sink->writeArea(area);
     if (also_ != nullptr) also_->convertedArea(area);
   }
   void skippedArea(const AreaDefinition& area) override {
@@ -29,7 +27,6 @@ class WritingVisitor : public AreaVisitor {
  private:
   const std::vector<AreaSink*>& sinks_;
   AreaVisitor* also_;
-  TableLine row_;
 };
 
 }  // namespace

@@ -48,7 +48,7 @@ std::vector<std::string> boxLines(std::initializer_list<const char*> lines) {
 std::string rowOf(const AreaDefinition& area) {
   CaptureSink sink;
   OutputLine out(&sink);
-  AsciiListWriter(&out, Language::kGerman).writeRow(area);
+  AsciiListWriter(&out, Language::kGerman).writeArea(area);
   EXPECT_EQ(sink.writes().size(), 1u);
   std::vector<std::string> lines = sink.lines();
   return lines.empty() ? std::string() : lines[0];
@@ -58,8 +58,8 @@ TEST(AsciiListWriter, ListWithoutAreasIsHeaderThenFooter) {
   CaptureSink sink;
   OutputLine out(&sink);
   AsciiListWriter writer(&out, Language::kGerman);
-  writer.writeHeader();
-  writer.writeFooter();
+  writer.begin();
+  writer.end();
 
   std::vector<std::string> expected;
   for (const char* line : kHeader) expected.push_back(boxText(line));
@@ -72,11 +72,11 @@ TEST(AsciiListWriter, DocumentedRowsBetweenHeaderAndFooter) {
   CaptureSink sink;
   OutputLine out(&sink);
   AsciiListWriter writer(&out, Language::kGerman);
-  writer.writeHeader();
-  writer.writeRow(makeArea(100, "OS2UTIL", "OS/2 utilities and tools"));
-  writer.writeRow(makeArea(
+  writer.begin();
+  writer.writeArea(makeArea(100, "OS2UTIL", "OS/2 utilities and tools"));
+  writer.writeArea(makeArea(
       101, "GAMES", "Games for DOS and OS/2, shareware and freeware from all over the world"));
-  writer.writeFooter();
+  writer.end();
 
   std::vector<std::string> expected;
   for (const char* line : kHeader) expected.push_back(boxText(line));
@@ -142,9 +142,9 @@ TEST(AsciiListWriter, LaterRowsAlignLikeTheFirst) {
   CaptureSink sink;
   OutputLine out(&sink);
   AsciiListWriter writer(&out, Language::kGerman);
-  writer.writeRow(makeArea(9, "A", "one"));
-  writer.writeRow(makeArea(10, "BB", "two"));
-  writer.writeRow(makeArea(-1, "CCC", "three"));
+  writer.writeArea(makeArea(9, "A", "one"));
+  writer.writeArea(makeArea(10, "BB", "two"));
+  writer.writeArea(makeArea(-1, "CCC", "three"));
 
   EXPECT_EQ(sink.bytes(),
             withLineEnds(boxLines({

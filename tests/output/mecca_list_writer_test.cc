@@ -33,7 +33,7 @@ const ColourSettings kBlue{"white on blue", "yellow on blue", "cyan on blue", "g
 std::string rowOf(const AreaDefinition& area, const ColourSettings& colours) {
   CaptureSink sink;
   OutputLine out(&sink);
-  MeccaListWriter(&out, &colours, Language::kGerman).writeRow(area);
+  MeccaListWriter(&out, &colours, Language::kGerman).writeArea(area);
   EXPECT_EQ(sink.writes().size(), 1u);
   std::vector<std::string> lines = sink.lines();
   return lines.empty() ? std::string() : lines[0];
@@ -43,8 +43,8 @@ TEST(MeccaListWriter, HeaderAndFooterCarryTheirTokens) {
   CaptureSink sink;
   OutputLine out(&sink);
   MeccaListWriter writer(&out, &kShort, Language::kGerman);
-  writer.writeHeader();
-  writer.writeFooter();
+  writer.begin();
+  writer.end();
 
   const char* const expected[] = {
       "[save][B][cleol]"
@@ -71,8 +71,8 @@ TEST(MeccaListWriter, DocumentedHeaderLineAndRow) {
   CaptureSink sink;
   OutputLine out(&sink);
   MeccaListWriter writer(&out, &kBlue, Language::kGerman);
-  writer.writeHeader();
-  writer.writeRow(makeArea("Member", 100, "OS2UTIL", "Tools [OS/2] and more"));
+  writer.begin();
+  writer.writeArea(makeArea("Member", 100, "OS2UTIL", "Tools [OS/2] and more"));
 
   std::vector<std::string> lines = sink.lines();
   ASSERT_EQ(lines.size(), 6u);
@@ -179,20 +179,16 @@ const EscapeCase kEscapeCases[] = {
 };
 
 // The description's field of a row as the MECCA list writes it in the
-// colour "[D]", in the room the writer asks for: 1 + 3 bytes per byte of the
-// field.
+// colour "[D]": between its token and the border's before the right border.
 std::string escapeDescription(std::string_view description) {
-  AreaDefinition area;
-  area.tag = "T";
-  area.description = std::string(description);
-  TableLine row;
-  table::rowLine(area, &row);
-  constexpr size_t kDescriptionRun = 5;
-  EXPECT_EQ(row.run(kDescriptionRun).colour, TableColour::kDescription);
-  std::string_view field = row.runText(kDescriptionRun);
-  std::string escaped(field.size() * 4, '\0');
-  escaped.resize(static_cast<size_t>(putMeccaText(&escaped[0], field, "[D]") - escaped.data()));
-  return escaped;
+  std::string row = rowOf(makeArea("L", 1, "T", std::string(description)), kShort);
+  const std::string before = boxText("[B] │ [D]");
+  const std::string after = boxText("[B] ║");
+  size_t begin = row.find(before);
+  size_t end = row.rfind(after);
+  if (begin == std::string::npos || end == std::string::npos) return "<no description field>";
+  begin += before.size();
+  return row.substr(begin, end - begin);
 }
 
 TEST(MeccaListWriter, EscapeDescription) {
@@ -246,14 +242,14 @@ TEST(MeccaListWriter, ScreenFormIsTheAsciiList) {
   OutputLine meccaOut(&meccaSink);
   AsciiListWriter ascii(&asciiOut, Language::kGerman);
   MeccaListWriter mecca(&meccaOut, &kBlue, Language::kGerman);
-  ascii.writeHeader();
-  mecca.writeHeader();
+  ascii.begin();
+  mecca.begin();
   for (const AreaDefinition& area : kMixedRows) {
-    ascii.writeRow(area);
-    mecca.writeRow(area);
+    ascii.writeArea(area);
+    mecca.writeArea(area);
   }
-  ascii.writeFooter();
-  mecca.writeFooter();
+  ascii.end();
+  mecca.end();
 
   std::vector<std::string> asciiLines = asciiSink.lines();
   std::vector<std::string> meccaLines = meccaSink.lines();
@@ -280,7 +276,7 @@ TEST(MeccaListWriter, ControlBytesOfTagAndDescriptionNeverReachTheFile) {
 
   CaptureSink meccaSink;
   OutputLine meccaOut(&meccaSink);
-  MeccaListWriter(&meccaOut, &kBlue, Language::kGerman).writeRow(area);
+  MeccaListWriter(&meccaOut, &kBlue, Language::kGerman).writeArea(area);
   std::vector<std::string> meccaLines = meccaSink.lines();
   ASSERT_EQ(meccaLines.size(), 1u);
   for (char c : meccaLines[0]) {
@@ -292,7 +288,7 @@ TEST(MeccaListWriter, ControlBytesOfTagAndDescriptionNeverReachTheFile) {
 
   CaptureSink asciiSink;
   OutputLine asciiOut(&asciiSink);
-  AsciiListWriter(&asciiOut, Language::kGerman).writeRow(area);
+  AsciiListWriter(&asciiOut, Language::kGerman).writeArea(area);
   EXPECT_NE(asciiSink.bytes().find("A" + controls + "Z"), std::string::npos);
   EXPECT_NE(asciiSink.bytes().find("C" + controls + "Cdel *.*"), std::string::npos);
 }
