@@ -19,10 +19,10 @@
 #include "fuzz/output_checks.h"
 #include "fuzz/reference_model.h"
 #include "fuzz/toml_checks.h"
+#include "output/areas_file_writer.h"
 #include "output/ascii_list_writer.h"
 #include "output/control_file_writer.h"
 #include "output/mecca_list_writer.h"
-#include "output/toml_area_writer.h"
 #include "run/conversion.h"
 #include "run/run_settings.h"
 #include "support/string_byte_source.h"
@@ -69,7 +69,7 @@ ConversionOutputs convert(std::string_view settingsBytes, std::string_view ttick
   ControlFileWriter controlFile(&controlOut, run->uploadPath);
   AsciiListWriter asciiList(&asciiOut);
   MeccaListWriter meccaList(&meccaOut, &run->colours);
-  TomlAreaWriter tomlFile(&tomlOut, &run->ng);
+  AreasFileWriter tomlFile(&tomlOut, &run->ng);
   convertAreas(&reader, *run, {&controlFile, &asciiList, &meccaList, &tomlFile});
 
   if (inputFailsFrom == kNoFailure) PLOVIX_REQUIRE(!reader.readError());

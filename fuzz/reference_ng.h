@@ -9,14 +9,14 @@
 
 namespace plovix {
 
-// One area's name, description and types line in the revival's file.
+// One area's name, description and types line in the areas file.
 struct ReferenceNgArea {
   std::string name;
   std::string description;  // as the revival reads it back, before TOML escaping
   std::string typesLine;    // the whole line, without its line end
 };
 
-// The names, descriptions and types of `areas` in the revival's file of the
+// The names, descriptions and types of `areas` in the areas file of the
 // division `division` under the ngname, ngdescwidth and ngtypes lines of
 // `settingsBytes`, straight from the documented rules: a second, plain
 // reading for the program to be compared with.

@@ -13,7 +13,7 @@ namespace {
 constexpr std::string_view kKeys[] = {"name",     "description", "acs",      "menu",     "division",
                                       "download", "upload",      "filelist", "barricade"};
 constexpr size_t kLinesPerArea = 12;
-// Paths this long the revival's file does without.
+// Paths this long the areas file does without.
 constexpr size_t kPathRoom = 100;
 
 // The lines of the file, each ending in LF alone.

@@ -41,7 +41,7 @@ AreaFindings::AreaFindings(SettingsFile* settings, const AreaReader* reader, con
       ngUse_(unusedRules(ngRules_.size())),
       typesUse_(unusedRules(typesRules_.size())),
       ngNames_(ng),
-      ngText_(ng != nullptr ? std::make_unique<NgAreaText>(*ng, ng->division) : nullptr) {}
+      ngText_(ng != nullptr ? std::make_unique<AreasFileText>(*ng, ng->division) : nullptr) {}
 
 AreaFindings::RuleUse AreaFindings::unusedRules(size_t count) {
   return RuleUse{std::vector<bool>(count), std::vector<bool>(count), std::vector<size_t>(count)};
@@ -124,11 +124,11 @@ void AreaFindings::noteDescriptionCut(const AreaDefinition& area, const LineRest
   add(Severity::kNote, message + quoted(cut.start, rendering_));
 }
 
-void AreaFindings::noteTagsGivenAgain(AreaReader* reader, const RunSettings& run) {
+void AreaFindings::noteTagsGivenAgain(AreaReader* reader, const RunSettings& settings) {
   repeated_ = tagHashes_.repeated();
   if (repeated_.empty() || !reader->rewind()) return;
   // The second look gives no numbers: a number file would count them twice.
-  RunSettings again = run;
+  RunSettings again = settings;
   again.numbers = nullptr;
   secondLook_ = true;
   visitAreas(reader, again, this);
@@ -185,13 +185,13 @@ void AreaFindings::checkRevival(const AreaDefinition& area) {
     // Callers type the name; one that is not the tag needs telling.
     add(Severity::kNote, "area " + quoted(area.tag, rendering_) + " is named " +
                              quoted(name, rendering_) +
-                             " in the TOML file, as its tag holds bytes a caller cannot select, "
+                             " in the areas file, as its tag holds bytes a caller cannot select, "
                              "is given already in any letter case, or is too long");
   }
   if (!refusal.empty()) {
     ++leftOut_;
     add(Severity::kWarning, "area " + quoted(area.tag, rendering_) +
-                                " is left out of the TOML file: " + std::string(refusal) +
+                                " is left out of the areas file: " + std::string(refusal) +
                                 "; the revival would refuse the whole file over it");
   }
   if (area.accessLevel.find_first_not_of(" \t") == std::string::npos) {
@@ -204,7 +204,7 @@ void AreaFindings::checkRevival(const AreaDefinition& area) {
   if (cut) {
     std::string message = "description of " + quoted(area.tag, rendering_) + " is cut to ";
     appendDecimal(&message, static_cast<int64_t>(ng_->descriptionWidth));
-    add(Severity::kNote, message + " bytes in the TOML file (ngdescwidth)");
+    add(Severity::kNote, message + " bytes in the areas file (ngdescwidth)");
   }
   bool mapped = std::any_of(
       ng_->pathRules.begin(), ng_->pathRules.end(),

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "check/findings.h"
-#include "check/hash_tally.h"
+#include "output/areas_file_text.h"
 #include "output/ng_area_name.h"
-#include "output/ng_area_text.h"
 #include "run/conversion.h"
 #include "run/run_plan.h"
+#include "text/hash_tally.h"
 
 namespace plovix {
 
@@ -24,7 +24,7 @@ namespace plovix {
 class AreaFindings : public AreaVisitor, public PassedLineListener {
  public:
   // Notes into `findings`; `reader` tells the lines of the area just read;
-  // `ng` is set when the revival's file would be written.
+  // `ng` is set when the areas file would be written.
   // Findings about an output that `plan` turns off are not noted.
   AreaFindings(SettingsFile* settings, const AreaReader* reader, const NgSettings* ng,
                const RunPlan& plan, Rendering rendering, Findings* findings);
@@ -43,12 +43,12 @@ class AreaFindings : public AreaVisitor, public PassedLineListener {
   // while the areas are gone through; when two agree, `reader` is read again
   // (as a run reads it, with the rules of `settings` and `run`) for the
   // tags of those hashes alone.
-  void noteTagsGivenAgain(AreaReader* reader, const RunSettings& run);
+  void noteTagsGivenAgain(AreaReader* reader, const RunSettings& settings);
 
   size_t areaLines() const { return converted_ + skipped_; }
   size_t converted() const { return converted_; }
   size_t skipped() const { return skipped_; }
-  // Converted areas the revival's file would leave out.
+  // Converted areas the areas file would leave out.
   size_t leftOutOfAreasFile() const { return leftOut_; }
   // Converted areas per access level, in the order the levels first came.
   const std::vector<std::pair<std::string, size_t>>& levels() const { return levels_; }
@@ -102,8 +102,8 @@ class AreaFindings : public AreaVisitor, public PassedLineListener {
   RuleUse privUse_;
   RuleUse ngUse_;
   RuleUse typesUse_;
-  NgAreaNamer ngNames_;                     // names the areas as the revival's file would
-  std::unique_ptr<NgAreaText> ngText_;      // renders them so, once set up for the run
+  NgAreaNamer ngNames_;                     // names the areas as the areas file would
+  std::unique_ptr<AreasFileText> ngText_;   // renders them so, once set up for the run
   HashTally tagHashes_;                     // foldedHash of each converted tag
   std::vector<uint64_t> repeated_;          // sorted hashes that came more than once
   std::map<std::string, size_t> tagLines_;  // folded repeated tag, first line

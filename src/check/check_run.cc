@@ -113,7 +113,7 @@ void DryRun::noteHuskyProblems(const FidoconfigReader& husky) {
 
 const PreparedOutput* DryRun::areasOutput() {
   for (const PreparedOutput& output : preparation_.outputs()) {
-    if (output.entry->which != StatusFile::kTomlFile) continue;
+    if (output.entry->which != StatusFile::kAreasFile) continue;
     if (output.off || output.terminal || !output.opened.ok()) return nullptr;
     return &output;
   }
@@ -151,11 +151,11 @@ void DryRun::noteAreasFile() {
 // staged files as a run does, so that a disk too full for it shows here
 // too; the staged files are dropped at the end, unseen.
 std::unique_ptr<AreaFindings> DryRun::goThroughAreas() {
-  const RunSettings& run = preparation_.runSettings();
-  bool writesToml = preparation_.plan().writes(StatusFile::kTomlFile);
+  const RunSettings& settings = preparation_.runSettings();
+  bool writesToml = preparation_.plan().writes(StatusFile::kAreasFile);
   auto areas = std::make_unique<AreaFindings>(preparation_.settings(), preparation_.input().areas(),
-                                              writesToml ? &run.ng : nullptr, preparation_.plan(),
-                                              rendering_, &findings_);
+                                              writesToml ? &settings.ng : nullptr,
+                                              preparation_.plan(), rendering_, &findings_);
   TomlMerge* merge = preparation_.oldAreas().merge.get();
   std::vector<std::unique_ptr<OutputLine>> lines;
   std::vector<std::unique_ptr<AreaSink>> writers;
@@ -164,14 +164,14 @@ std::unique_ptr<AreaFindings> DryRun::goThroughAreas() {
     if (!output.opened.ok() || !output.file.staged) continue;
     lines.push_back(
         std::make_unique<OutputLine>(output.file.staged.get(), Rendering::kRaw, output.lineEnd));
-    writers.push_back(makeAreaWriter(output.entry->which, lines.back().get(), run, merge));
+    writers.push_back(makeAreaWriter(output.entry->which, lines.back().get(), settings, merge));
     sinks.push_back(writers.back().get());
   }
   AreaReader* reader = preparation_.input().areas();
   reader->tellPassedLines(areas.get());
-  convertAreas(reader, run, sinks, areas.get());
+  convertAreas(reader, settings, sinks, areas.get());
   areas->noteIdleRules();
-  areas->noteTagsGivenAgain(reader, run);
+  areas->noteTagsGivenAgain(reader, settings);
   reader->tellPassedLines(nullptr);
   flushOutputs();
   checkCopyRoom();

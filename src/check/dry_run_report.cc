@@ -56,7 +56,7 @@ std::string DryRun::areasState() {
 
 void DryRun::showOutput(const PreparedOutput& output) {
   std::string_view label = output.entry->label;
-  bool toml = output.entry->which == StatusFile::kTomlFile;
+  bool toml = output.entry->which == StatusFile::kAreasFile;
   const StagedOutput& file = output.file;
   // Opening it, staging it or writing into it failed.
   const Status& failed = !output.opened.ok() ? output.opened : file.failure;
@@ -120,7 +120,7 @@ void DryRun::showAreasFile(size_t written) {
     if (!counts.divisionFound) state += ", adds the table of " + division;
   }
   if (tomlUnchanged_) state.append("; ").append(kUnchangedState);
-  showFile("TOML file", tomlName_, state);
+  showFile("areas file", tomlName_, state);
   tomlName_.clear();
 }
 

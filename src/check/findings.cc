@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "text/byte_classes.h"
 #include "text/cp437.h"
 #include "text/decimal.h"
 #include "text/message_text.h"
@@ -113,8 +114,7 @@ std::string lineText(size_t line) {
 }
 
 bool startsWithDriveLetter(std::string_view path) {
-  return path.size() >= 2 && path[1] == ':' &&
-         ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+  return path.size() >= 2 && path[1] == ':' && isAsciiLetter(path[0]);
 }
 
 }  // namespace plovix

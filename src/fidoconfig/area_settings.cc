@@ -1,7 +1,6 @@
 #include "fidoconfig/area_settings.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 
 #include "fidoconfig/husky_node.h"
@@ -95,12 +94,11 @@ bool listed(std::string_view option, const std::string_view* begin, const std::s
 // A whole word that strtol reads as a number in any base it knows.
 bool isCNumber(std::string_view word) {
   if (!word.empty() && word.size() < 10 && word[0] != '0' &&
-      std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      std::all_of(word.begin(), word.end(), isDigit)) {
     return true;
   }
   std::string text(word);
   char* end = nullptr;
-  errno = 0;
   std::strtol(text.c_str(), &end, 0);
   return end != nullptr && *end == '\0';
 }
@@ -176,8 +174,7 @@ Status readArgument(const OptionRule& rule, std::string_view option, const Husky
       fits = isCNumber(value);
       break;
     case Argument::kDigits:
-      fits = std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
-             isCNumber(value);
+      fits = std::all_of(value.begin(), value.end(), isDigit) && isCNumber(value);
       break;
     case Argument::kChoice:
       // A passthrough echo area keeps its type whatever -b says.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "text/byte_classes.h"
 #include "text/text_match.h"
 
 namespace plovix {
@@ -23,13 +24,7 @@ ConfigVariables::ConfigVariables(EnvironmentLookup environment, const std::strin
   for (std::string_view escape : {"[", "`", "\"", "'", "#"}) set(escape, escape);
 }
 
-std::string ConfigVariables::key(std::string_view name) {
-  std::string folded(name);
-  for (char& c : folded) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
-  return folded;
-}
+std::string ConfigVariables::key(std::string_view name) { return foldedText(name); }
 
 bool ConfigVariables::set(std::string_view name, std::string_view value) {
   std::string folded = key(name);
@@ -47,9 +42,7 @@ bool ConfigVariables::set(std::string_view name, std::string_view value) {
 
 bool ConfigVariables::find(std::string_view name, std::string* value) const {
   lookup_.assign(name);
-  for (char& c : lookup_) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
+  for (char& c : lookup_) c = foldedByte(c);
   auto found = variables_.find(lookup_);
   if (found != variables_.end()) {
     value->assign(found->second);

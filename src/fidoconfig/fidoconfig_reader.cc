@@ -8,6 +8,7 @@
 #include "fidoconfig/husky_keywords.h"
 #include "text/byte_classes.h"
 #include "text/decimal.h"
+#include "text/hash_tally.h"
 #include "text/message_text.h"
 #include "text/text_match.h"
 
@@ -46,24 +47,17 @@ Status FidoconfigReader::check() {
   ConfigStatement statement{0, 0, 0, {}};
   // Only a hash of each name is kept: names given twice are looked at
   // closely only where two hashes are equal.
-  std::vector<uint64_t> hashes;
+  HashTally hashes;
   size_t statements = 0;
   while (walker->next(&statement)) {
     ++statements;
     Kind kind = take(walker.get(), statement, false);
     if (kind == Kind::kArea || kind == Kind::kBadArea) ++fileAreaLines_;
     if (kind != Kind::kArea) continue;
-    hashes.push_back(foldedHash(area_.name));
+    hashes.add(foldedHash(area_.name));
     if (area_.passthrough) ++passthroughAreas_;
   }
-  std::sort(hashes.begin(), hashes.end());
-  std::vector<uint64_t> twice;
-  for (size_t i = 1; i < hashes.size(); ++i) {
-    if (hashes[i] == hashes[i - 1] && (twice.empty() || twice.back() != hashes[i])) {
-      twice.push_back(hashes[i]);
-    }
-  }
-  hashes = std::vector<uint64_t>();
+  std::vector<uint64_t> twice = hashes.repeated();
   if (!twice.empty()) findNamesGivenAgain(twice, walker.get());
   if (statements == 0 && !walker->refused()) {
     walker->addProblem(ConfigStatement{0, 1, SIZE_MAX, {}}, "a crash of the library",

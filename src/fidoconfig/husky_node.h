@@ -40,8 +40,6 @@ class HuskyNode {
   // Aka, in the order the links were defined; with `orPointZero` an Aka
   // without a point also matches as "Z:N/F.0".
   const std::vector<int>& linksMatching(std::string_view mask, bool orPointZero);
-  // The number of links defined.
-  size_t linkCount() const { return links_.size(); }
 
  private:
   // Notes that the Aka of link `link`, the last one, is now `address`.

@@ -1,6 +1,7 @@
 #include "fidoconfig/husky_wildcard.h"
 
 #include "fidoconfig/config_text.h"
+#include "text/byte_classes.h"
 #include "text/message_text.h"
 
 namespace plovix {
@@ -88,7 +89,7 @@ bool HuskyWildcard::matchesOne(const Item& item, char c) const {
     case Item::Kind::kAny:
       return true;
     case Item::Kind::kDigit:
-      return c >= '0' && c <= '9';
+      return isDigit(c);
     case Item::Kind::kExactByte:
       return c == item.byte;
     case Item::Kind::kByte:

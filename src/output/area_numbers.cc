@@ -15,15 +15,6 @@ namespace {
 // no BBS numbers its areas anywhere near.
 constexpr size_t kMostDigits = 18;
 
-// Tags are compared as the settings compare them: A to Z as a to z only.
-std::string folded(std::string_view tag) {
-  std::string key(tag);
-  for (char& c : key) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
-  return key;
-}
-
 // The words of `line`, split at blanks.
 std::vector<std::string_view> wordsOf(std::string_view line) {
   std::vector<std::string_view> words;
@@ -74,7 +65,7 @@ Status AreaNumbers::parse(std::string_view text, std::unique_ptr<AreaNumbers>* r
     if (words.size() == 1) {
       return Status::failure("tag " + quotedContent(tag) + " has no number").atLine(lineNumber);
     }
-    auto [place, isNew] = book->index_.emplace(folded(tag), book->tags_.size());
+    auto [place, isNew] = book->index_.emplace(foldedText(tag), book->tags_.size());
     if (!isNew) {
       return Status::failure("tag " + quotedContent(tag) + " is given again; the first is on " +
                              lineWord(tagLines[place->second]))
@@ -106,7 +97,7 @@ Status AreaNumbers::parse(std::string_view text, std::unique_ptr<AreaNumbers>* r
 }
 
 int64_t AreaNumbers::numberFor(std::string_view tag, int64_t firstNumber) {
-  auto [place, isNew] = index_.emplace(folded(tag), tags_.size());
+  auto [place, isNew] = index_.emplace(foldedText(tag), tags_.size());
   if (isNew) tags_.push_back(NumberedTag{std::string(tag), {}, 0});
   NumberedTag& entry = tags_[place->second];
   if (entry.used < entry.numbers.size()) return entry.numbers[entry.used++];

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "output/ng_division.h"
+#include "text/byte_classes.h"
 #include "text/decimal.h"
 #include "text/utf8_sequence.h"
 
@@ -26,14 +27,6 @@ std::string_view cutTo(std::string_view text, size_t room) {
     end += length;
   }
   return text.substr(0, end);
-}
-
-std::string folded(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return result;
 }
 
 }  // namespace
@@ -60,15 +53,15 @@ std::string NgAreaNamer::uniqueTagName(std::string_view tag) {
   std::string base = ngTagName(tag, room);
   // A name is never empty: the revival would list nothing to select.
   if (base.empty()) base = "_";
-  if (given_.insert(folded(base)).second) return base;
-  uint64_t& next = nextSuffix_[folded(base)];
+  if (given_.insert(foldedText(base)).second) return base;
+  uint64_t& next = nextSuffix_[foldedText(base)];
   if (next < 2) next = 2;
   for (;; ++next) {
     std::string suffix = "_";
     appendDecimal(&suffix, static_cast<int64_t>(next));
     std::string name(cutTo(base, room - suffix.size()));
     name += suffix;
-    if (given_.insert(folded(name)).second) {
+    if (given_.insert(foldedText(name)).second) {
       ++next;
       return name;
     }

@@ -22,7 +22,7 @@ constexpr size_t kNgQualifiedNameRoom = 63;
 // "_", cut to `room` bytes without splitting a well-formed UTF-8 character.
 std::string ngTagName(std::string_view tag, size_t room);
 
-// Gives the areas of one run their names in the revival's file, in input
+// Gives the areas of one run their names in the areas file, in input
 // order: the number, or with NgNaming::kTag the tag as ngTagName makes it,
 // where a name already given (compared ignoring case, as the revival
 // compares) gets "_2", "_3", ... with the name cut further to fit.

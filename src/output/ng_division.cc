@@ -1,6 +1,6 @@
 #include "output/ng_division.h"
 
-#include "output/toml_area_writer.h"
+#include "output/areas_file_writer.h"
 #include "text/byte_classes.h"
 
 namespace plovix {

@@ -9,7 +9,7 @@
 
 namespace plovix {
 
-// The division of the revival's file area list that holds Plovix's areas,
+// The division of the areas file area list that holds Plovix's areas,
 // unless the settings name another: its key, a blank and its description,
 // as an ngdivision line gives them.
 constexpr std::string_view kDefaultNgDivision = "tick Files from the tick feeds";
@@ -26,7 +26,7 @@ constexpr size_t kNgDivisionKeyRoom = 8;
 // "-", the first a letter; why not.
 Status checkNgDivisionKey(std::string_view key);
 
-// The [[division]] table that makes `key` a division of the revival's file
+// The [[division]] table that makes `key` a division of the areas file
 // areas, from its blank line to its last line end; `description` is made
 // safe and cut to `width` bytes as an area's description is.
 std::string ngDivisionTable(std::string_view key, std::string_view description, size_t width);

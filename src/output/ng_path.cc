@@ -36,12 +36,6 @@ void assignNgPath(std::string_view path, const std::vector<NgPathRule>& rules, s
   makeNgDirectory(out);
 }
 
-std::string mapNgPath(std::string_view path, const std::vector<NgPathRule>& rules) {
-  std::string mapped;
-  assignNgPath(path, rules, &mapped);
-  return mapped;
-}
-
 std::string ngDirectory(std::string_view path) {
   std::string directory(path);
   makeNgDirectory(&directory);

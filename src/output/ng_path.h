@@ -9,14 +9,12 @@
 
 namespace plovix {
 
-// `path` as a directory of the revival: moved by the first rule of `rules`
-// whose pattern matches it, then in ngDirectory's form; empty stays empty.
-std::string mapNgPath(std::string_view path, const std::vector<NgPathRule>& rules);
-
 // `path` with every "\" turned into "/" and a "/" at its end; empty stays empty.
 std::string ngDirectory(std::string_view path);
 
-// Sets `out` to `path` as mapNgPath maps it, reusing its room.
+// Sets `out` to `path` as a directory of the revival, reusing its room:
+// moved by the first rule of `rules` whose pattern matches it, then in
+// ngDirectory's form; empty stays empty.
 void assignNgPath(std::string_view path, const std::vector<NgPathRule>& rules, std::string* out);
 
 }  // namespace plovix

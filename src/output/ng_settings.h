@@ -18,13 +18,13 @@ struct NgPathRule {
 };
 
 // One ngtypes line of the settings file: areas whose tag `pattern` matches
-// get `types` in the revival's file.
+// get `types` in the areas file.
 struct NgTypesRule {
   std::string pattern;             // a tag pattern, as a Priv line's
   std::vector<std::string> types;  // the known words, as the revival spells them
 };
 
-// How the revival's file names the areas (callers reach one as KEY.NAME).
+// How the areas file names the areas (callers reach one as KEY.NAME).
 enum class NgNaming {
   kNumber,  // the area's number, as the control file has it
   kTag,     // the area's tag, so that a caller's saved area survives renumbering

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "output/area_sink.h"
-#include "output/toml_area_writer.h"
+#include "output/areas_file_writer.h"
 #include "output/toml_merge.h"
 #include "run/run_plan.h"
 #include "run/run_settings.h"
@@ -13,12 +13,13 @@
 
 namespace plovix {
 
-// The writer of the output `which` into `out`, with the settings of `run`
+// The writer of the output `which` into `out`, with the settings of `settings`
 // (which must outlive it); the areas file's writer puts its areas into the
 // kept text of `merge` and the areas it has to leave out into `leftOut`
 // when that is set. Null for the input.
-std::unique_ptr<AreaSink> makeAreaWriter(StatusFile which, OutputLine* out, const RunSettings& run,
-                                         TomlMerge* merge, NgLeftOutAreas* leftOut = nullptr);
+std::unique_ptr<AreaSink> makeAreaWriter(StatusFile which, OutputLine* out,
+                                         const RunSettings& settings, TomlMerge* merge,
+                                         NgLeftOutAreas* leftOut = nullptr);
 
 }  // namespace plovix
 

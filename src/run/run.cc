@@ -158,17 +158,17 @@ void Run::makeLines() {
 }
 
 void Run::convert() {
-  const RunSettings& run = preparation_.runSettings();
+  const RunSettings& settings = preparation_.runSettings();
   TomlMerge* merge = preparation_.oldAreas().merge.get();
   std::vector<std::unique_ptr<AreaSink>> writers;
   std::vector<AreaSink*> sinks;
   for (WrittenOutput& written : written_) {
-    writers.push_back(
-        makeAreaWriter(written.output->entry->which, written.out.get(), run, merge, &leftOut_));
+    writers.push_back(makeAreaWriter(written.output->entry->which, written.out.get(), settings,
+                                     merge, &leftOut_));
     sinks.push_back(writers.back().get());
   }
   AreaCounter counter(&areas_);
-  convertAreas(preparation_.input().areas(), run, sinks, &counter);
+  convertAreas(preparation_.input().areas(), settings, sinks, &counter);
   converted_ = true;
 }
 
@@ -227,7 +227,7 @@ int Run::closeAndReport() {
   // Failures are told after the run, in the order the files were opened.
   int status = 0;
   for (const WrittenOutput& written : written_) {
-    if (written.output->entry->which != StatusFile::kTomlFile) continue;
+    if (written.output->entry->which != StatusFile::kAreasFile) continue;
     for (const NgLeftOut& area : leftOut_.told) {
       console::showReason(console_, written.output->file.name,
                           "area " + quotedContent(area.tag) + " left out: " + area.reason);

@@ -18,7 +18,7 @@ enum class StatusFile {
   kControlFile,
   kMeccaList,
   kAsciiList,
-  kTomlFile,
+  kAreasFile,
   kNumberFile,
 };
 
@@ -27,7 +27,7 @@ enum class LineEndRule {
   kNone,      // an input: read, not written
   kSettings,  // the lineend setting (CR LF by default); the terminal keeps CR LF
   kLf,        // LF alone, for a file read by programs of Unix descent
-  kWriter,    // the writer ends its lines itself (the revival's file: LF, with
+  kWriter,    // the writer ends its lines itself (the areas file: LF, with
               // the sysop's own text kept byte for byte)
 };
 
@@ -68,9 +68,9 @@ constexpr PlanEntry kPlanEntries[] = {
      "ASCII list",
      LineEndRule::kSettings,
      {"ASCII-Ausgabe:", "ASCII output:"}},
-    {StatusFile::kTomlFile,
+    {StatusFile::kAreasFile,
      Key::kNgAreas,
-     "TOML file",
+     "areas file",
      LineEndRule::kWriter,
      {"TOML-Ausgabe:", "TOML output:"}},
     {StatusFile::kNumberFile,

@@ -148,7 +148,7 @@ bool RunPreparation::openOutput(const PlannedFile& planned, PreparedOutput* outp
 
 void RunPreparation::readOldContent(PreparedOutput* output) {
   const StagedOutput& file = output->file;
-  if (output->entry->which == StatusFile::kTomlFile) {
+  if (output->entry->which == StatusFile::kAreasFile) {
     const NgDivisionSetting& division = runSettings_.division;
     std::string table =
         ngDivisionTable(division.key, division.description, runSettings_.ng.descriptionWidth);
@@ -190,7 +190,7 @@ void RunPreparation::stageOutputs() {
 }
 
 Status RunPreparation::oldContentUnchanged(const PreparedOutput& output) const {
-  bool toml = output.entry->which == StatusFile::kTomlFile;
+  bool toml = output.entry->which == StatusFile::kAreasFile;
   if (!toml && output.entry->which != StatusFile::kNumberFile) return Status();
   if (!(toml ? oldAreas_.read : oldNumbers_.read)) return Status();
   const FileIdentity& stamp = toml ? oldAreas_.stamp : oldNumbers_.stamp;

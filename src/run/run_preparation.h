@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "os/env.h"
-#include "run/ng_areas_file.h"
 #include "run/number_file.h"
+#include "run/old_areas_file.h"
 #include "run/output_commit.h"
 #include "run/output_opening.h"
 #include "run/run_files.h"

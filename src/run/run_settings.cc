@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "output/ng_area_types.h"
-#include "run/ng_areas_file.h"
+#include "run/old_areas_file.h"
 #include "run/settings_keys.h"
 #include "text/byte_classes.h"
 #include "text/text_match.h"
@@ -39,43 +39,43 @@ static_assert(std::size(kNamings) == std::size(kNgNameChoices), "a naming per ch
 
 }  // namespace
 
-void readRunSettings(SettingsFile* settings, RunSettings* run) {
-  run->files.assign(std::size(kSettingsKeys), FileSetting());
+void readRunSettings(SettingsFile* file, RunSettings* settings) {
+  settings->files.assign(std::size(kSettingsKeys), FileSetting());
   for (const SettingsKey& key : kSettingsKeys) {
     if (key.kind != KeyKind::kFile) continue;
-    FileSetting& file = run->files[static_cast<size_t>(key.id)];
-    file.given = settings->findValue(key.name);
-    file.name.text = file.given ? settings->value() : std::string(key.fallback);
-    file.name.cut = file.given && settings->valueCut();
+    FileSetting& setting = settings->files[static_cast<size_t>(key.id)];
+    setting.given = file->findValue(key.name);
+    setting.name.text = setting.given ? file->value() : std::string(key.fallback);
+    setting.name.cut = setting.given && file->valueCut();
   }
-  run->skip = &keyIndex(settings, Key::kSkip);
-  run->priv = &keyIndex(settings, Key::kPriv);
-  run->defaultPriv = keyValue(settings, Key::kDefaultPriv);
-  run->colours.bordercol = keyValue(settings, Key::kBorderCol);
-  run->colours.textcol = keyValue(settings, Key::kTextCol);
-  run->colours.nrcol = keyValue(settings, Key::kNrCol);
-  run->colours.tagcol = keyValue(settings, Key::kTagCol);
-  run->colours.desccol = keyValue(settings, Key::kDescCol);
-  run->firstNumber = parseFirstNumber(keyValue(settings, Key::kFirstNr));
-  run->ng.pathRules.clear();
-  for (const TagRule& rule : keyRules(settings, Key::kNgPath)) {
-    run->ng.pathRules.push_back(NgPathRule{rule.pattern, rule.value});
+  settings->skip = &keyIndex(file, Key::kSkip);
+  settings->priv = &keyIndex(file, Key::kPriv);
+  settings->defaultPriv = keyValue(file, Key::kDefaultPriv);
+  settings->colours.bordercol = keyValue(file, Key::kBorderCol);
+  settings->colours.textcol = keyValue(file, Key::kTextCol);
+  settings->colours.nrcol = keyValue(file, Key::kNrCol);
+  settings->colours.tagcol = keyValue(file, Key::kTagCol);
+  settings->colours.desccol = keyValue(file, Key::kDescCol);
+  settings->firstNumber = parseFirstNumber(keyValue(file, Key::kFirstNr));
+  settings->ng.pathRules.clear();
+  for (const TagRule& rule : keyRules(file, Key::kNgPath)) {
+    settings->ng.pathRules.push_back(NgPathRule{rule.pattern, rule.value});
   }
-  run->ng.upload = keyValue(settings, Key::kNgUpload);
-  run->division = readNgDivision(settings);
-  run->ng.division = run->division.key;
-  run->ng.divisionDescription = run->division.description;
-  run->ng.naming = kNamings[chosen(settings, Key::kNgName)];
-  run->ng.descriptionWidth = static_cast<size_t>(ranged(settings, Key::kNgDescWidth));
-  run->ng.typesRules.clear();
-  for (const TagRule& rule : keyRules(settings, Key::kNgTypes)) {
-    run->ng.typesRules.push_back(NgTypesRule{rule.pattern, ngAreaTypes(rule.value)});
+  settings->ng.upload = keyValue(file, Key::kNgUpload);
+  settings->division = readNgDivision(file);
+  settings->ng.division = settings->division.key;
+  settings->ng.divisionDescription = settings->division.description;
+  settings->ng.naming = kNamings[chosen(file, Key::kNgName)];
+  settings->ng.descriptionWidth = static_cast<size_t>(ranged(file, Key::kNgDescWidth));
+  settings->ng.typesRules.clear();
+  for (const TagRule& rule : keyRules(file, Key::kNgTypes)) {
+    settings->ng.typesRules.push_back(NgTypesRule{rule.pattern, ngAreaTypes(rule.value)});
   }
-  run->uploadPath = keyValue(settings, Key::kUploadPath);
+  settings->uploadPath = keyValue(file, Key::kUploadPath);
   // Blanks an editor left after the path would end up inside the BBS's path.
-  run->uploadPath.resize(withoutEndBlanks(run->uploadPath).size());
-  run->language = kLanguages[chosen(settings, Key::kLanguage)];
-  run->lineEnd = kLineEnds[chosen(settings, Key::kLineEnd)];
+  settings->uploadPath.resize(withoutEndBlanks(settings->uploadPath).size());
+  settings->language = kLanguages[chosen(file, Key::kLanguage)];
+  settings->lineEnd = kLineEnds[chosen(file, Key::kLineEnd)];
 }
 
 std::string_view withoutEndBlanks(std::string_view text) {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "output/area_numbers.h"
+#include "output/areas_file_writer.h"
 #include "output/colour_settings.h"
 #include "output/language.h"
-#include "output/toml_area_writer.h"
-#include "run/ng_areas_file.h"
+#include "run/old_areas_file.h"
 #include "run/settings_keys.h"
 #include "settings/settings_file.h"
 #include "text/output_line.h"
@@ -42,7 +42,7 @@ struct RunSettings {
   std::string defaultPriv;  // access level when no Priv line matches
   ColourSettings colours;
   int32_t firstNumber = 0;                // AreaNumber of the first converted area
-  NgSettings ng;                          // path rules and upload path of the revival's file
+  NgSettings ng;                          // path rules and upload path of the areas file
   NgDivisionSetting division;             // the ngdivision line as read, with its problem
   std::string uploadPath;                 // the Upload line of every control-file block
   Language language = Language::kGerman;  // of the lists' headings and footer
@@ -60,7 +60,7 @@ struct RunSettings {
 // Reads every value key of the table of keys (and the ngpath and ngtypes
 // rules), each with its default where the settings file does not give it
 // or gives what the run cannot take.
-void readRunSettings(SettingsFile* settings, RunSettings* run);
+void readRunSettings(SettingsFile* file, RunSettings* settings);
 
 // `text` without the space bytes at its end.
 std::string_view withoutEndBlanks(std::string_view text);

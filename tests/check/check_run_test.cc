@@ -334,7 +334,7 @@ TEST(CheckRun, FindingsBeginJustPastTheirLimits) {
        "ttick.cfg:1: note", "15 characters or more", false},
       {"tag of 15 characters", "", "Area " + longText(15, 'T') + " /srv/x/ Tag\r\n",
        "ttick.cfg:1: note", "15 characters or more", true},
-      // The revival's file list path is the download path and "files.bbs".
+      // The areas file list path is the download path and "files.bbs".
       {"revival file list of 99 bytes", toml, "Area DEEP /" + longText(88, 'p') + "/ Deep\r\n",
        "ttick.cfg:1: warning", "100 bytes or more", false},
       {"revival file list of 100 bytes", toml, "Area DEEP /" + longText(89, 'p') + "/ Deep\r\n",

@@ -179,7 +179,7 @@ TEST(AreasFileMerge, LeavesOutAreasTheRevivalWouldRefuse) {
 
   ProgramRun check = dir.run({"--check"});
   EXPECT_NE(
-      check.out.find("ttick.cfg:2: warning: area \"DEEP\" is left out of the TOML file: download "
+      check.out.find("ttick.cfg:2: warning: area \"DEEP\" is left out of the areas file: download "
                      "path has 100 bytes or more"),
       std::string::npos)
       << check.out;
@@ -250,7 +250,7 @@ TEST(AreasFileMerge, CheckTellsWhatARunWouldDo) {
     if (c.old != "none") dir.writeFile("areas.toml", c.old);
     ProgramRun check = dir.run({"--check"});
     EXPECT_EQ(check.exitStatus, 0) << c.name;
-    EXPECT_NE(check.out.find("  TOML file       areas.toml: can be written; " + c.state + "\n"),
+    EXPECT_NE(check.out.find("  areas file      areas.toml: can be written; " + c.state + "\n"),
               std::string::npos)
         << c.name << "\n"
         << check.out;

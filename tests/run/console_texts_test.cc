@@ -155,7 +155,7 @@ TEST(ConsoleTexts, EnglishStatusLabelsKeepTheNameColumn) {
       {StatusFile::kControlFile, "║ CTL output:    ttick.cfg"},
       {StatusFile::kMeccaList, "║ MECCA output:  ttick.cfg"},
       {StatusFile::kAsciiList, "║ ASCII output:  ttick.cfg"},
-      {StatusFile::kTomlFile, "║ TOML output:   ttick.cfg"},
+      {StatusFile::kAreasFile, "║ TOML output:   ttick.cfg"},
   };
   for (const Case& c : cases) {
     CaptureSink sink;

@@ -84,7 +84,7 @@ std::string expectedUsage();
 // The status block after the files named in `opened` were opened, in the
 // order input, control file, MECCA list, ASCII list: nothing before the input
 // is open, then the top rule and one line per name; the bottom rule and the
-// empty line only once all four are open (all five, the revival's file last,
+// empty line only once all four are open (all five, the areas file last,
 // with `withToml`).
 std::string expectedStatusBlock(const std::vector<std::string>& opened, bool withToml = false);
 // One status line: the border, a blank, `label` in the 17-column label, the

@@ -1,4 +1,4 @@
-#include "output/toml_area_writer.h"
+#include "output/areas_file_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ std::string tomlOf(const AreaDefinition& area, const NgSettings& settings,
                    size_t* writes = nullptr) {
   CaptureSink sink;
   OutputLine out(&sink, Rendering::kRaw, LineEnd::kLf);
-  TomlAreaWriter(&out, &settings).writeArea(area);
+  AreasFileWriter(&out, &settings).writeArea(area);
   if (writes != nullptr) *writes = sink.writes().size();
   return sink.bytes();
 }
@@ -123,7 +123,7 @@ const DescriptionCase kDescriptionCases[] = {
 
 // The cut's rules at a width of 71 (ngdescwidth 71), the widest text the
 // cases above were drawn for.
-TEST(TomlAreaWriter, Description) {
+TEST(AreasFileWriter, Description) {
   NgSettings settings;
   settings.descriptionWidth = 71;
   for (const DescriptionCase& c : kDescriptionCases) {
@@ -135,7 +135,7 @@ TEST(TomlAreaWriter, Description) {
 
 // The width and naming decide the text: by number the tag column and the
 // text share the width, by tag the text has it all.
-TEST(TomlAreaWriter, DescriptionWidthAndNaming) {
+TEST(AreasFileWriter, DescriptionWidthAndNaming) {
   struct Case {
     const char* name;
     NgNaming naming;
@@ -213,9 +213,11 @@ const PathCase kPathCases[] = {
     {"replacement without slash gets one", {{"d:\\*", "data"}}, "d:\\", "data/"},
 };
 
-TEST(TomlAreaWriter, MapPath) {
+TEST(AreasFileWriter, MapPath) {
   for (const PathCase& c : kPathCases) {
-    EXPECT_EQ(mapNgPath(c.path, c.rules), c.expected) << c.name;
+    std::string mapped = "room reused";
+    assignNgPath(c.path, c.rules, &mapped);
+    EXPECT_EQ(mapped, c.expected) << c.name;
   }
 }
 
@@ -235,7 +237,7 @@ const StringCase kStringCases[] = {
     {"single quote and brackets as they are", "'[x]' #", "\"'[x]' #\""},
 };
 
-TEST(TomlAreaWriter, TomlString) {
+TEST(AreasFileWriter, TomlString) {
   for (const StringCase& c : kStringCases) {
     std::string out = "key = ";
     appendTomlString(c.value, &out);
@@ -243,7 +245,7 @@ TEST(TomlAreaWriter, TomlString) {
   }
 }
 
-TEST(TomlAreaWriter, WorkedExample) {
+TEST(AreasFileWriter, WorkedExample) {
   // The reader has dropped the path's last backslash.
   AreaDefinition area =
       makeArea("OS2UTIL", "OS/2 utilities | tools for 5$", "d:\\files\\os2util", "Disgrace", 100);
@@ -327,7 +329,7 @@ const FieldCase kFieldCases[] = {
      "description = \"" + kTagField + "c:\\\\x\""},
 };
 
-TEST(TomlAreaWriter, Fields) {
+TEST(AreasFileWriter, Fields) {
   for (const FieldCase& c : kFieldCases) {
     std::string toml = tomlOf(c.area, c.settings);
     std::string key = c.expectedLine.substr(0, c.expectedLine.find(' ') + 3);
@@ -340,7 +342,7 @@ TEST(TomlAreaWriter, Fields) {
 
 // Reads the fixture as the conversion loop does, with access levels as Priv
 // lines would give them, and compares with an areas.toml written by hand.
-TEST(TomlAreaWriter, GoldenFile) {
+TEST(AreasFileWriter, GoldenFile) {
   std::optional<std::string> input = readFileBytes(testDataPath("ng/ttick.cfg"));
   std::optional<std::string> expected = readFileBytes(testDataPath("ng/expected/areas.toml"));
   ASSERT_TRUE(input.has_value());
@@ -360,7 +362,7 @@ TEST(TomlAreaWriter, GoldenFile) {
   ASSERT_TRUE(reader.prime());
   CaptureSink sink;
   OutputLine out(&sink, Rendering::kRaw, LineEnd::kLf);
-  TomlAreaWriter writer(&out, &settings);
+  AreasFileWriter writer(&out, &settings);
   AreaDefinition area;
   area.number = 100;
   size_t count = 0;
@@ -379,11 +381,11 @@ TEST(TomlAreaWriter, GoldenFile) {
   EXPECT_TRUE(out.failure().ok());
 }
 
-TEST(TomlAreaWriter, NoAreaWritesNothing) {
+TEST(AreasFileWriter, NoAreaWritesNothing) {
   CaptureSink sink;
   OutputLine out(&sink, Rendering::kRaw, LineEnd::kLf);
   NgSettings settings;
-  TomlAreaWriter writer(&out, &settings);
+  AreasFileWriter writer(&out, &settings);
   EXPECT_TRUE(sink.bytes().empty());
   EXPECT_TRUE(sink.writes().empty());
 }
@@ -394,7 +396,7 @@ TEST(TomlAreaWriter, NoAreaWritesNothing) {
 namespace plovix {
 namespace {
 
-TEST(TomlAreaWriter, DivisionKeyRule) {
+TEST(AreasFileWriter, DivisionKeyRule) {
   const std::pair<const char*, bool> cases[] = {
       {"tick", true},   {"T", true},          {"hub_2-a", true},   {"abcdefgh", true},
       {"", false},      {"abcdefghi", false}, {"2tick", false},    {"_tick", false},
@@ -405,7 +407,7 @@ TEST(TomlAreaWriter, DivisionKeyRule) {
   }
 }
 
-TEST(TomlAreaWriter, LeavesOutWhatTheRevivalWouldRefuse) {
+TEST(AreasFileWriter, LeavesOutWhatTheRevivalWouldRefuse) {
   struct Case {
     const char* name;
     AreaDefinition area;
@@ -444,7 +446,7 @@ TEST(TomlAreaWriter, LeavesOutWhatTheRevivalWouldRefuse) {
     settings.upload = c.upload;
     CaptureSink sink;
     OutputLine out(&sink, Rendering::kRaw, LineEnd::kLf);
-    TomlAreaWriter writer(&out, &settings);
+    AreasFileWriter writer(&out, &settings);
     writer.writeArea(c.area);
     if (c.refusal.empty()) {
       EXPECT_TRUE(writer.leftOut().told.empty()) << c.name;

@@ -1,5 +1,5 @@
-#ifndef PLOVIX_OUTPUT_NG_AREA_TEXT_H_
-#define PLOVIX_OUTPUT_NG_AREA_TEXT_H_
+#ifndef PLOVIX_OUTPUT_AREAS_FILE_TEXT_H_
+#define PLOVIX_OUTPUT_AREAS_FILE_TEXT_H_
 
 #include <cstddef>
 #include <string>
@@ -12,7 +12,7 @@
 
 namespace plovix {
 
-// The description of `area` in the revival's file: the control file's Desc
+// The description of `area` in the areas file: the control file's Desc
 // text (tag in 15 columns, description) when areas are named by number, the
 // description alone when by tag; with every byte the revival's display
 // expander would act on defused, cut to at most the settings' width in bytes
@@ -37,16 +37,16 @@ void appendTomlString(std::string_view value, std::string* out);
 // directory, the division, the types list of each ngtypes line) is rendered
 // once, when the text is made; an area's values are rendered straight into
 // the buffer, escaped as they go, and its lines measured as they are put.
-class NgAreaText {
+class AreasFileText {
  public:
   // Renders as `settings` say, read here and at each area (they must
   // outlive the text), the areas in the division spelled `division`.
-  NgAreaText(const NgSettings& settings, std::string_view division);
+  AreasFileText(const NgSettings& settings, std::string_view division);
 
-  NgAreaText(const NgAreaText&) = delete;
-  NgAreaText& operator=(const NgAreaText&) = delete;
+  AreasFileText(const AreasFileText&) = delete;
+  AreasFileText& operator=(const AreasFileText&) = delete;
 
-  // The table of `area`, named `name`, in the revival's file, from its
+  // The table of `area`, named `name`, in the areas file, from its
   // blank line to its last line end, valid until the next call. `refusal`
   // is set to why the revival would refuse its whole file over it (a path
   // of 100 bytes or more, a line of 4096 or more, strings past its 960-byte
@@ -74,4 +74,4 @@ class NgAreaText {
 
 }  // namespace plovix
 
-#endif  // PLOVIX_OUTPUT_NG_AREA_TEXT_H_
+#endif  // PLOVIX_OUTPUT_AREAS_FILE_TEXT_H_

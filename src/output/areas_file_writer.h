@@ -1,5 +1,5 @@
-#ifndef PLOVIX_OUTPUT_TOML_AREA_WRITER_H_
-#define PLOVIX_OUTPUT_TOML_AREA_WRITER_H_
+#ifndef PLOVIX_OUTPUT_AREAS_FILE_WRITER_H_
+#define PLOVIX_OUTPUT_AREAS_FILE_WRITER_H_
 
 #include <string>
 #include <string_view>
@@ -7,21 +7,21 @@
 
 #include "area/area_definition.h"
 #include "output/area_sink.h"
+#include "output/areas_file_text.h"
 #include "output/ng_area_name.h"
-#include "output/ng_area_text.h"
 #include "output/ng_settings.h"
 #include "output/toml_merge.h"
 #include "text/output_line.h"
 
 namespace plovix {
 
-// An area the revival's file leaves out, and why.
+// An area the areas file leaves out, and why.
 struct NgLeftOut {
   std::string tag;
   std::string reason;
 };
 
-// The areas the revival's file leaves out: the first kTold told in full, in
+// The areas the areas file leaves out: the first kTold told in full, in
 // input order, the rest only counted, so that a run where every area is
 // left out keeps no record of each.
 struct NgLeftOutAreas {
@@ -33,15 +33,15 @@ struct NgLeftOutAreas {
 
 // Writes the file areas of the BBS's revival (its areas.toml): one [[area]]
 // table per area, no header. The output should end lines with LF alone.
-class TomlAreaWriter : public AreaSink {
+class AreasFileWriter : public AreaSink {
  public:
   // Writes to `out` with the rules of `settings`, both of which must outlive
   // the writer; what `settings` give every area alike is read here.
   // With `merge`, the text of the old file that the areas go between is
   // written around them. The areas left out go into `leftOut` when given
   // (it must outlive the writer), else into the writer's own record.
-  TomlAreaWriter(OutputLine* out, const NgSettings* settings, TomlMerge* merge = nullptr,
-                 NgLeftOutAreas* leftOut = nullptr)
+  AreasFileWriter(OutputLine* out, const NgSettings* settings, TomlMerge* merge = nullptr,
+                  NgLeftOutAreas* leftOut = nullptr)
       : out_(out),
         settings_(settings),
         merge_(merge),
@@ -72,11 +72,11 @@ class TomlAreaWriter : public AreaSink {
   const NgSettings* settings_;
   TomlMerge* merge_;
   NgAreaNamer names_;
-  NgAreaText text_;
+  AreasFileText text_;
   NgLeftOutAreas ownLeftOut_;
   NgLeftOutAreas* leftOut_;
 };
 
 }  // namespace plovix
 
-#endif  // PLOVIX_OUTPUT_TOML_AREA_WRITER_H_
+#endif  // PLOVIX_OUTPUT_AREAS_FILE_WRITER_H_

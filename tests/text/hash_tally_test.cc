@@ -1,5 +1,5 @@
 // Hashes given again are found wherever the blocks split them.
-#include "check/hash_tally.h"
+#include "text/hash_tally.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "output/toml_area_writer.h"
+#include "output/areas_file_writer.h"
 
 #include <utility>
 
 namespace plovix {
 
-void TomlAreaWriter::writeArea(const AreaDefinition& area) {
+void AreasFileWriter::writeArea(const AreaDefinition& area) {
   // Every converted area takes its name, so that the names of the others
   // do not depend on which ones the revival would refuse.
   std::string name = names_.nameOf(area);
@@ -23,16 +23,16 @@ void TomlAreaWriter::writeArea(const AreaDefinition& area) {
   out_->writeBytes(text);
 }
 
-std::string_view TomlAreaWriter::divisionKey(const NgSettings& settings, const TomlMerge* merge) {
+std::string_view AreasFileWriter::divisionKey(const NgSettings& settings, const TomlMerge* merge) {
   if (merge != nullptr && merge->counts().divisionFound) return merge->counts().divisionKey;
   return settings.division;
 }
 
-void TomlAreaWriter::begin() {
+void AreasFileWriter::begin() {
   if (merge_ != nullptr) merge_->writeBefore(out_);
 }
 
-void TomlAreaWriter::end() {
+void AreasFileWriter::end() {
   if (merge_ != nullptr) merge_->writeAfter(out_);
 }
 

@@ -1,4 +1,4 @@
-// The names, descriptions and types the revival's file gets under the keys
+// The names, descriptions and types the areas file gets under the keys
 // ngname, ngdescwidth and ngtypes must agree byte for byte with a plain
 // reading of the documented rules (the fuzzers' reference) over many
 // generated settings files and tick configurations.
@@ -10,7 +10,7 @@
 
 #include "fuzz/reference_model.h"
 #include "fuzz/reference_ng.h"
-#include "output/toml_area_writer.h"
+#include "output/areas_file_writer.h"
 #include "run/conversion.h"
 #include "run/run_settings.h"
 #include "support/capture_sink.h"
@@ -94,7 +94,7 @@ std::string valueOf(const std::string& line, const std::string& key) {
   return value;
 }
 
-TEST(TomlAreaWriterGenerated, NamesDescriptionsAndTypesAgreeWithThePlainRules) {
+TEST(AreasFileWriterGenerated, NamesDescriptionsAndTypesAgreeWithThePlainRules) {
   for (uint32_t seed = 1; seed <= 1000; ++seed) {
     Generator random(seed);
     const std::string settingsText = makeSettings(&random);
@@ -107,7 +107,7 @@ TEST(TomlAreaWriterGenerated, NamesDescriptionsAndTypesAgreeWithThePlainRules) {
     readRunSettings(&settings, &run);
     CaptureSink sink;
     OutputLine out(&sink, Rendering::kRaw, LineEnd::kLf);
-    TomlAreaWriter writer(&out, &run.ng);
+    AreasFileWriter writer(&out, &run.ng);
     convertAreas(&reader, run, {&writer});
 
     std::vector<ReferenceNgArea> expected =

@@ -1,4 +1,4 @@
-#include "run/ng_areas_file.h"
+#include "run/old_areas_file.h"
 
 #include <utility>
 #include <vector>

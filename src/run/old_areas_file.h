@@ -1,5 +1,5 @@
-#ifndef PLOVIX_RUN_NG_AREAS_FILE_H_
-#define PLOVIX_RUN_NG_AREAS_FILE_H_
+#ifndef PLOVIX_RUN_OLD_AREAS_FILE_H_
+#define PLOVIX_RUN_OLD_AREAS_FILE_H_
 
 #include <cstddef>
 #include <memory>
@@ -45,4 +45,4 @@ OldAreasFile readOldAreasFile(Env* env, const std::string& name, const FileIdent
 
 }  // namespace plovix
 
-#endif  // PLOVIX_RUN_NG_AREAS_FILE_H_
+#endif  // PLOVIX_RUN_OLD_AREAS_FILE_H_

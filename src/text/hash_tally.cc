@@ -1,4 +1,4 @@
-#include "check/hash_tally.h"
+#include "text/hash_tally.h"
 
 #include <algorithm>
 #include <functional>

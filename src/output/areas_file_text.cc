@@ -1,4 +1,4 @@
-#include "output/ng_area_text.h"
+#include "output/areas_file_text.h"
 
 #include <algorithm>
 
@@ -201,7 +201,7 @@ void appendTomlString(std::string_view value, std::string* out) {
   out->resize(static_cast<size_t>(at - out->data()));
 }
 
-NgAreaText::NgAreaText(const NgSettings& settings, std::string_view division)
+AreasFileText::AreasFileText(const NgSettings& settings, std::string_view division)
     : settings_(settings) {
   upload_ = ngDirectory(withoutTrailingBlanks(settings.upload));
   std::string menuLine = valueLine("menu", "");
@@ -219,14 +219,15 @@ NgAreaText::NgAreaText(const NgSettings& settings, std::string_view division)
   }
 }
 
-char* NgAreaText::putDescription(char* at, std::string_view description, size_t* safeSize) const {
+char* AreasFileText::putDescription(char* at, std::string_view description,
+                                    size_t* safeSize) const {
   *safeSize = takeSafePieces(description, settings_.descriptionWidth, nullptr,
                              [&](std::string_view piece) { at = putTomlText(at, piece); });
   return at;
 }
 
-std::string_view NgAreaText::render(const AreaDefinition& area, std::string_view name,
-                                    std::string_view* refusal) {
+std::string_view AreasFileText::render(const AreaDefinition& area, std::string_view name,
+                                       std::string_view* refusal) {
   std::string_view description = area.description;
   if (settings_.naming != NgNaming::kTag) {
     releaseHugeRoom(&descText_);

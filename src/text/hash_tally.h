@@ -1,5 +1,5 @@
-#ifndef PLOVIX_CHECK_HASH_TALLY_H_
-#define PLOVIX_CHECK_HASH_TALLY_H_
+#ifndef PLOVIX_TEXT_HASH_TALLY_H_
+#define PLOVIX_TEXT_HASH_TALLY_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -32,4 +32,4 @@ class HashTally {
 
 }  // namespace plovix
 
-#endif  // PLOVIX_CHECK_HASH_TALLY_H_
+#endif  // PLOVIX_TEXT_HASH_TALLY_H_
