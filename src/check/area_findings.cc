@@ -165,7 +165,7 @@ void AreaFindings::checkControlFile(const AreaDefinition& area) {
 
 void AreaFindings::checkControlFileLines(const AreaDefinition& area) {
   std::string desc;
-  appendDescText(area, &desc);
+  assignDescText(area, &desc);
   size_t longest = kLabelWidth + desc.size();
   longest = std::max(longest, kLabelWidth + area.downloadPath.size());
   longest = std::max(longest, kLabelWidth + area.accessLevel.size());

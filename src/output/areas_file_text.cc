@@ -177,7 +177,7 @@ std::string ngDescription(const AreaDefinition& area, const NgSettings& settings
     return ngSafeText(area.description, settings.descriptionWidth, cut);
   }
   std::string desc;
-  appendDescText(area, &desc);
+  assignDescText(area, &desc);
   return ngSafeText(desc, settings.descriptionWidth, cut);
 }
 
@@ -231,8 +231,7 @@ std::string_view AreasFileText::render(const AreaDefinition& area, std::string_v
   std::string_view description = area.description;
   if (settings_.naming != NgNaming::kTag) {
     releaseHugeRoom(&descText_);
-    descText_.resize(descTextSize(area));
-    putDescText(&descText_[0], area);
+    assignDescText(area, &descText_);
     description = descText_;
   }
   // To the revival the level is one word; blanks around it are not part of it.

@@ -1,6 +1,5 @@
 #include "output/ascii_list_writer.h"
 
-#include "output/render.h"
 #include "output/table_row.h"
 
 namespace plovix {
@@ -19,11 +18,8 @@ void AsciiListWriter::begin() {
   }
 }
 
-// The row is rendered straight into the output's room, asked for once.
 void AsciiListWriter::writeArea(const AreaDefinition& area) {
-  std::string_view end = out_->lineEnd();
-  char* at = out_->room(table::rowRoom(area, kPlain, geometry_) + end.size());
-  out_->finish(put(table::putRow(at, area, kPlain, geometry_), end));
+  table::writeRow(out_, area, kPlain, geometry_);
 }
 
 void AsciiListWriter::end() {

@@ -3,9 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "output/render.h"
-#include "text/decimal.h"
-
 namespace plovix {
 
 namespace {
@@ -19,35 +16,20 @@ constexpr std::string_view kDownloadLabel = "      Download        ";
 constexpr std::string_view kUploadLabel = "      Upload          ";
 }  // namespace
 
-char* putDescText(char* at, const AreaDefinition& area) {
-  return put(putPadded(at, area.tag, kDescTagWidth), area.description);
+void assignDescText(const AreaDefinition& area, std::string* out) {
+  auto desc = descPieces(area);
+  out->resize(roomOfAll(desc));
+  out->resize(static_cast<size_t>(putAll(&(*out)[0], desc) - out->data()));
 }
 
-size_t descTextSize(const AreaDefinition& area) {
-  return paddedSize(area.tag, kDescTagWidth) + area.description.size();
-}
-
-void appendDescText(const AreaDefinition& area, std::string* out) {
-  size_t start = out->size();
-  out->resize(start + descTextSize(area));
-  putDescText(&(*out)[start], area);
-}
-
-// The block is rendered straight into the output's room, asked for once.
+// The block goes out as one piece, so a failed write never leaves half of it.
 void ControlFileWriter::writeArea(const AreaDefinition& area) {
   std::string_view end = out_->lineEnd();
-  size_t size = kFileArea.size() + kDecimalRoom + kAcsLabel.size() + area.accessLevel.size() +
-                kDescLabel.size() + descTextSize(area) + kDownloadLabel.size() +
-                area.downloadPath.size() + kUploadLabel.size() + uploadPath_.size() +
-                kEndFileArea.size() + 7 * end.size();
-  char* at = out_->room(size);
-  at = put(putDecimal(put(at, kFileArea), area.number), end);
-  at = put(put(put(at, kAcsLabel), area.accessLevel), end);
-  at = put(putDescText(put(at, kDescLabel), area), end);
-  at = put(put(put(at, kDownloadLabel), area.downloadPath), end);
-  at = put(put(put(at, kUploadLabel), uploadPath_), end);
-  at = put(put(put(at, kEndFileArea), end), end);
-  out_->finish(at);
+  writeAll(out_,
+           std::tuple_cat(pieces(kFileArea, Number{area.number}, end),
+                          pieces(kAcsLabel, area.accessLevel, end, kDescLabel), descPieces(area),
+                          pieces(end, kDownloadLabel, area.downloadPath, end),
+                          pieces(kUploadLabel, uploadPath_, end, kEndFileArea, end, end)));
 }
 
 }  // namespace plovix

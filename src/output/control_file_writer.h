@@ -7,6 +7,7 @@
 
 #include "area/area_definition.h"
 #include "output/area_sink.h"
+#include "output/render.h"
 #include "text/output_line.h"
 
 namespace plovix {
@@ -14,16 +15,14 @@ namespace plovix {
 // The tag field of a block's Desc line: a shorter tag is padded to it.
 constexpr size_t kDescTagWidth = 15;
 
-// Puts the Desc text of `area` at `at` (room for descTextSize): the tag
-// left-aligned in kDescTagWidth columns (a longer one whole), then at once
-// the description; returns the end.
-char* putDescText(char* at, const AreaDefinition& area);
+// The Desc text of `area` as pieces of a line: the tag left-aligned in
+// kDescTagWidth columns (a longer one whole), then at once the description.
+inline auto descPieces(const AreaDefinition& area) {
+  return pieces(Padded{area.tag, kDescTagWidth}, area.description);
+}
 
-// The size of the Desc text of `area`.
-size_t descTextSize(const AreaDefinition& area);
-
-// Appends the Desc text of `area` to `out`.
-void appendDescText(const AreaDefinition& area, std::string* out);
+// Sets `out` to the Desc text of `area`, reusing its room.
+void assignDescText(const AreaDefinition& area, std::string* out);
 
 // Writes one FileArea block of the BBS's file area control file per area.
 class ControlFileWriter : public AreaSink {
@@ -35,7 +34,6 @@ class ControlFileWriter : public AreaSink {
 
   // Appends the seven-line block of `area`, the last line empty.
   void writeArea(const AreaDefinition& area) override;
-  // As an output of the conversion: the block of `area`.
 
  private:
   OutputLine* out_;

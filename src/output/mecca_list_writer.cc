@@ -10,8 +10,7 @@ namespace {
 
 constexpr std::string_view kSave = "[save]";
 constexpr std::string_view kLoad = "[load]";
-constexpr std::string_view kClearToEnd = "[cleol]";
-constexpr std::string_view kGuardStart = "[GE ";
+using mecca::kClearToEnd;
 
 }  // namespace
 
@@ -65,17 +64,8 @@ void MeccaListWriter::begin() {
   }
 }
 
-// The row is rendered straight into the output's room, asked for once:
-// the guard, the border's colour and the clear to the end of the line,
-// then the row in the list's colours.
 void MeccaListWriter::writeArea(const AreaDefinition& area) {
-  std::string_view border = token(TableColour::kBorder);
-  std::string_view end = out_->lineEnd();
-  char* at =
-      out_->room(kGuardStart.size() + area.accessLevel.size() + 1 + border.size() +
-                 kClearToEnd.size() + table::rowRoom(area, rowStyle_, geometry_) + end.size());
-  at = put(put(putByte(put(put(at, kGuardStart), area.accessLevel), ']'), border), kClearToEnd);
-  out_->finish(put(table::putRow(at, area, rowStyle_, geometry_), end));
+  table::writeRow(out_, area, rowStyle_, geometry_);
 }
 
 void MeccaListWriter::end() {

@@ -1,16 +1,23 @@
 #ifndef PLOVIX_OUTPUT_RENDER_H_
 #define PLOVIX_OUTPUT_RENDER_H_
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <tuple>
+
+#include "text/decimal.h"
+#include "text/output_line.h"
 
 namespace plovix {
 
 // The writers render an area's lines straight into an output's room
-// (OutputLine::room), which was asked for once with the area's largest
-// size: each step puts its bytes at a cursor and returns the cursor behind
-// them.
+// (OutputLine::room). A line is given once, as a list of pieces: each kind
+// of piece knows the room it takes at most and how to put itself, so the
+// room asked for and the bytes put can never disagree.
 
 // Puts `text` at `at`; returns the end.
 inline char* put(char* at, std::string_view text) {
@@ -30,16 +37,68 @@ inline char* putBlanks(char* at, size_t count) {
   return at + count;
 }
 
-// Puts `text` left-aligned in a field of `width`, blanks after it; a longer
-// text is put whole. Returns the end.
-inline char* putPadded(char* at, std::string_view text, size_t width) {
-  at = put(at, text);
-  return text.size() < width ? putBlanks(at, width - text.size()) : at;
+// The pieces besides texts and single bytes.
+
+// A number in decimal, right-aligned in `width` columns (a longer one whole).
+struct Number {
+  int64_t value;
+  size_t width = 0;
+};
+
+// A text left-aligned in `width` columns, blanks after it (a longer one whole).
+struct Padded {
+  std::string_view text;
+  size_t width;
+};
+
+inline size_t roomOf(std::string_view text) { return text.size(); }
+inline size_t roomOf(char) { return 1; }
+inline size_t roomOf(Number number) { return std::max(number.width, kDecimalRoom); }
+inline size_t roomOf(Padded padded) { return std::max(padded.text.size(), padded.width); }
+
+inline char* putPiece(char* at, std::string_view text) { return put(at, text); }
+inline char* putPiece(char* at, char byte) { return putByte(at, byte); }
+inline char* putPiece(char* at, Number number) {
+  return putDecimal(at, number.value, number.width);
+}
+inline char* putPiece(char* at, Padded padded) {
+  at = put(at, padded.text);
+  return padded.text.size() < padded.width ? putBlanks(at, padded.width - padded.text.size()) : at;
 }
 
-// The room putPadded takes.
-inline size_t paddedSize(std::string_view text, size_t width) {
-  return text.size() < width ? width : text.size();
+// How a value is held in a list of pieces: texts as views. A kind of
+// piece of its own declares its asPiece, roomOf and putPiece beside it.
+inline std::string_view asPiece(const std::string& text) { return text; }
+inline std::string_view asPiece(std::string_view text) { return text; }
+inline std::string_view asPiece(const char* text) { return text; }
+inline char asPiece(char byte) { return byte; }
+inline Number asPiece(Number number) { return number; }
+inline Padded asPiece(Padded padded) { return padded; }
+
+// The room all of `pieces` take at most.
+template <typename... Pieces>
+size_t roomOfAll(const std::tuple<Pieces...>& pieces) {
+  return std::apply([](const auto&... each) { return (size_t{0} + ... + roomOf(each)); }, pieces);
+}
+
+// Puts all of `pieces` at `at`, in order; returns the end.
+template <typename... Pieces>
+char* putAll(char* at, const std::tuple<Pieces...>& pieces) {
+  std::apply([&at](const auto&... each) { ((at = putPiece(at, each)), ...); }, pieces);
+  return at;
+}
+
+// Hands `pieces` to `out` as one piece of output, in room asked for once.
+template <typename... Pieces>
+void writeAll(OutputLine* out, const std::tuple<Pieces...>& pieces) {
+  out->finish(putAll(out->room(roomOfAll(pieces)), pieces));
+}
+
+// The pieces `each` as a list for roomOfAll, putAll and writeAll; texts are
+// held as views, so the list must not outlive what they view.
+template <typename... Each>
+auto pieces(const Each&... each) {
+  return std::make_tuple(asPiece(each)...);
 }
 
 }  // namespace plovix

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "output/box_chars.h"
 #include "output/render.h"
-#include "text/decimal.h"
 #include "text/eight_bytes.h"
 
 namespace plovix {
@@ -30,13 +28,28 @@ size_t nextSpecial(std::string_view text, size_t from) {
   return from;
 }
 
-// Puts `text` left-aligned in a field of `width` in the style's way: a
-// longer text whole, blanks after a shorter one.
-char* putField(char* at, std::string_view text, size_t width, std::string_view token,
-               const RowStyle& style) {
-  at = style.displayFile ? putMeccaText(at, text, token) : put(at, text);
-  return text.size() < width ? putBlanks(at, width - text.size()) : at;
+// A text of the input in a left-aligned field of `width` columns: a longer
+// text whole, blanks after a shorter one; in a display file made safe in
+// the field's colour `token`.
+struct Field {
+  std::string_view text;
+  size_t width;
+  std::string_view token;
+  bool displayFile;
+};
+
+size_t roomOf(const Field& field) {
+  size_t text =
+      field.displayFile ? meccaTextRoom(field.text.size(), field.token) : field.text.size();
+  return text + (field.text.size() < field.width ? field.width - field.text.size() : 0);
 }
+
+char* putPiece(char* at, const Field& field) {
+  at = field.displayFile ? putMeccaText(at, field.text, field.token) : put(at, field.text);
+  return field.text.size() < field.width ? putBlanks(at, field.width - field.text.size()) : at;
+}
+
+Field asPiece(const Field& field) { return field; }
 
 }  // namespace
 
@@ -63,30 +76,20 @@ char* putMeccaText(char* at, std::string_view text, std::string_view fieldToken)
 
 namespace table {
 
-size_t rowRoom(const AreaDefinition& area, const RowStyle& style, const TableGeometry& geometry) {
-  size_t tokens = 2 * style.border.size() + style.number.size() + style.tag.size() +
-                  style.description.size() + style.border.size();
-  // A "|" of the input takes itself and its field's token.
-  size_t perByte = 1 + std::max(style.tag.size(), style.description.size());
-  size_t fixed = table::kVertical.size() + kDecimalRoom + 1 + table::kSeparatorTail.size() +
-                 table::kSeparator.size() + table::kRightBorder.size() + geometry.tagWidth +
-                 geometry.descriptionWidth();
-  return fixed + tokens + perByte * (area.tag.size() + geometry.descriptionWidth());
-}
-
-char* putRow(char* at, const AreaDefinition& area, const RowStyle& style,
-             const TableGeometry& geometry) {
-  static_assert(kNumberWidth <= kDecimalRoom, "the number's field fits putDecimal's room");
-  at = put(at, table::kVertical);
-  at = putByte(putDecimal(put(at, style.number), area.number, kNumberWidth), ' ');
-  at = put(put(at, style.border), table::kSeparatorTail);
-  at = putField(put(at, style.tag), area.tag, geometry.tagWidth, style.tag, style);
-  at = put(put(at, style.border), table::kSeparator);
+void writeRow(OutputLine* out, const AreaDefinition& area, const RowStyle& style,
+              const TableGeometry& geometry) {
   std::string_view shown =
       std::string_view(area.description).substr(0, geometry.descriptionWidth());
-  at = putField(put(at, style.description), shown, geometry.descriptionWidth(), style.description,
-                style);
-  return put(put(at, style.border), table::kRightBorder);
+  auto row = pieces(kVertical, style.number, Number{area.number, kNumberWidth}, ' ', style.border,
+                    kSeparatorTail, style.tag,
+                    Field{area.tag, geometry.tagWidth, style.tag, style.displayFile}, style.border,
+                    kSeparator, style.description,
+                    Field{shown, geometry.descriptionWidth(), style.description, style.displayFile},
+                    style.border, kRightBorder, out->lineEnd());
+  if (!style.displayFile) return writeAll(out, row);
+  writeAll(out, std::tuple_cat(pieces(mecca::kGuardStart, area.accessLevel, ']', style.border,
+                                      mecca::kClearToEnd),
+                               row));
 }
 
 }  // namespace table

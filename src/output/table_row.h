@@ -1,11 +1,13 @@
 #ifndef PLOVIX_OUTPUT_TABLE_ROW_H_
 #define PLOVIX_OUTPUT_TABLE_ROW_H_
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 
 #include "area/area_definition.h"
 #include "output/table_layout.h"
+#include "text/output_line.h"
 
 namespace plovix {
 
@@ -18,22 +20,27 @@ struct RowStyle {
   std::string_view number;
   std::string_view tag;
   std::string_view description;
-  // Text from the input (tag, description) goes through putMeccaText.
+  // The row is a display file's: guarded, and the text from the input (tag,
+  // description) goes through putMeccaText.
   bool displayFile = false;
 };
+
+// The display file's tokens a row of the MECCA list starts with.
+namespace mecca {
+constexpr std::string_view kClearToEnd = "[cleol]";
+constexpr std::string_view kGuardStart = "[GE ";
+}  // namespace mecca
 
 // The one renderer of an area's table row, for both lists.
 namespace table {
 
-// A bound on the bytes putRow puts for `area`.
-size_t rowRoom(const AreaDefinition& area, const RowStyle& style, const TableGeometry& geometry);
-
-// Puts the row of `area` at `at` (in room asked for with rowRoom): the
-// number right-aligned, the tag and the first description bytes of its
-// column left-aligned, between the borders, as `style` draws them; the
-// colour in force before it is the border's. Returns the end.
-char* putRow(char* at, const AreaDefinition& area, const RowStyle& style,
-             const TableGeometry& geometry);
+// Hands `out` the row of `area` as one line, with out's line end: in the
+// display file guarded by the area's access level and cleared to the end in
+// the border's colour; then the number right-aligned, the tag and the first
+// description bytes of its column left-aligned, between the borders, as
+// `style` draws them.
+void writeRow(OutputLine* out, const AreaDefinition& area, const RowStyle& style,
+              const TableGeometry& geometry);
 
 }  // namespace table
 
@@ -43,6 +50,12 @@ char* putRow(char* at, const AreaDefinition& area, const RowStyle& style,
 // below 0x20 as blanks. Takes at most 1 + fieldToken.size() bytes per byte
 // of `text`; returns the end.
 char* putMeccaText(char* at, std::string_view text, std::string_view fieldToken);
+
+// The room putMeccaText takes at most for `size` bytes shown in `fieldToken`.
+inline size_t meccaTextRoom(size_t size, std::string_view fieldToken) {
+  // "[" becomes two bytes, "|" itself and the token.
+  return size * std::max<size_t>(2, 1 + fieldToken.size());
+}
 
 }  // namespace plovix
 
