@@ -21,7 +21,7 @@ class PosixEnv : public Env {
   LockResult lockFolders(const std::vector<std::string>& folders, int seconds, bool create,
                          std::unique_ptr<OutputLock>* lock) override;
 
-  Status inspectOutput(const std::string& name, OutputPlace* place) override;
+  Status inspectOutput(const std::string& asNamed, OutputPlace* place) override;
   Status openExisting(const OutputPlace& place, std::unique_ptr<OpenFile>* file) override;
   Status openStream(const OutputPlace& place, std::unique_ptr<OpenFile>* file) override;
   std::vector<std::string> removeLeftovers(const OutputPlace& place, bool remove) override;

@@ -32,9 +32,9 @@ struct NewNumber {
 class AreaNumbers {
  public:
   // Reads the number file `text` ("TAG NUMBER [NUMBER...]" lines, LF, blank
-  // lines passed over) into `book`; fails, at its line, for a line that is
+  // lines passed over) into `result`; fails, at its line, for a line that is
   // not such a line, a tag given on two lines, or a number given twice.
-  static Status parse(std::string_view text, std::unique_ptr<AreaNumbers>* book);
+  static Status parse(std::string_view text, std::unique_ptr<AreaNumbers>* result);
 
   // The number of the next occurrence of `tag` in this run: the tag's next
   // kept number, else one more than the highest number known, at least
