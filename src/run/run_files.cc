@@ -29,17 +29,24 @@ Status readWholeFile(OpenFile* source, uint64_t limit, std::string* bytes) {
   // filling takes a few page faults, not thousands.
   bytes->reserve(static_cast<size_t>(known));
   preferLargePages(bytes->data(), bytes->capacity());
+  bytes->resize(static_cast<size_t>(known));
   size_t got = 0;
+  // The known size straight into place; whatever the file has beyond it
+  // through a block of its own, so that the last read, which finds the end,
+  // never makes the whole copy grow.
+  std::string beyond;
   for (;;) {
-    // The known size first, then whatever the file has beyond it.
-    size_t room = got < known ? static_cast<size_t>(known) - got : kReadBlock;
-    bytes->resize(got + room);
+    bool inPlace = got < known;
+    if (!inPlace) beyond.resize(kReadBlock);
+    unsigned char* at = reinterpret_cast<unsigned char*>(inPlace ? &(*bytes)[got] : &beyond[0]);
     size_t count = 0;
-    Status read = source->read(reinterpret_cast<unsigned char*>(&(*bytes)[got]), room, &count);
+    Status read = source->read(at, inPlace ? static_cast<size_t>(known) - got : kReadBlock, &count);
+    if (!inPlace) bytes->append(beyond, 0, count);
     got += count;
-    bytes->resize(got);
-    if (!read.ok()) return read;
-    if (count == 0) return Status();
+    if (!read.ok() || count == 0) {
+      bytes->resize(got);
+      return read;
+    }
     if (got > limit) return tooLarge;
   }
 }

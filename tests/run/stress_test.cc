@@ -360,5 +360,34 @@ TEST(Stress, HuskyInputPeakMemoryGrowsOnlyWithTheNames) {
 #endif
 }
 
+// A merge holds the old areas file whole, once: the read that finds its end
+// must not make that copy grow.
+TEST(Stress, MergePeakMemoryIsTheOldFileAndLittleMore) {
+#ifdef PLOVIX_SANITIZED
+  GTEST_SKIP() << "the sanitizer's own bookkeeping grows with every allocation";
+#else
+  ScratchDirectory dir;
+  std::string old = "[[division]]\nkey = \"local\"\ndescription = \"Local uploads\"\n";
+  while (old.size() < 24u * 1024 * 1024) {
+    old += "\n[[area]]\nname = \"up" + std::to_string(old.size()) +
+           "\"\ndescription = \"New uploads of the local callers\"\nacs = \"Normal\"\n"
+           "division = \"local\"\n";
+  }
+  dir.writeFile("areas.toml", old);
+  dir.writeFile("input.ttk", areaLines(1000));
+  std::string common = "ttickcfg " + dir.pathOf("input.ttk") +
+                       "\nfileareactl /dev/null\nmeccalist /dev/null\nasciilist /dev/null\n";
+  dir.writeFile("plain.cfg", common);
+  dir.writeFile("merge.cfg", common + "ngareas " + dir.pathOf("areas.toml") + "\n");
+  long plain = peakMemoryKib(dir.pathOf("plain.cfg"));
+  long merge = peakMemoryKib(dir.pathOf("merge.cfg"));
+  ASSERT_GT(plain, 0);
+  ASSERT_GT(merge, 0);
+  long oldKib = static_cast<long>(old.size() / 1024);
+  EXPECT_LE(merge - plain, oldKib + 8 * 1024) << "old file " << oldKib << " KiB; without ngareas "
+                                              << plain << " KiB, merging " << merge << " KiB";
+#endif
+}
+
 }  // namespace
 }  // namespace plovix
