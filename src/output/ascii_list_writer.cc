@@ -4,13 +4,6 @@
 
 namespace plovix {
 
-namespace {
-
-// The plain list draws its rows without colour tokens.
-constexpr RowStyle kPlain = {};
-
-}  // namespace
-
 void AsciiListWriter::begin() {
   for (int i = 0; i < table::kHeaderLines; ++i) {
     table::headerLine(i, &line_, language_, geometry_);
@@ -19,7 +12,7 @@ void AsciiListWriter::begin() {
 }
 
 void AsciiListWriter::writeArea(const AreaDefinition& area) {
-  table::writeRow(out_, area, kPlain, geometry_);
+  table::writeRow(out_, area, rowStyle_, geometry_);
 }
 
 void AsciiListWriter::end() {

@@ -5,6 +5,7 @@
 #include "output/area_sink.h"
 #include "output/language.h"
 #include "output/table_layout.h"
+#include "output/table_row.h"
 #include "text/output_line.h"
 
 namespace plovix {
@@ -15,7 +16,10 @@ class AsciiListWriter : public AreaSink {
   // Writes to `out`, which must outlive the writer, the headings and footer
   // in `language`, the columns as `geometry` says.
   AsciiListWriter(OutputLine* out, Language language, TableGeometry geometry = {})
-      : out_(out), language_(language), geometry_(geometry) {}
+      : out_(out),
+        language_(language),
+        geometry_(geometry),
+        rowStyle_(RowStyle::plain(out->lineEnd())) {}
 
   // The five header lines.
   void begin() override;
@@ -28,6 +32,7 @@ class AsciiListWriter : public AreaSink {
   OutputLine* out_;
   Language language_;
   TableGeometry geometry_;
+  RowStyle rowStyle_;  // made once for the run
   TableLine line_;
 };
 

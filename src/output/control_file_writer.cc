@@ -7,13 +7,13 @@ namespace plovix {
 
 namespace {
 
-constexpr std::string_view kFileArea = "FileArea ";
-constexpr std::string_view kEndFileArea = "End FileArea";
+constexpr char kFileArea[] = "FileArea ";
+constexpr char kEndFileArea[] = "End FileArea";
 // The labels are 22 columns wide so that every value starts in column 23.
-constexpr std::string_view kAcsLabel = "      ACS             ";
-constexpr std::string_view kDescLabel = "      Desc            ";
-constexpr std::string_view kDownloadLabel = "      Download        ";
-constexpr std::string_view kUploadLabel = "      Upload          ";
+constexpr char kAcsLabel[] = "      ACS             ";
+constexpr char kDescLabel[] = "      Desc            ";
+constexpr char kDownloadLabel[] = "      Download        ";
+constexpr char kUploadLabel[] = "      Upload          ";
 }  // namespace
 
 void assignDescText(const AreaDefinition& area, std::string* out) {

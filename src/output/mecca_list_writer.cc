@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::string_view kSave = "[save]";
 constexpr std::string_view kLoad = "[load]";
-using mecca::kClearToEnd;
+constexpr std::string_view kClearToEnd = mecca::kClearToEnd;
 
 }  // namespace
 
@@ -27,8 +27,10 @@ MeccaListWriter::MeccaListWriter(OutputLine* out, const ColourSettings* colours,
     tokens_[i].push_back(']');
     longestToken_ = std::max(longestToken_, tokens_[i].size());
   }
-  rowStyle_ = RowStyle{token(TableColour::kBorder), token(TableColour::kNumber),
-                       token(TableColour::kTag), token(TableColour::kDescription), true};
+  rowStyle_ =
+      RowStyle::displayFile(RowTokens{token(TableColour::kBorder), token(TableColour::kNumber),
+                                      token(TableColour::kTag), token(TableColour::kDescription)},
+                            out->lineEnd());
 }
 
 const std::string& MeccaListWriter::token(TableColour colour) const {

@@ -45,6 +45,13 @@ struct Number {
   size_t width = 0;
 };
 
+// A text fixed when the program is built, of N bytes: put with a copy of
+// a size the compiler knows, a few moves instead of a call.
+template <size_t N>
+struct Fixed {
+  const char* text;
+};
+
 // A text left-aligned in `width` columns, blanks after it (a longer one whole).
 struct Padded {
   std::string_view text;
@@ -55,11 +62,20 @@ inline size_t roomOf(std::string_view text) { return text.size(); }
 inline size_t roomOf(char) { return 1; }
 inline size_t roomOf(Number number) { return std::max(number.width, kDecimalRoom); }
 inline size_t roomOf(Padded padded) { return std::max(padded.text.size(), padded.width); }
+template <size_t N>
+constexpr size_t roomOf(Fixed<N> /*fixed*/) {
+  return N;
+}
 
 inline char* putPiece(char* at, std::string_view text) { return put(at, text); }
 inline char* putPiece(char* at, char byte) { return putByte(at, byte); }
 inline char* putPiece(char* at, Number number) {
   return putDecimal(at, number.value, number.width);
+}
+template <size_t N>
+char* putPiece(char* at, Fixed<N> fixed) {
+  std::memcpy(at, fixed.text, N);
+  return at + N;
 }
 inline char* putPiece(char* at, Padded padded) {
   at = put(at, padded.text);
@@ -70,7 +86,11 @@ inline char* putPiece(char* at, Padded padded) {
 // piece of its own declares its asPiece, roomOf and putPiece beside it.
 inline std::string_view asPiece(const std::string& text) { return text; }
 inline std::string_view asPiece(std::string_view text) { return text; }
-inline std::string_view asPiece(const char* text) { return text; }
+// A character array is a text the program holds, its last byte the end.
+template <size_t N>
+Fixed<N - 1> asPiece(const char (&text)[N]) {
+  return Fixed<N - 1>{text};
+}
 inline char asPiece(char byte) { return byte; }
 inline Number asPiece(Number number) { return number; }
 inline Padded asPiece(Padded padded) { return padded; }

@@ -71,11 +71,12 @@ constexpr size_t kTextColumns = 66;
 // The pieces of box drawing between a row's fields.
 inline constexpr char kVerticalBytes[] = {box::kDoubleVertical, 0};
 inline constexpr char kSeparatorBytes[] = {' ', box::kSingleVertical, ' ', 0};
+inline constexpr char kSeparatorTailBytes[] = {box::kSingleVertical, ' ', 0};
 inline constexpr char kRightBorderBytes[] = {' ', box::kDoubleVertical, 0};
-constexpr std::string_view kVertical = kVerticalBytes;             // ║
-constexpr std::string_view kSeparator = kSeparatorBytes;           // " │ "
-constexpr std::string_view kSeparatorTail = kSeparator.substr(1);  // "│ "
-constexpr std::string_view kRightBorder = kRightBorderBytes;       // " ║"
+constexpr std::string_view kVertical = kVerticalBytes;            // ║
+constexpr std::string_view kSeparator = kSeparatorBytes;          // " │ "
+constexpr std::string_view kSeparatorTail = kSeparatorTailBytes;  // "│ "
+constexpr std::string_view kRightBorder = kRightBorderBytes;      // " ║"
 // The classic tag column; the description gets the rest.
 constexpr size_t kClassicTagWidth = 12;
 

@@ -74,22 +74,48 @@ char* putMeccaText(char* at, std::string_view text, std::string_view fieldToken)
   return put(at, text.substr(plain));
 }
 
+RowStyle RowStyle::plain(std::string_view lineEnd) {
+  RowStyle style;
+  style.beforeNumber_ = table::kVertical;
+  style.beforeTag_ = " ";
+  style.beforeTag_.append(table::kSeparatorTail);
+  style.beforeDescription_ = table::kSeparator;
+  style.end_ = std::string(table::kRightBorder).append(lineEnd);
+  return style;
+}
+
+RowStyle RowStyle::displayFile(const RowTokens& tokens, std::string_view lineEnd) {
+  RowStyle style;
+  style.displayFile_ = true;
+  // The guard's level comes first, from the area.
+  style.beforeNumber_ = std::string("]")
+                            .append(tokens.border)
+                            .append(mecca::kClearToEnd)
+                            .append(table::kVertical)
+                            .append(tokens.number);
+  style.beforeTag_ =
+      std::string(" ").append(tokens.border).append(table::kSeparatorTail).append(tokens.tag);
+  style.beforeDescription_ =
+      std::string(tokens.border).append(table::kSeparator).append(tokens.description);
+  style.end_ = std::string(tokens.border).append(table::kRightBorder).append(lineEnd);
+  style.tagToken_ = tokens.tag;
+  style.descriptionToken_ = tokens.description;
+  return style;
+}
+
 namespace table {
 
 void writeRow(OutputLine* out, const AreaDefinition& area, const RowStyle& style,
               const TableGeometry& geometry) {
   std::string_view shown =
       std::string_view(area.description).substr(0, geometry.descriptionWidth());
-  auto row = pieces(kVertical, style.number, Number{area.number, kNumberWidth}, ' ', style.border,
-                    kSeparatorTail, style.tag,
-                    Field{area.tag, geometry.tagWidth, style.tag, style.displayFile}, style.border,
-                    kSeparator, style.description,
-                    Field{shown, geometry.descriptionWidth(), style.description, style.displayFile},
-                    style.border, kRightBorder, out->lineEnd());
-  if (!style.displayFile) return writeAll(out, row);
-  writeAll(out, std::tuple_cat(pieces(mecca::kGuardStart, area.accessLevel, ']', style.border,
-                                      mecca::kClearToEnd),
-                               row));
+  bool display = style.isDisplayFile();
+  auto row = pieces(
+      style.beforeNumber(), Number{area.number, kNumberWidth}, style.beforeTag(),
+      Field{area.tag, geometry.tagWidth, style.tagToken(), display}, style.beforeDescription(),
+      Field{shown, geometry.descriptionWidth(), style.descriptionToken(), display}, style.end());
+  if (!display) return writeAll(out, row);
+  writeAll(out, std::tuple_cat(pieces(mecca::kGuardStart, area.accessLevel), row));
 }
 
 }  // namespace table

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "area/area_definition.h"
@@ -11,24 +12,53 @@
 
 namespace plovix {
 
-// How a list draws a row of the area table: the plain list as it is, the
-// MECCA list with a colour token in front of each stretch and the input's
-// text made safe for the display file. Fixed for a run.
-struct RowStyle {
-  // The colour tokens of the stretches, empty for the plain list.
+// The colour tokens of a row's stretches in the MECCA list.
+struct RowTokens {
   std::string_view border;
   std::string_view number;
   std::string_view tag;
   std::string_view description;
-  // The row is a display file's: guarded, and the text from the input (tag,
-  // description) goes through putMeccaText.
-  bool displayFile = false;
+};
+
+// How a list draws a row of the area table, made once for a run: the fixed
+// text between the fields joined with the colour tokens and the line end,
+// so that a row is seven pieces.
+class RowStyle {
+ public:
+  // The plain list's rows, each ended by `lineEnd`.
+  static RowStyle plain(std::string_view lineEnd);
+  // The MECCA list's rows in `tokens`, each ended by `lineEnd`: guarded by
+  // the area's access level, cleared to the end in the border's colour, the
+  // input's text made safe for the display file.
+  static RowStyle displayFile(const RowTokens& tokens, std::string_view lineEnd);
+
+  bool isDisplayFile() const { return displayFile_; }
+  // Before the number: the left border (in the display file also the end
+  // of the guard, its colour and the clear).
+  std::string_view beforeNumber() const { return beforeNumber_; }
+  // Between the number and the tag, between the tag and the description,
+  // and after the description up to the line end.
+  std::string_view beforeTag() const { return beforeTag_; }
+  std::string_view beforeDescription() const { return beforeDescription_; }
+  std::string_view end() const { return end_; }
+  // The colour tokens of the tag and the description (empty when plain).
+  std::string_view tagToken() const { return tagToken_; }
+  std::string_view descriptionToken() const { return descriptionToken_; }
+
+ private:
+  bool displayFile_ = false;
+  std::string beforeNumber_;
+  std::string beforeTag_;
+  std::string beforeDescription_;
+  std::string end_;
+  std::string tagToken_;
+  std::string descriptionToken_;
 };
 
 // The display file's tokens a row of the MECCA list starts with.
 namespace mecca {
-constexpr std::string_view kClearToEnd = "[cleol]";
-constexpr std::string_view kGuardStart = "[GE ";
+inline constexpr char kClearToEnd[] = "[cleol]";
+inline constexpr char kGuardStart[] = "[GE ";
 }  // namespace mecca
 
 // The one renderer of an area's table row, for both lists.
