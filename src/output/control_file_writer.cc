@@ -22,14 +22,26 @@ void assignDescText(const AreaDefinition& area, std::string* out) {
   out->resize(static_cast<size_t>(putAll(&(*out)[0], desc) - out->data()));
 }
 
+ControlFileWriter::ControlFileWriter(OutputLine* out, std::string_view uploadPath) : out_(out) {
+  std::string_view end = out->lineEnd();
+  afterNumber_ = std::string(end).append(kAcsLabel);
+  afterAccess_ = std::string(end).append(kDescLabel);
+  afterDescription_ = std::string(end).append(kDownloadLabel);
+  afterDownload_ = std::string(end)
+                       .append(kUploadLabel)
+                       .append(uploadPath)
+                       .append(end)
+                       .append(kEndFileArea)
+                       .append(end)
+                       .append(end);
+}
+
 // The block goes out as one piece, so a failed write never leaves half of it.
 void ControlFileWriter::writeArea(const AreaDefinition& area) {
-  std::string_view end = out_->lineEnd();
   writeAll(out_,
-           std::tuple_cat(pieces(kFileArea, Number{area.number}, end),
-                          pieces(kAcsLabel, area.accessLevel, end, kDescLabel), descPieces(area),
-                          pieces(end, kDownloadLabel, area.downloadPath, end),
-                          pieces(kUploadLabel, uploadPath_, end, kEndFileArea, end, end)));
+           std::tuple_cat(
+               pieces(kFileArea, Number{area.number}, afterNumber_, area.accessLevel, afterAccess_),
+               descPieces(area), pieces(afterDescription_, area.downloadPath, afterDownload_)));
 }
 
 }  // namespace plovix

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 #include <string>
-#include <utility>
+#include <string_view>
 
 #include "area/area_definition.h"
 #include "output/area_sink.h"
@@ -29,15 +29,19 @@ class ControlFileWriter : public AreaSink {
  public:
   // Writes to `out`, which must outlive the writer; every block names
   // `uploadPath` as its upload directory.
-  ControlFileWriter(OutputLine* out, std::string uploadPath)
-      : out_(out), uploadPath_(std::move(uploadPath)) {}
+  ControlFileWriter(OutputLine* out, std::string_view uploadPath);
 
   // Appends the seven-line block of `area`, the last line empty.
   void writeArea(const AreaDefinition& area) override;
 
  private:
   OutputLine* out_;
-  std::string uploadPath_;
+  // The text between an area's values, the same in every block: made once
+  // for the run with its line ends (the upload line is the same for all).
+  std::string afterNumber_;
+  std::string afterAccess_;
+  std::string afterDescription_;
+  std::string afterDownload_;
 };
 
 }  // namespace plovix
