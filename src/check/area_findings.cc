@@ -179,8 +179,7 @@ void AreaFindings::checkControlFileLines(const AreaDefinition& area) {
 
 void AreaFindings::checkRevival(const AreaDefinition& area) {
   std::string name = ngNames_.nameOf(area);
-  std::string_view refusal;
-  ngText_->render(area, name, &refusal);
+  std::string_view refusal = ngText_->refusal(area, name);
   if (ng_->naming == NgNaming::kTag && name != area.tag) {
     // Callers type the name; one that is not the tag needs telling.
     add(Severity::kNote, "area " + quoted(area.tag, rendering_) + " is named " +

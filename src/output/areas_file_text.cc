@@ -6,6 +6,7 @@
 #include "output/ng_area_types.h"
 #include "output/render.h"
 #include "text/byte_classes.h"
+#include "text/eight_bytes.h"
 #include "text/output_line.h"
 #include "text/text_match.h"
 #include "text/utf8_sequence.h"
@@ -70,28 +71,41 @@ std::string_view safePiece(std::string_view text, size_t pos, size_t* used, char
   return std::string_view(single, 1);
 }
 
-// Printable ASCII but the expander's two escape bytes: it shows these as
-// they are.
-bool leftAlone(unsigned char byte) {
-  return byte >= 0x20 && byte < 0x7F && byte != '|' && byte != '$';
+// Printable ASCII but the expander's two escape bytes and TOML's: these go
+// into a basic string as they are, and the expander shows them as they are.
+bool plainByte(unsigned char byte) {
+  return byte >= 0x20 && byte < 0x7F && byte != '|' && byte != '$' && byte != '\\' && byte != '"';
+}
+
+// The end of the run of plain bytes of `text` from `from` up to `limit`.
+// Most of a value is plain: eight bytes are tested at a time.
+size_t plainRunEnd(std::string_view text, size_t from, size_t limit) {
+  const unsigned char* data = reinterpret_cast<const unsigned char*>(text.data());
+  for (; from + 8 <= limit; from += 8) {
+    uint64_t eight = loadEight(data + from);
+    // Each test marks its first byte exactly, so the first of all is exact.
+    uint64_t marks = marksBelow(eight, 0x20) | (eight & (kEachByte << 7)) |
+                     marksEqual(eight, 0x7F) | marksEqual(eight, '|') | marksEqual(eight, '$') |
+                     marksEqual(eight, '\\') | marksEqual(eight, '"');
+    if (marks != 0) return from + firstMarked(marks);
+  }
+  while (from < limit && plainByte(data[from])) ++from;
+  return from;
 }
 
 // Hands `take` the pieces of `text` made safe as long as they fit in `width`
-// bytes (an escape cut in half would turn back into the code it hides);
-// returns the bytes taken, `cut` set when the text did not fit whole.
+// bytes (an escape cut in half would turn back into the code it hides),
+// each with whether it is plain (it needs no TOML escape either); returns
+// the bytes taken, `cut` set when the text did not fit whole.
 template <typename Take>
 size_t takeSafePieces(std::string_view text, size_t width, bool* cut, Take take) {
   if (cut != nullptr) *cut = false;
   size_t taken = 0;
   size_t pos = 0;
   while (pos < text.size()) {
-    // Most of a description is bytes the expander leaves be: a run of them
-    // goes at once.
-    size_t run = pos;
-    size_t limit = pos + std::min(text.size() - pos, width - taken);
-    while (run < limit && leftAlone(static_cast<unsigned char>(text[run]))) ++run;
+    size_t run = plainRunEnd(text, pos, pos + std::min(text.size() - pos, width - taken));
     if (run > pos) {
-      take(text.substr(pos, run - pos));
+      take(text.substr(pos, run - pos), true);
       taken += run - pos;
       pos = run;
       continue;
@@ -103,7 +117,7 @@ size_t takeSafePieces(std::string_view text, size_t width, bool* cut, Take take)
       if (cut != nullptr) *cut = true;
       break;
     }
-    take(piece);
+    take(piece, false);
     taken += piece.size();
     pos += used;
   }
@@ -117,7 +131,13 @@ size_t safeRoom(std::string_view text, size_t width) { return std::min(width, 2 
 // Puts `value` as the inside of a TOML basic string, as appendTomlString
 // does; needs room for twice its size. Returns the end.
 char* putTomlText(char* at, std::string_view value) {
-  for (char byte : value) {
+  size_t pos = 0;
+  while (pos < value.size()) {
+    size_t run = plainRunEnd(value, pos, value.size());
+    at = put(at, value.substr(pos, run - pos));
+    if (run == value.size()) break;
+    char byte = value[run];
+    pos = run + 1;
     if (isControlByte(static_cast<unsigned char>(byte))) {
       // One such byte makes the revival refuse the whole file.
       *at++ = ' ';
@@ -183,7 +203,7 @@ std::string ngDescription(const AreaDefinition& area, const NgSettings& settings
 
 std::string ngSafeText(std::string_view text, size_t width, bool* cut) {
   std::string safe;
-  takeSafePieces(text, width, cut, [&](std::string_view piece) { safe.append(piece); });
+  takeSafePieces(text, width, cut, [&](std::string_view piece, bool) { safe.append(piece); });
   return safe;
 }
 
@@ -222,46 +242,45 @@ AreasFileText::AreasFileText(const NgSettings& settings, std::string_view divisi
 char* AreasFileText::putDescription(char* at, std::string_view description,
                                     size_t* safeSize) const {
   *safeSize = takeSafePieces(description, settings_.descriptionWidth, nullptr,
-                             [&](std::string_view piece) { at = putTomlText(at, piece); });
+                             [&](std::string_view piece, bool plain) {
+                               at = plain ? put(at, piece) : putTomlText(at, piece);
+                             });
   return at;
 }
 
-std::string_view AreasFileText::render(const AreaDefinition& area, std::string_view name,
-                                       std::string_view* refusal) {
-  std::string_view description = area.description;
+size_t AreasFileText::prepare(const AreaDefinition& area, std::string_view name) {
+  description_ = area.description;
   if (settings_.naming != NgNaming::kTag) {
     releaseHugeRoom(&descText_);
     assignDescText(area, &descText_);
-    description = descText_;
+    description_ = descText_;
   }
   // To the revival the level is one word; blanks around it are not part of it.
-  std::string_view acs = withoutBlanksAround(area.accessLevel);
+  acs_ = withoutBlanksAround(area.accessLevel);
   releaseHugeRoom(&download_);
   assignNgPath(area.downloadPath, settings_.pathRules, &download_);
+  const NgTypesRule* types = firstNgTypesRule(settings_.typesRules, area.tag);
+  typesLine_ = types != nullptr
+                   ? &typesLines_[static_cast<size_t>(types - settings_.typesRules.data())]
+                   : &noTypesLine_;
+  return kAreaHeader.size() + kNameStart.size() + kDescriptionStart.size() + kAcsStart.size() +
+         middleLines_.size() + kDownloadStart.size() + uploadLine_.size() + kFileListStart.size() +
+         kFileList.size() + 4 * kValueEnd.size() + kBarricadeLine.size() + typesRoom_ +
+         2 * (name.size() + safeRoom(description_, settings_.descriptionWidth) + acs_.size() +
+              2 * download_.size());
+}
+
+char* AreasFileText::putTable(char* at, std::string_view name, std::string_view* refusal) {
   // Without a list file the revival shows no files of the area.
   size_t fileList = download_.empty() ? 0 : download_.size() + kFileList.size();
-  const NgTypesRule* types = firstNgTypesRule(settings_.typesRules, area.tag);
-  const std::string& typesLine =
-      types != nullptr ? typesLines_[static_cast<size_t>(types - settings_.typesRules.data())]
-                       : noTypesLine_;
-
-  size_t room = kAreaHeader.size() + kNameStart.size() + kDescriptionStart.size() +
-                kAcsStart.size() + middleLines_.size() + kDownloadStart.size() +
-                uploadLine_.size() + kFileListStart.size() + kFileList.size() +
-                4 * kValueEnd.size() + kBarricadeLine.size() + typesRoom_ +
-                2 * (name.size() + safeRoom(description, settings_.descriptionWidth) + acs.size() +
-                     2 * download_.size());
-  if (room <= kKeptLineRoom) releaseHugeRoom(&text_);
-  if (text_.size() < room) text_.resize(room);
-  char* start = &text_[0];
-  size_t longest = std::max({sharedLongest_, kBarricadeLine.size() - 1, typesLine.size() - 1});
+  size_t longest = std::max({sharedLongest_, kBarricadeLine.size() - 1, typesLine_->size() - 1});
   size_t safeSize = 0;
   std::string_view escapedDownload;
-  char* at = put(start, kAreaHeader);
+  at = put(at, kAreaHeader);
   at = putLine(at, kNameStart, &longest, [&](char* to) { return putTomlText(to, name); });
   at = putLine(at, kDescriptionStart, &longest,
-               [&](char* to) { return putDescription(to, description, &safeSize); });
-  at = putLine(at, kAcsStart, &longest, [&](char* to) { return putTomlText(to, acs); });
+               [&](char* to) { return putDescription(to, description_, &safeSize); });
+  at = putLine(at, kAcsStart, &longest, [&](char* to) { return putTomlText(to, acs_); });
   at = put(at, middleLines_);
   at = putLine(at, kDownloadStart, &longest, [&](char* to) {
     char* end = putTomlText(to, download_);
@@ -273,12 +292,30 @@ std::string_view AreasFileText::render(const AreaDefinition& area, std::string_v
   at = putLine(at, kFileListStart, &longest, [&](char* to) {
     return fileList > 0 ? put(put(to, escapedDownload), kFileList) : to;
   });
-  at = put(put(at, kBarricadeLine), typesLine);
+  at = put(put(at, kBarricadeLine), *typesLine_);
 
   const size_t paths[3] = {download_.size(), upload_.size(), fileList};
   *refusal =
-      refusalOf(longest, settings_.division.size(), name.size(), safeSize, acs.size(), paths);
-  return std::string_view(start, static_cast<size_t>(at - start));
+      refusalOf(longest, settings_.division.size(), name.size(), safeSize, acs_.size(), paths);
+  return at;
+}
+
+bool AreasFileText::write(const AreaDefinition& area, std::string_view name, std::string_view lead,
+                          OutputLine* out, std::string_view* refusal) {
+  char* start = out->room(lead.size() + prepare(area, name));
+  char* end = putTable(put(start, lead), name, refusal);
+  // A refused table goes nowhere: the room is handed back empty.
+  out->finish(refusal->empty() ? end : start);
+  return refusal->empty();
+}
+
+std::string_view AreasFileText::refusal(const AreaDefinition& area, std::string_view name) {
+  size_t room = prepare(area, name);
+  if (room <= kKeptLineRoom) releaseHugeRoom(&scratch_);
+  if (scratch_.size() < room) scratch_.resize(room);
+  std::string_view why;
+  putTable(&scratch_[0], name, &why);
+  return why;
 }
 
 }  // namespace plovix

@@ -9,6 +9,7 @@
 #include "area/area_definition.h"
 #include "output/ng_path.h"
 #include "output/ng_settings.h"
+#include "text/output_line.h"
 
 namespace plovix {
 
@@ -32,11 +33,11 @@ const NgTypesRule* firstNgTypesRule(const std::vector<NgTypesRule>& rules, std::
 // '"' escaped, bytes 0x00-0x1F and 0x7F as blanks, other bytes raw.
 void appendTomlString(std::string_view value, std::string* out);
 
-// Renders the [[area]] tables of one run, one at a time, into a buffer kept
-// from one area to the next. What every area of the run shares (the upload
-// directory, the division, the types list of each ngtypes line) is rendered
-// once, when the text is made; an area's values are rendered straight into
-// the buffer, escaped as they go, and its lines measured as they are put.
+// Renders the [[area]] tables of one run, one at a time. What every area
+// of the run shares (the upload directory, the division, the types list of
+// each ngtypes line) is rendered once, when the text is made; an area's
+// values are rendered straight into the output's room, escaped as they go,
+// and its lines measured as they are put.
 class AreasFileText {
  public:
   // Renders as `settings` say, read here and at each area (they must
@@ -46,15 +47,25 @@ class AreasFileText {
   AreasFileText(const AreasFileText&) = delete;
   AreasFileText& operator=(const AreasFileText&) = delete;
 
-  // The table of `area`, named `name`, in the areas file, from its
-  // blank line to its last line end, valid until the next call. `refusal`
-  // is set to why the revival would refuse its whole file over it (a path
-  // of 100 bytes or more, a line of 4096 or more, strings past its 960-byte
-  // area record), or emptied.
-  std::string_view render(const AreaDefinition& area, std::string_view name,
-                          std::string_view* refusal);
+  // Hands `out` `lead`, then the table of `area`, named `name`, from its
+  // blank line to its last line end; unless the revival would refuse its
+  // whole file over it (a path of 100 bytes or more, a line of 4096 or more,
+  // strings past its 960-byte area record): then nothing is handed on and
+  // `refusal` says why (else it is emptied). Returns whether it wrote.
+  bool write(const AreaDefinition& area, std::string_view name, std::string_view lead,
+             OutputLine* out, std::string_view* refusal);
+
+  // Why the revival would refuse its file over `area`, named `name`; empty
+  // when it would not.
+  std::string_view refusal(const AreaDefinition& area, std::string_view name);
 
  private:
+  // Takes the values of `area` that the table shows; returns the room its
+  // table takes at most.
+  size_t prepare(const AreaDefinition& area, std::string_view name);
+  // Puts the table of the prepared area at `at`, in room asked for with
+  // prepare; returns the end, `refusal` set as write sets it.
+  char* putTable(char* at, std::string_view name, std::string_view* refusal);
   // Puts the description's line from `description` made safe; returns the
   // end, `safeSize` set to the bytes of the safe text before its escapes.
   char* putDescription(char* at, std::string_view description, size_t* safeSize) const;
@@ -67,9 +78,13 @@ class AreasFileText {
   std::vector<std::string> typesLines_;  // per ngtypes line, in its order
   std::string noTypesLine_;
   size_t typesRoom_ = 0;  // the longest types line
+  // The prepared area.
   std::string descText_;  // the control file's Desc text of the area
   std::string download_;  // the area's download directory
-  std::string text_;      // the rendered table
+  std::string_view description_;
+  std::string_view acs_;
+  const std::string* typesLine_ = nullptr;
+  std::string scratch_;  // a table rendered only to find its refusal
 };
 
 }  // namespace plovix

@@ -9,18 +9,17 @@ void AreasFileWriter::writeArea(const AreaDefinition& area) {
   // do not depend on which ones the revival would refuse.
   std::string name = names_.nameOf(area);
   std::string_view refusal;
-  std::string_view text = text_.render(area, name, &refusal);
-  if (!refusal.empty()) {
-    if (leftOut_->told.size() < NgLeftOutAreas::kTold) {
-      leftOut_->told.push_back(NgLeftOut{area.tag, std::string(refusal)});
-    } else {
-      ++leftOut_->more;
-    }
+  std::string_view lead = merge_ != nullptr ? merge_->textLead() : std::string_view();
+  // The table goes out in one piece, so a failed write never leaves half of it.
+  if (text_.write(area, name, lead, out_, &refusal)) {
+    if (merge_ != nullptr) merge_->textStarted();
     return;
   }
-  if (merge_ != nullptr) merge_->startText(out_);
-  // The table goes out in one write, so a failed write never leaves half of it.
-  out_->writeBytes(text);
+  if (leftOut_->told.size() < NgLeftOutAreas::kTold) {
+    leftOut_->told.push_back(NgLeftOut{area.tag, std::string(refusal)});
+  } else {
+    ++leftOut_->more;
+  }
 }
 
 std::string_view AreasFileWriter::divisionKey(const NgSettings& settings, const TomlMerge* merge) {

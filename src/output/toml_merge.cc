@@ -218,7 +218,9 @@ void TomlMerge::writePieces(size_t from, size_t to, OutputLine* out) {
       out->writeBytes(divisionTable_);
       endsOpen_ = false;
     } else if (piece.length > 0) {
-      startText(out);
+      // An old last line without a line end gets one only where text follows.
+      out->writeBytes(textLead());
+      textStarted();
       out->writeBytes(std::string_view(old_).substr(piece.offset, piece.length));
       endsOpen_ = old_[piece.offset + piece.length - 1] != '\n';
     }
@@ -226,12 +228,6 @@ void TomlMerge::writePieces(size_t from, size_t to, OutputLine* out) {
 }
 
 void TomlMerge::writeBefore(OutputLine* out) { writePieces(0, areasAt_, out); }
-
-void TomlMerge::startText(OutputLine* out) {
-  // An old last line without a line end gets one only where text follows.
-  if (endsOpen_) out->writeBytes("\n");
-  endsOpen_ = false;
-}
 
 void TomlMerge::writeAfter(OutputLine* out) { writePieces(areasAt_, pieces_.size(), out); }
 

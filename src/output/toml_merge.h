@@ -51,9 +51,11 @@ class TomlMerge {
   void writeBefore(OutputLine* out);
   // Writes everything that comes after them.
   void writeAfter(OutputLine* out);
-  // Call before writing a table between the two: ends an old last line that
-  // has no line end.
-  void startText(OutputLine* out);
+  // What a table written between the two starts with: a line end when an
+  // old last line has none.
+  std::string_view textLead() const { return endsOpen_ ? "\n" : ""; }
+  // A table went out after textLead.
+  void textStarted() { endsOpen_ = false; }
 
   const TomlMergeCounts& counts() const { return counts_; }
 

@@ -143,6 +143,10 @@ bool RunPreparation::openOutput(const PlannedFile& planned, PreparedOutput* outp
   // programs of Unix descent gets LF alone.
   output->lineEnd = output->terminal ? LineEnd::kCrLf : runSettings_.lineEnd;
   if (planned.entry->lineEnd == LineEndRule::kLf) output->lineEnd = LineEnd::kLf;
+  // A writer that ends its lines itself ends them with LF in a file.
+  if (planned.entry->lineEnd == LineEndRule::kWriter && !output->terminal) {
+    output->lineEnd = LineEnd::kLf;
+  }
   return output->oldRead.ok();
 }
 

@@ -64,8 +64,15 @@ void OutputLine::finish(const char* end) {
     const char* feed =
         static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)));
     const char* next = feed != nullptr ? feed + 1 : end;
-    size_t length = static_cast<size_t>(next - at);
-    line_.assign(at, length >= lineEnd_.size() ? length - lineEnd_.size() : length);
+    std::string_view line(at, static_cast<size_t>(next - at));
+    // A line ends with the line end, or with a line feed where its writer
+    // ends lines itself; a line without either is the last one, cut short.
+    if (line.size() >= lineEnd_.size() && line.substr(line.size() - lineEnd_.size()) == lineEnd_) {
+      line.remove_suffix(lineEnd_.size());
+    } else if (!line.empty() && line.back() == '\n') {
+      line.remove_suffix(1);
+    }
+    line_.assign(line);
     sendLine();
     at = next;
   }

@@ -266,8 +266,8 @@ TEST(AreasFileWriter, WorkedExample) {
             "filelist = \"data/files/os2util/files.bbs\"\n"
             "barricade = \"\"\n"
             "types = []\n");
-  // The table goes out whole, so a failed write never leaves half of it.
-  EXPECT_EQ(writes, 1u);
+  // A stream gets the table's lines whole, one by one, as every list's.
+  EXPECT_EQ(writes, 12u);
 }
 
 struct FieldCase {

@@ -51,7 +51,10 @@ std::string merged(const std::string& old, std::string_view key = "tick",
   CaptureSink sink;
   OutputLine out(&sink, Rendering::kRaw, LineEnd::kLf);
   merge->writeBefore(&out);
-  if (!areas.empty()) merge->startText(&out);
+  if (!areas.empty()) {
+    out.writeBytes(merge->textLead());
+    merge->textStarted();
+  }
   out.writeBytes(areas);
   merge->writeAfter(&out);
   return sink.bytes();

@@ -234,6 +234,28 @@ TEST(OutputLine, RoomTakesWholeLinesForEverySink) {
   }
 }
 
+// A writer that ends its lines itself (the areas file) ends them with a
+// line feed; a terminal shows them with its own line end, and nothing of a
+// line is taken for one.
+TEST(OutputLine, RoomLinesEndedByALineFeedKeepEveryByte) {
+  const std::string lines[] = {"name = \"x\"", "", "types = []"};
+  for (Rendering rendering : {Rendering::kRaw, Rendering::kTerminalUtf8, Rendering::kInert}) {
+    CaptureSink byLine;
+    OutputLine expected(&byLine, rendering, LineEnd::kCrLf);
+    for (const std::string& line : lines) expected.writeLine(line);
+
+    CaptureSink unbuffered;
+    OutputLine out(&unbuffered, rendering, LineEnd::kCrLf);
+    char* at = out.room(64);
+    for (const std::string& line : lines) {
+      at = std::copy(line.begin(), line.end(), at);
+      *at++ = '\n';
+    }
+    out.finish(at);
+    EXPECT_EQ(unbuffered.writes(), byLine.writes()) << static_cast<int>(rendering);
+  }
+}
+
 TEST(OutputLine, TerminalRenderingsLeaveNoControlByteButTab) {
   const Rendering kTerminals[] = {Rendering::kTerminalUtf8, Rendering::kInert};
   for (Rendering rendering : kTerminals) {
