@@ -26,6 +26,8 @@ import re
 import sys
 from pathlib import Path
 
+# Run from the source tree: no compiled copies are left in it.
+sys.dont_write_bytecode = True
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from doc_quotes import manual_quotes, readme_quotes  # noqa: E402
 

@@ -13,6 +13,8 @@ import sys
 import tempfile
 from pathlib import Path
 
+# Run from the source tree: no compiled copies are left in it.
+sys.dont_write_bytecode = True
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import doc_words  # noqa: E402
 
