@@ -24,14 +24,16 @@ void makeNgDirectory(std::string* path) {
 }  // namespace
 
 void assignNgPath(std::string_view path, const std::vector<NgPathRule>& rules, std::string* out) {
-  out->assign(path);
-  for (const NgPathRule& rule : rules) {
-    if (!patternMatches(rule.pattern, path)) continue;
+  auto rule = std::find_if(rules.begin(), rules.end(), [path](const NgPathRule& each) {
+    return patternMatches(each.pattern, path);
+  });
+  if (rule == rules.end()) {
+    out->assign(path);
+  } else {
     // A match means the pattern is not empty.
-    size_t replaced = rule.pattern.back() == '*' ? rule.pattern.size() - 1 : path.size();
-    out->assign(withoutTrailingBlanks(rule.replacement));
+    size_t replaced = rule->pattern.back() == '*' ? rule->pattern.size() - 1 : path.size();
+    out->assign(withoutTrailingBlanks(rule->replacement));
     out->append(path.substr(replaced));
-    break;
   }
   makeNgDirectory(out);
 }
