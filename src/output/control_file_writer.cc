@@ -10,7 +10,6 @@ namespace plovix {
 
 namespace {
 
-constexpr std::string_view kFileArea = "FileArea ";
 constexpr std::string_view kEndFileArea = "End FileArea";
 // The labels are 22 columns wide so that every value starts in column 23.
 constexpr std::string_view kAcsLabel = "      ACS             ";
@@ -36,12 +35,12 @@ void appendDescText(const AreaDefinition& area, std::string* out) {
 // The block is rendered straight into the output's room, asked for once.
 void ControlFileWriter::writeArea(const AreaDefinition& area) {
   std::string_view end = out_->lineEnd();
-  size_t size = kFileArea.size() + kDecimalRoom + kAcsLabel.size() + area.accessLevel.size() +
-                kDescLabel.size() + descTextSize(area) + kDownloadLabel.size() +
-                area.downloadPath.size() + kUploadLabel.size() + uploadPath_.size() +
-                kEndFileArea.size() + 7 * end.size();
+  size_t size = kFileAreaOpening.size() + kDecimalRoom + kAcsLabel.size() +
+                area.accessLevel.size() + kDescLabel.size() + descTextSize(area) +
+                kDownloadLabel.size() + area.downloadPath.size() + kUploadLabel.size() +
+                uploadPath_.size() + kEndFileArea.size() + 7 * end.size();
   char* at = out_->room(size);
-  at = put(putDecimal(put(at, kFileArea), area.number), end);
+  at = put(putDecimal(put(at, kFileAreaOpening), area.number), end);
   at = put(put(put(at, kAcsLabel), area.accessLevel), end);
   at = put(putDescText(put(at, kDescLabel), area), end);
   at = put(put(put(at, kDownloadLabel), area.downloadPath), end);

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "area/area_definition.h"
@@ -13,6 +14,9 @@ namespace plovix {
 
 // The tag field of a block's Desc line: a shorter tag is padded to it.
 constexpr size_t kDescTagWidth = 15;
+
+// What opens each block, before the area's number: the keyword and a blank.
+constexpr std::string_view kFileAreaOpening = "FileArea ";
 
 // Puts the Desc text of `area` at `at` (room for descTextSize): the tag
 // left-aligned in kDescTagWidth columns (a longer one whole), then at once
