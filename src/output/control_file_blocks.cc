@@ -25,23 +25,27 @@ void ControlFileBlockCounter::add(std::string_view bytes) {
       if (lineEnd == nullptr) return;
       at = static_cast<const char*>(lineEnd) + 1;
       state_ = State::kLineStart;
-      continue;
     }
-    char byte = *at++;
-    bool space = isSpaceByte(static_cast<unsigned char>(byte));
     if (state_ == State::kLineStart) {
-      if (space) continue;
+      while (at < end && *at != '\n' && isSpaceByte(static_cast<unsigned char>(*at))) ++at;
+      if (at == end) return;
+      if (*at == '\n') {
+        ++at;
+        continue;
+      }
       state_ = State::kWord;
       matched_ = 0;
     }
-    if (!space && matched_ < kKeyword.size() &&
-        foldedByte(byte) == foldedByte(kKeyword[matched_])) {
+    while (at < end && matched_ < kKeyword.size() &&
+           foldedByte(*at) == foldedByte(kKeyword[matched_])) {
+      ++at;
       ++matched_;
-      continue;
     }
-    // The first word ends here, or it is another word.
-    if (space && matched_ == kKeyword.size()) ++count_;
-    state_ = byte == '\n' ? State::kLineStart : State::kRest;
+    if (at == end) return;
+    // The first word ends here, or it is another word; the rest of the line
+    // is passed over from this byte on, a line feed included.
+    if (matched_ == kKeyword.size() && isSpaceByte(static_cast<unsigned char>(*at))) ++count_;
+    state_ = State::kRest;
   }
 }
 

@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <string_view>
-#include <vector>
 
 #include "output/control_file_blocks.h"
 #include "run/run_files.h"
@@ -11,8 +10,9 @@ namespace plovix {
 
 namespace {
 
-// What one read of the old control file takes.
-constexpr size_t kPieceSize = 64 * 1024;
+// What one read of the old control file takes: a few thousand reads for
+// a file of hundreds of megabytes, little memory for the piece.
+constexpr size_t kPieceSize = 256 * 1024;
 
 }  // namespace
 
@@ -25,16 +25,17 @@ Status countOldControlFile(Env* env, const std::string& name, const FileIdentity
   Status opened = openWrittenFileToRead(env, name, written, &source, &stamp);
   if (!opened.ok()) return opened;
   ControlFileBlockCounter counter;
-  std::vector<unsigned char> piece(kPieceSize);
+  // Not cleared: a small file's read touches only the memory it fills.
+  std::unique_ptr<unsigned char[]> piece(new unsigned char[kPieceSize]);
   for (;;) {
     size_t count = 0;
-    Status read = source->read(piece.data(), piece.size(), &count);
+    Status read = source->read(piece.get(), kPieceSize, &count);
     if (!read.ok()) {
       source->close().ignore();  // the read's failure is the one told
       return read;
     }
     if (count == 0) break;
-    counter.add(std::string_view(reinterpret_cast<const char*>(piece.data()), count));
+    counter.add(std::string_view(reinterpret_cast<const char*>(piece.get()), count));
   }
   source->close().ignore();  // a read file's close tells nothing of its bytes
   *blocks = counter.count();
