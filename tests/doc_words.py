@@ -44,6 +44,9 @@ OTHER_PROGRAMS = {
 # (counted() writes its noun with an "s" past one) and the text after it.
 COMPOSED = {
     "more areas left out": ("more area", "left out"),
+    "areas dropped": ("area", " dropped"),
+    "areas dropped (maxdrop": ("area", " dropped", " (maxdrop "),
+    "let through by --allow-drop": ("; let through by --", "allow-drop"),
 }
 
 def unescape_cpp(body):

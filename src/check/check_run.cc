@@ -8,6 +8,7 @@
 
 #include "check/dry_run.h"
 #include "check/settings_findings.h"
+#include "run/area_drop.h"
 #include "run/area_writers.h"
 #include "text/decimal.h"
 
@@ -46,6 +47,7 @@ int DryRun::execute(const std::string& settingsName) {
   findSettingsMistakes(settings->text(), rendering_, &findings_);
   std::unique_ptr<AreaFindings> areas;
   if (preparation_.input().areas() != nullptr) areas = goThroughAreas();
+  if (areas) noteAreaDrop(*areas);
   for (const PreparedOutput& output : preparation_.outputs()) showOutput(output);
   if (!tomlName_.empty()) {
     showAreasFile(areas ? areas->converted() - areas->leftOutOfAreasFile() : 0);
@@ -147,6 +149,21 @@ void DryRun::noteAreasFile() {
   }
 }
 
+void DryRun::noteAreaDrop(const AreaFindings& areas) {
+  AreaDrop drop = measureAreaDrop(preparation_, areas.converted(), areas.leftOutOfAreasFile());
+  if (!drop.beyondLimit()) return;
+  if (allowDrop_) {
+    std::string message = dropCountsText(drop) + "; a run with --" + kAllowDropOptionName +
+                          " replaces them (maxdrop ";
+    appendDecimal(&message, drop.maxDrop);
+    findings_.add(Severity::kWarning, 1, 0, message + ")");
+    return;
+  }
+  // The run's own message: the run would stop with it.
+  findings_.add(Severity::kError, 1, 0, dropRefusedReason(drop));
+  wouldFail_ = true;
+}
+
 // Goes through every area as a run does, writing the new content into the
 // staged files as a run does, so that a disk too full for it shows here
 // too; the staged files are dropped at the end, unseen.
@@ -215,8 +232,8 @@ void DryRun::checkCopyRoom() {
   wouldFail_ = true;
 }
 
-int checkWithSettings(const std::string& settingsName, Env* env, OutputLine* out) {
-  DryRun run(env, out);
+int checkWithSettings(const std::string& settingsName, Env* env, OutputLine* out, bool allowDrop) {
+  DryRun run(env, out, allowDrop);
   return run.execute(settingsName);
 }
 

@@ -21,9 +21,10 @@ namespace plovix {
 // One dry run and its report.
 class DryRun {
  public:
-  DryRun(Env* env, OutputLine* out)
+  DryRun(Env* env, OutputLine* out, bool allowDrop)
       : env_(env),
         out_(out),
+        allowDrop_(allowDrop),
         rendering_(localeRendering()),
         preparation_(env, PreparationMode::kRehearsal, false),
         findings_() {}
@@ -40,6 +41,9 @@ class DryRun {
   void noteHuskyProblems(const FidoconfigReader& husky);
   // Notes what a run would find in the areas file it merges into.
   void noteAreasFile();
+  // Notes a drop of areas that would refuse a run, or that --allow-drop
+  // lets through.
+  void noteAreaDrop(const AreaFindings& areas);
   // The areas file's output as opened, or null when it is not read.
   const PreparedOutput* areasOutput();
   // Tells what a run would do with `output`.
@@ -67,6 +71,7 @@ class DryRun {
 
   Env* env_;
   OutputLine* out_;
+  bool allowDrop_;  // as a run with --allow-drop
   Rendering rendering_;
   RunPreparation preparation_;  // a rehearsal: nothing removed, nothing written
   bool wouldFail_ = false;

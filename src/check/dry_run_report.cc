@@ -69,6 +69,9 @@ void DryRun::showOutput(const PreparedOutput& output) {
                  : "the terminal; there is none now, so it is discarded");
   } else if (!failed.ok()) {
     showFile(label, file.name, "cannot be written: " + failed.reason());
+  } else if (output.entry->which == StatusFile::kControlFile && !output.oldRead.ok()) {
+    // Read for the count of the areas it holds.
+    showFile(label, file.name, "cannot be read: " + output.oldRead.reason());
   } else if (file.method == CommitMethod::kStream && file.place.fifo) {
     showFile(label, file.name, "a FIFO; whether a process reads it can only be found by writing");
   } else if (output.entry->which == StatusFile::kNumberFile && !preparation_.oldNumbers().numbers) {

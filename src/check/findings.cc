@@ -67,8 +67,11 @@ void Findings::write(OutputLine* out, std::string_view settingsName, std::string
     } else {
       line->append(finding.file == 0 ? settingsName : inputName);
     }
-    line->push_back(':');
-    appendDecimal(line, static_cast<int64_t>(finding.line));
+    // A finding of the file as a whole has no line.
+    if (finding.line != 0) {
+      line->push_back(':');
+      appendDecimal(line, static_cast<int64_t>(finding.line));
+    }
     line->append(": ").append(severityWord(finding.severity)).append(": ");
     line->append(finding.message);
     out->endLine();

@@ -44,13 +44,14 @@ class Findings {
 
   // Notes `message` of `severity` for line `line` of file `file` (0
   // settings, 1 input, 2 and up files the input reads in, kAreasFile the
-  // revival's areas file). `order` places it among the input files: the
-  // count of input lines read before it, so that a cause read first (an
-  // include that cannot be read) is told before what follows from it; 0
-  // means its line.
+  // revival's areas file; line 0: the file as a whole). `order` places it
+  // among the input files: the count of input lines read before it, so
+  // that a cause read first (an include that cannot be read) is told
+  // before what follows from it; 0 means its line.
   void add(Severity severity, int file, size_t line, std::string message, size_t order = 0);
-  // Writes "NAME:LINE: SEVERITY: message" lines in the order told above;
-  // the names are those of the settings file, the input and the areas file.
+  // Writes "NAME:LINE: SEVERITY: message" lines ("NAME: SEVERITY: ..." for
+  // line 0) in the order told above; the names are those of the settings
+  // file, the input and the areas file.
   void write(OutputLine* out, std::string_view settingsName, std::string_view inputName,
              std::string_view areasName = {});
   // Names file `file` (2 and up: files the input reads in, in turn).

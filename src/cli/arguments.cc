@@ -3,17 +3,26 @@
 #include <iterator>
 
 #include "os/command_line.h"
+#include "run/area_drop.h"
 
 namespace plovix {
 
 namespace {
 
-enum Option { kHelpOption, kVersionOption, kCheckOption, kQuietOption, kListFilesOption };
+enum Option {
+  kHelpOption,
+  kVersionOption,
+  kCheckOption,
+  kQuietOption,
+  kListFilesOption,
+  kAllowDropOption,
+};
 
 // Every option, with what it stands for; the help text lists the same.
 constexpr OptionName kOptions[] = {
-    {"help", 'h', kHelpOption},   {"version", 'V', kVersionOption},    {"check", 0, kCheckOption},
-    {"quiet", 'q', kQuietOption}, {"list-files", 0, kListFilesOption},
+    {"help", 'h', kHelpOption},          {"version", 'V', kVersionOption},
+    {"check", 0, kCheckOption},          {"quiet", 'q', kQuietOption},
+    {"list-files", 0, kListFilesOption}, {kAllowDropOptionName, 0, kAllowDropOption},
 };
 
 // The DOS and OS/2 way of asking for help, which the classic program's
@@ -42,6 +51,7 @@ Arguments parseArguments(int argc, const char* const* argv) {
     }
   }
   result.quiet = seen[kQuietOption];
+  result.allowDrop = seen[kAllowDropOption];
   if (!result.unknownOption.empty()) {
     result.mode = ArgumentsMode::kUnknownOption;
   } else if (seen[kHelpOption]) {

@@ -13,6 +13,7 @@ enum class ArgumentsMode { kRun, kCheck, kListFiles, kHelp, kVersion, kUnknownOp
 struct Arguments {
   ArgumentsMode mode = ArgumentsMode::kRun;
   bool quiet = false;              // -q or --quiet
+  bool allowDrop = false;          // --allow-drop: a run may drop any number of areas
   std::vector<std::string> names;  // settings file names, in order
   std::string unknownOption;       // with kUnknownOption: the first such word
 };

@@ -27,6 +27,8 @@ constexpr std::string_view kHelp[] = {
     "                      folders it writes in, absolute (for systemd)",
     "  -q, --quiet         no banner, status block or terminal table; errors",
     "                      and the findings line only (for cron)",
+    "  --allow-drop        replace the outputs even when the run drops more",
+    "                      areas than maxdrop allows (for this run only)",
     "  --                  end of the options: a name after it is a file name",
     "  -h, --help, -?, /?  show this help",
     "  -V, --version       show the version and the licence",
@@ -35,9 +37,10 @@ constexpr std::string_view kHelp[] = {
     "Settings keys, one per line (default in brackets):",
     kKeysMark,
     "",
-    "Exit status: 0 done; 1 two settings file names, or a file could not be",
-    "opened, read or written; 2 an unknown option. With --check: 0 a run would",
-    "succeed, 1 it would fail, 2 wrong arguments.",
+    "Exit status: 0 done; 1 two settings file names, a file could not be",
+    "opened, read or written, or the run would drop more areas than maxdrop",
+    "allows; 2 an unknown option. With --check: 0 a run would succeed, 1 it",
+    "would fail, 2 wrong arguments.",
     "Full reference: man plovix",
 };
 

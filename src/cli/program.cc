@@ -34,7 +34,7 @@ int dryRun(const Arguments& args, Env* env, OutputLine* console, OutputLine* sta
   // The report goes to standard output alone, so its lines may go out in
   // blocks: a large input can have a hundred thousand findings.
   standardOutput->gatherLines();
-  int status = checkWithSettings(settingsName, env, standardOutput);
+  int status = checkWithSettings(settingsName, env, standardOutput, args.allowDrop);
   standardOutput->flush();
   return status;
 }
@@ -101,7 +101,8 @@ int runProgramWith(int argc, const char* const* argv, Env* env, OutputLine* cons
     return 1;
   }
   std::string settingsName(args.names.empty() ? kDefaultSettings : args.names[0]);
-  return convertWithSettings(settingsName, env, console, args.quiet, countSettingsMistakes);
+  return convertWithSettings(settingsName, env, console, args.quiet, countSettingsMistakes,
+                             args.allowDrop);
 }
 
 }  // namespace plovix

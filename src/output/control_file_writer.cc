@@ -7,7 +7,6 @@ namespace plovix {
 
 namespace {
 
-constexpr char kFileArea[] = "FileArea ";
 constexpr char kEndFileArea[] = "End FileArea";
 // The labels are 22 columns wide so that every value starts in column 23.
 constexpr char kAcsLabel[] = "      ACS             ";
@@ -38,10 +37,10 @@ ControlFileWriter::ControlFileWriter(OutputLine* out, std::string_view uploadPat
 
 // The block goes out as one piece, so a failed write never leaves half of it.
 void ControlFileWriter::writeArea(const AreaDefinition& area) {
-  writeAll(out_,
-           std::tuple_cat(
-               pieces(kFileArea, Number{area.number}, afterNumber_, area.accessLevel, afterAccess_),
-               descPieces(area), pieces(afterDescription_, area.downloadPath, afterDownload_)));
+  writeAll(out_, std::tuple_cat(pieces(kFileAreaOpeningBytes, Number{area.number}, afterNumber_,
+                                       area.accessLevel, afterAccess_),
+                                descPieces(area),
+                                pieces(afterDescription_, area.downloadPath, afterDownload_)));
 }
 
 }  // namespace plovix

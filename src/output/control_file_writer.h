@@ -15,6 +15,10 @@ namespace plovix {
 // The tag field of a block's Desc line: a shorter tag is padded to it.
 constexpr size_t kDescTagWidth = 15;
 
+// What opens each block, before the area's number: the keyword and a blank.
+inline constexpr char kFileAreaOpeningBytes[] = "FileArea ";
+constexpr std::string_view kFileAreaOpening = kFileAreaOpeningBytes;
+
 // The Desc text of `area` as pieces of a line: the tag left-aligned in
 // kDescTagWidth columns (a longer one whole), then at once the description.
 inline auto descPieces(const AreaDefinition& area) {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "run/area_drop.h"
 #include "run/area_writers.h"
 #include "run/console_texts.h"
 #include "run/conversion.h"
@@ -30,13 +31,14 @@ struct WrittenOutput {
 class Run : public PreparationObserver {
  public:
   // A quiet run drops the status block, and the terminal gets no table.
-  Run(Env* env, OutputLine* console, bool quiet, FindingsCounter countFindings)
+  Run(Env* env, OutputLine* console, bool quiet, FindingsCounter countFindings, bool allowDrop)
       : env_(env),
         realConsole_(console),
         told_(console),
         console_(&toldLine_),
         chatter_(quiet ? &silent_ : console),
         countFindings_(countFindings),
+        allowDrop_(allowDrop),
         preparation_(env, PreparationMode::kRun, !quiet) {}
 
   // The run, then its line in the log.
@@ -74,6 +76,7 @@ class Run : public PreparationObserver {
   OutputLine* chatter_;                    // the status block
   Language language_ = Language::kGerman;  // of the console texts that have one
   FindingsCounter countFindings_;
+  bool allowDrop_;  // --allow-drop: no drop of areas refuses the run
   RunPreparation preparation_;
   std::vector<WrittenOutput> written_;  // the outputs written, in the order opened
   bool commitStarted_ = false;          // some output may have been replaced
@@ -81,6 +84,8 @@ class Run : public PreparationObserver {
   NgLeftOutAreas leftOut_;              // areas the areas file does without
   bool converted_ = false;              // the conversion ran
   size_t areas_ = 0;                    // areas converted
+  AreaDrop drop_;                       // how many areas the outputs would lose
+  bool dropRefused_ = false;            // too many: nothing replaced
   std::optional<size_t> findings_;      // counted once, when first needed
 };
 
@@ -187,8 +192,16 @@ void Run::commitOrDiscard() {
     if (output.failure.ok()) output.failure = written.out->failure();
     failed = failed || !output.failure.ok();
   }
+  if (failed) return;
+  // An empty or wrong input would empty the BBS: the areas the run would
+  // publish are measured against those the outputs publish now.
+  drop_ = measureAreaDrop(preparation_, areas_, leftOut_.told.size() + leftOut_.more);
+  if (drop_.beyondLimit() && !allowDrop_) {
+    dropRefused_ = true;
+    return;
+  }
   std::vector<StagedOutput*> staged = stagedOutputs();
-  if (failed || !readyForCommit(env_, staged).ok()) return;
+  if (!readyForCommit(env_, staged).ok()) return;
   // Another run let in beside this one would have written the same files.
   Status locked = preparation_.lockStillHeld();
   if (!locked.ok() && !written_.empty()) {
@@ -243,6 +256,10 @@ int Run::closeAndReport() {
     console::showReason(console_, inputName, readReason);
     status = 1;
   }
+  if (dropRefused_) {
+    console::showReason(console_, preparation_.plan().input.name.text, dropRefusedReason(drop_));
+    status = 1;
+  }
   // A commit that failed failed as one of the outputs, which is told there.
   if (showOutputFailures(stagedOutputs(), commitStarted_, console_, language_) ||
       !committed_.ok()) {
@@ -276,6 +293,8 @@ void Run::writeLog(int status) {
   entry.failed = status != 0;
   entry.converted = converted_;
   entry.areas = areas_;
+  entry.drop = drop_;
+  entry.dropRefused = dropRefused_;
   entry.numbers = preparation_.oldNumbers().numbers.get();
   for (const PlannedFile& planned : preparation_.plan().outputs) {
     std::string_view state = planned.off ? "off" : "kept";
@@ -296,8 +315,8 @@ void Run::writeLog(int status) {
 }  // namespace
 
 int convertWithSettings(const std::string& settingsName, Env* env, OutputLine* console, bool quiet,
-                        FindingsCounter countFindings) {
-  Run run(env, console, quiet, countFindings);
+                        FindingsCounter countFindings, bool allowDrop) {
+  Run run(env, console, quiet, countFindings, allowDrop);
   return run.execute(settingsName);
 }
 

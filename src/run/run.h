@@ -20,9 +20,11 @@ using FindingsCounter = size_t (*)(std::string_view text);
 // and the findings line (no banner, no status block, no table on the
 // terminal). `countFindings`, when set, counts the
 // errors and warnings the dry run would tell, for the line that points to
-// it. Returns the exit status, 0 or 1.
+// it. With `allowDrop` the run replaces the outputs however many areas it
+// drops. Returns the exit status, 0 or 1.
 int convertWithSettings(const std::string& settingsName, Env* env, OutputLine* console,
-                        bool quiet = false, FindingsCounter countFindings = nullptr);
+                        bool quiet = false, FindingsCounter countFindings = nullptr,
+                        bool allowDrop = false);
 
 }  // namespace plovix
 

@@ -31,6 +31,25 @@ void appendNumbers(const AreaNumbers& numbers, std::string* line) {
   }
 }
 
+// A drop beyond the limit: "; refused: 29 of 29 areas dropped (maxdrop
+// 50)", or "; let through by --allow-drop: 29 of 29 areas dropped".
+void appendDrop(const RunLogEntry& entry, std::string* line) {
+  const AreaDrop& drop = entry.drop;
+  if (!drop.beyondLimit()) return;
+  if (entry.dropRefused) {
+    line->append("; refused: ");
+  } else {
+    line->append("; let through by --").append(kAllowDropOptionName).append(": ");
+  }
+  appendDecimal(line, static_cast<int64_t>(drop.dropped()));
+  line->append(" of ").append(counted(static_cast<size_t>(drop.oldAreas), "area"));
+  line->append(" dropped");
+  if (!entry.dropRefused) return;
+  line->append(" (maxdrop ");
+  appendDecimal(line, drop.maxDrop);
+  line->push_back(')');
+}
+
 // The file of the run that `log` is, if any; empty when it is none of them.
 std::string fileOfTheRun(Env* env, const std::string& log, const std::vector<EarlierFile>& earlier,
                          const std::vector<PlannedFile>& outputs) {
@@ -85,6 +104,7 @@ std::string runLogText(const RunLogEntry& entry, std::string_view prefix) {
   text.append(logText(entry.settingsName)).append(entry.failed ? ": failed" : ": done");
   if (entry.converted) {
     text.append("; ").append(counted(entry.areas, "area"));
+    appendDrop(entry, &text);
     if (entry.numbers != nullptr) appendNumbers(*entry.numbers, &text);
   }
   const char* separator = "; ";

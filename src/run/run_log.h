@@ -8,6 +8,7 @@
 
 #include "os/env.h"
 #include "output/area_numbers.h"
+#include "run/area_drop.h"
 #include "run/output_commit.h"
 #include "run/output_opening.h"
 #include "run/run_files.h"
@@ -25,6 +26,8 @@ struct RunLogEntry {
   bool failed = false;
   bool converted = false;                // the conversion ran: `areas` is known
   size_t areas = 0;                      // converted areas
+  AreaDrop drop;                         // the areas the outputs would lose
+  bool dropRefused = false;              // too many: the run replaced nothing
   const AreaNumbers* numbers = nullptr;  // the number file's book, when there is one
   // Each output the settings name, as "NAME STATE" (replaced, kept, written, off).
   std::vector<std::string> outputs;
@@ -38,7 +41,8 @@ std::string_view outcomeWord(const StagedOutput& output);
 
 // The lines of `entry` for the log, in UTF-8, each beginning with `prefix`
 // ("STAMP plovix[PID]: ") and ending in LF: one summary line, then one line
-// per told error or reason.
+// per told error or reason. A drop beyond maxdrop is on the summary line,
+// refused or let through by --allow-drop.
 std::string runLogText(const RunLogEntry& entry, std::string_view prefix);
 
 // Appends the lines of `entry`, each beginning with the time and the

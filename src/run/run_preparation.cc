@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "output/ng_division.h"
+#include "run/old_control_file.h"
 
 namespace plovix {
 
@@ -162,6 +163,11 @@ void RunPreparation::readOldContent(PreparedOutput* output) {
   } else if (output->entry->which == StatusFile::kNumberFile) {
     oldNumbers_ = readOldNumberFile(env_, file.name, keptIdentity(file.place));
     output->oldRead = oldNumbers_.status;
+  } else if (output->entry->which == StatusFile::kControlFile &&
+             runSettings_.maxDrop < kMaxDropOff) {
+    // What the BBS publishes now, for the check of the areas a run drops.
+    output->oldRead =
+        countOldControlFile(env_, file.name, keptIdentity(file.place), &oldControlFileBlocks_);
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,9 @@ class RunPreparation {
   // The areas file and the number file as read, when they are written.
   const OldAreasFile& oldAreas() const { return oldAreas_; }
   const OldNumberFile& oldNumbers() const { return oldNumbers_; }
+  // The FileArea blocks of the old control file, read when the drop of
+  // areas is checked; empty when it is no regular file or not read.
+  const std::optional<size_t>& oldControlFileBlocks() const { return oldControlFileBlocks_; }
   // What the writers read while they write, read once; its numbers are the
   // number file's.
   const RunSettings& runSettings() const { return runSettings_; }
@@ -134,7 +138,8 @@ class RunPreparation {
   bool openOutputs(PreparationObserver* observer);
   // Opens the planned output into `output`; false when it cannot be.
   bool openOutput(const PlannedFile& planned, PreparedOutput* output);
-  // Reads the old areas or number file of the just opened `output`.
+  // Reads the old areas or number file of the just opened `output`, or
+  // counts the old control file's blocks.
   void readOldContent(PreparedOutput* output);
   // Stages every open file, once every file is open, so that a mistyped
   // name never costs another output anything.
@@ -162,6 +167,7 @@ class RunPreparation {
   std::vector<PreparedOutput> outputs_;
   OldAreasFile oldAreas_;
   OldNumberFile oldNumbers_;
+  std::optional<size_t> oldControlFileBlocks_;
   RunSettings runSettings_;
 };
 

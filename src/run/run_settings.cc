@@ -76,6 +76,7 @@ void readRunSettings(SettingsFile* file, RunSettings* settings) {
   settings->uploadPath.resize(withoutEndBlanks(settings->uploadPath).size());
   settings->language = kLanguages[chosen(file, Key::kLanguage)];
   settings->lineEnd = kLineEnds[chosen(file, Key::kLineEnd)];
+  settings->maxDrop = ranged(file, Key::kMaxDrop);
 }
 
 std::string_view withoutEndBlanks(std::string_view text) {

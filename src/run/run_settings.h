@@ -46,6 +46,8 @@ struct RunSettings {
   NgDivisionSetting division;             // the ngdivision line as read, with its problem
   std::string uploadPath;                 // the Upload line of every control-file block
   Language language = Language::kGerman;  // of the lists' headings and footer
+  // The per cent of the areas a run may drop beyond a few (kMaxDropOff: any).
+  int64_t maxDrop = kMaxDropOff;
   // Of the files a run writes for the BBS (control file, MECCA list, ASCII
   // list other than the terminal).
   LineEnd lineEnd = LineEnd::kCrLf;

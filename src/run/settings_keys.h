@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "output/ng_settings.h"
+#include "run/area_drop.h"
 #include "settings/settings_file.h"
 
 namespace plovix {
@@ -34,6 +35,7 @@ enum class Key : size_t {
   kUploadPath,
   kLineEnd,
   kLanguage,
+  kMaxDrop,
   kSkip,
   kPriv,
   kNgPath,
@@ -152,6 +154,8 @@ inline constexpr SettingsKey kSettingsKeys[] = {
     {Key::kLanguage, "language", KeyKind::kValue, "de", "",
      "language of the console texts and the lists'\nheadings and footer", "", ValueCheck::kNone,
      choiceOf(kLanguageChoices, std::size(kLanguageChoices))},
+    {Key::kMaxDrop, "maxdrop", KeyKind::kValue, kDefaultMaxDropText, "N",
+     "per cent of the areas a run may drop", "", ValueCheck::kNone, rangeOf(0, kMaxDropOff)},
     {Key::kSkip,
      "SKIP",
      KeyKind::kRule,

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/arguments.h"
 #include "cli/program.h"
 #include "support/capture_sink.h"
 #include "support/fake_file_system.h"
@@ -187,6 +188,33 @@ TEST(Arguments, EachCommandLineReadsTheRightFileOrIsRefused) {
         EXPECT_EQ(files.files.count("list.txt"), 0u) << c.name;
         break;
     }
+  }
+}
+
+// --allow-drop goes with a run or --check in any place and any
+// shortening GNU tools take; after "--" it is a file name.
+TEST(Arguments, AllowDropIsAnOptionOfItsOwn) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> arguments;
+    ArgumentsMode mode;
+    bool allowDrop;
+  };
+  const Case cases[] = {
+      {"none", {}, ArgumentsMode::kRun, false},
+      {"alone", {"--allow-drop"}, ArgumentsMode::kRun, true},
+      {"shortened", {"--allow"}, ArgumentsMode::kRun, true},
+      {"after a name, quiet", {"-q", "odd.cfg", "--allow-drop"}, ArgumentsMode::kRun, true},
+      {"with --check", {"--allow-drop", "--check"}, ArgumentsMode::kCheck, true},
+      {"after --", {"--", "--allow-drop"}, ArgumentsMode::kRun, false},
+      {"given a value", {"--allow-drop=yes"}, ArgumentsMode::kUnknownOption, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> argv = c.arguments;
+    argv.insert(argv.begin(), "plovix");
+    Arguments parsed = parseArguments(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(parsed.mode, c.mode) << c.name;
+    EXPECT_EQ(parsed.allowDrop, c.allowDrop) << c.name;
   }
 }
 

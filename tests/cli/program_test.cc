@@ -166,6 +166,12 @@ TEST(Program, HelpAndVersionGoToStandardOutput) {
                      "  defaultpriv LEVEL     level of areas no Priv line matches [Disgrace]\n"),
         std::string::npos)
         << c.name;
+    // The usage line above stays as it was; the option is listed below it.
+    EXPECT_NE(run.out.find("\n  --allow-drop        replace the outputs even when the run drops "
+                           "more\n                      areas than maxdrop allows (for this run "
+                           "only)\n"),
+              std::string::npos)
+        << c.name;
     EXPECT_NE(run.out.find("man plovix"), std::string::npos) << c.name;
     EXPECT_TRUE(std::all_of(run.out.begin(), run.out.end(),
                             [](char b) { return b == '\n' || (b >= 0x20 && b < 0x7F); }))

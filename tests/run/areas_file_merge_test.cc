@@ -288,9 +288,11 @@ TEST(AreasFileMerge, FileChangedDuringTheRunReplacesNothing) {
             fixture("stock/areas.toml") + "\n[[area]]\nname = \"9\"\n");
   EXPECT_EQ(std::count(files.log.begin(), files.log.end(), "hold signals"), 0);
   // Read once, right after it was opened for writing.
-  ASSERT_GT(files.log.size(), 6u);
-  EXPECT_EQ(files.log[5], "write areas.toml");
-  EXPECT_EQ(files.log[6], "read areas.toml");
+  auto opened = std::find(files.log.begin(), files.log.end(), "write areas.toml");
+  ASSERT_NE(opened, files.log.end());
+  ASSERT_NE(opened + 1, files.log.end());
+  EXPECT_EQ(*(opened + 1), "read areas.toml");
+  EXPECT_EQ(std::count(files.log.begin(), files.log.end(), "read areas.toml"), 1);
 }
 
 TEST(AreasFileMerge, FailedReadOfTheOldFileStopsTheRun) {

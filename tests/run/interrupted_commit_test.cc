@@ -147,6 +147,9 @@ TEST(InterruptedCommit, SecondRunWaitsForACommittingRun) {
   ASSERT_NE(at, std::string::npos);
   std::string firstSettings = settings;
   firstSettings.replace(at, input.size(), "ttickcfg first.tick");
+  // The runs take their turns in either order, and the first settings'
+  // two areas after the realistic eight would be a drop a run refuses.
+  firstSettings += "maxdrop 100\r\n";
   const std::string firstInput =
       "Area FIRST /srv/first/ The first run's area\r\nArea OTHER /srv/other/ And one more\r\n";
 

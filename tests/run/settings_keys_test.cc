@@ -64,6 +64,8 @@ const KeyCase kKeyCases[] = {
      "  language de|en        language of the console texts and the lists'\n"
      "                        headings and footer [de]\n",
      "fr", "language \"fr\" is neither \"de\" nor \"en\""},
+    {Key::kMaxDrop, "  maxdrop N             per cent of the areas a run may drop, 0-100 [50]\n",
+     "101", "maxdrop \"101\" is not a whole number from 0 to 100; a run takes \"50\""},
     {Key::kSkip, "  SKIP PATTERN          leave out areas whose tag matches [none]\n", "GAMES ",
      "SKIP pattern \"GAMES \" ends in blanks"},
     {Key::kPriv, "  Priv PATTERN LEVEL    level of matching areas, first match wins [none]\n",
@@ -144,7 +146,7 @@ TEST(SettingsKeys, FindingsOfEachRow) {
 TEST(SettingsKeys, DefaultsAsTheRunReadsThem) {
   const char* const texts[] = {
       "",
-      "lineend cr\nlanguage fr\nngname name\nngdescwidth 19\n",
+      "lineend cr\nlanguage fr\nngname name\nngdescwidth 19\nmaxdrop 50%\n",
   };
   for (const char* text : texts) {
     SettingsFile settings(text);
@@ -159,6 +161,7 @@ TEST(SettingsKeys, DefaultsAsTheRunReadsThem) {
     EXPECT_EQ(run.ng.upload, "data/files/uncheck/") << text;
     EXPECT_EQ(run.ng.naming, NgNaming::kNumber) << text;
     EXPECT_EQ(run.ng.descriptionWidth, 48u) << text;
+    EXPECT_EQ(run.maxDrop, 50) << text;
     EXPECT_EQ(run.division.key, "tick") << text;
     EXPECT_EQ(run.division.description, "Files from the tick feeds") << text;
     EXPECT_TRUE(run.division.problem.ok()) << text;
@@ -171,7 +174,7 @@ TEST(SettingsKeys, DefaultsAsTheRunReadsThem) {
 TEST(SettingsKeys, ValuesAsTheRunReadsThem) {
   SettingsFile settings(
       "LINEEND lf\nlanguage en\nngname TAG\nngdescwidth 20\nngupload up/\n"
-      "uploadpath c:\\up  \nngdivision fido  FidoNet files \nngdivision other x\n");
+      "uploadpath c:\\up  \nngdivision fido  FidoNet files \nngdivision other x\nmaxdrop 0\n");
   RunSettings run;
   readRunSettings(&settings, &run);
   EXPECT_EQ(run.lineEnd, LineEnd::kLf);
@@ -184,6 +187,7 @@ TEST(SettingsKeys, ValuesAsTheRunReadsThem) {
   EXPECT_EQ(run.division.description, "FidoNet files");
   EXPECT_TRUE(run.division.problem.ok());
   EXPECT_EQ(run.ng.division, "fido");
+  EXPECT_EQ(run.maxDrop, 0) << "the strictest maxdrop is a value of its own, not the default";
 }
 
 }  // namespace
