@@ -75,7 +75,7 @@ make_output() {
 
 # The regular files of the case and their checksums, links not followed.
 snapshot() {
-  (cd "$1" && find . -type f ! -name 'ttick.cfg' -print0 | sort -z |
+  (cd "$1" && find . -type f ! -name 'ttick.cfg' ! -name '.plovix.lock' -print0 | sort -z |
     xargs -0 -r sha1sum 2>/dev/null)
 }
 

@@ -167,6 +167,12 @@ Status inspectMissing(const std::string& target, OutputPlace* place) {
 
 // Fills `place` for the descriptor `fd` of the process.
 Status inspectDescriptor(int fd, OutputPlace* place) {
+  // The run opens every descriptor of its own to close on exec, and none it
+  // was started with can be so: a name of one of its own is no output the
+  // caller gave, and writing there would write into a file of the run.
+  int own = ::fcntl(fd, F_GETFD);
+  if (own < 0) return errnoStatus(errno);
+  if ((own & FD_CLOEXEC) != 0) return errnoStatus(EBADF);
   int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0) return errnoStatus(errno);
   if ((flags & O_ACCMODE) == O_RDONLY) return errnoStatus(EBADF);

@@ -118,6 +118,22 @@ TEST(PosixEnv, NamesOfDescriptorsAreTheDescriptors) {
   EXPECT_EQ(env.inspectOutput("/proc/self/fd/999", &place).reason(), "Bad file descriptor");
 }
 
+// Only a descriptor the run was started with is an output: one the run
+// opened itself (they all close on exec) is one of its own files, which an
+// output named after it would write into.
+TEST(PosixEnv, NameOfADescriptorTheRunOpenedIsNoOutput) {
+  ScratchDirectory dir;
+  PosixEnv env;
+  dir.writeFile("staged", "");
+  int own = ::open(dir.pathOf("staged").c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(own, 0);
+  OutputPlace place;
+  EXPECT_EQ(env.inspectOutput("/proc/self/fd/" + std::to_string(own), &place).reason(),
+            "Bad file descriptor");
+  ::close(own);
+  EXPECT_EQ(dir.readFile("staged"), "");
+}
+
 TEST(PosixEnv, SocketAndFifoWithoutReaderFailAtOnce) {
   ScratchDirectory dir;
   PosixEnv env;
