@@ -67,8 +67,8 @@ ConversionOutputs convert(std::string_view settingsBytes, std::string_view ttick
 
   readRunSettings(&settings, run);
   ControlFileWriter controlFile(&controlOut, run->uploadPath);
-  AsciiListWriter asciiList(&asciiOut);
-  MeccaListWriter meccaList(&meccaOut, &run->colours);
+  AsciiListWriter asciiList(&asciiOut, run->language);
+  MeccaListWriter meccaList(&meccaOut, &run->colours, run->language);
   AreasFileWriter tomlFile(&tomlOut, &run->ng);
   convertAreas(&reader, *run, {&controlFile, &asciiList, &meccaList, &tomlFile});
 
