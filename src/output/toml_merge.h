@@ -34,7 +34,9 @@ struct TomlMergeCounts {
 // is neither blank nor a comment, and what follows the last table is the
 // file's end, always kept. A dropped table keeps its leading lines up to
 // their last comment; the new tables go where the first dropped one stood.
-// A line too long for the revival's reader refuses the split.
+// A line too long for the revival's reader refuses the split, and so does a
+// table [area] or [division], which TOML lets stand beside no [[area]] or
+// [[division]] table.
 class TomlMerge {
  public:
   // Splits `old` for the division `key` (compared with A to Z folded), whose
