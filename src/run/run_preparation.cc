@@ -186,6 +186,8 @@ void RunPreparation::stageOutputs() {
     // What stopped runs left goes now; a rehearsal only finds it.
     output.leftovers = removeLeftovers(env_, output.file, remove);
     output.file.failure = stageOutput(env_, &output.file, use);
+    // The commit records the numbers before any output shows one.
+    output.file.recordsNumbers = output.entry->which == StatusFile::kNumberFile;
   }
 }
 

@@ -46,8 +46,8 @@ TEST(ProgramFailure, ReadsSettingsOnceReplacesOutputsAfterTheRunAndClosesInRever
                               "write filearea.mec", "write arealist.txt", "stage netfile.ctl",
                               "stage filearea.mec", "stage arealist.txt", "hold signals",
                               "replace netfile.ctl", "replace filearea.mec", "replace arealist.txt",
-                              "close arealist.txt", "close filearea.mec", "close netfile.ctl",
-                              "close ttick.cfg", "close plovix.cfg"}));
+                              "sync folder .", "close arealist.txt", "close filearea.mec",
+                              "close netfile.ctl", "close ttick.cfg", "close plovix.cfg"}));
   for (const std::string& output : kOutputs) {
     EXPECT_EQ(files.files[output].bytes, realistic("expected/" + output)) << output;
   }
