@@ -58,6 +58,8 @@ class TomlMerge {
   void startText(OutputLine* out);
 
   const TomlMergeCounts& counts() const { return counts_; }
+  // The old file's bytes, as split.
+  std::string_view oldText() const { return old_; }
 
  private:
   class Splitter;

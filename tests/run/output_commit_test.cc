@@ -334,6 +334,40 @@ TEST(OutputCommit, NumbersFirstAreasFileLastFoldersSyncedOnce) {
   }
 }
 
+// The sysop edits the areas file in place during the run and keeps its
+// size and time (as `cp -p` leaves them): the bytes, read again right
+// before the areas file's turn, tell it. Every output already replaced is
+// put back, and the sysop's bytes stay.
+TEST(OutputCommit, AreasFileEditedKeepingSizeAndTimePutsEverythingBack) {
+  const std::string old = "[[area]]\nname = \"9\"\ndivision = \"hub\"\n";
+  const std::string edited = "[[area]]\nname = \"9\"\ndivision = \"HUB\"\n";
+  FakeFileSystem files = filesWithNumbers();
+  files.files["areas.toml"].bytes = old;
+  files.files["areas.toml"].savedByOthers = edited;
+  files.files["areas.toml"].savedKeepsTime = true;
+  Outcome outcome = runWith(&files);
+  EXPECT_EQ(outcome.exitStatus, 1);
+  EXPECT_NE(outcome.console.find("Kann Ausgabedatei areas.toml nicht schreiben!\r\n"
+                                 "plovix: areas.toml: changed during the run; nothing replaced\r\n"
+                                 "plovix: netfile.ctl: kept as it was\r\n"
+                                 "plovix: filearea.mec: kept as it was\r\n"
+                                 "plovix: arealist.txt: kept as it was\r\n"
+                                 "plovix: areas.toml: kept as it was\r\n"
+                                 "plovix: numbers.txt: kept as it was\r\n"),
+            std::string::npos)
+      << outcome.console;
+  EXPECT_EQ(files.files["areas.toml"].bytes, edited);
+  for (const std::string& output : kOutputs) {
+    EXPECT_EQ(heldBy(files, output), O) << output;
+  }
+  EXPECT_EQ(files.files["numbers.txt"].bytes, "");
+  EXPECT_EQ(
+      commitSteps(files),
+      (Names{"replace numbers.txt", "sync folder .", "replace netfile.ctl", "replace filearea.mec",
+             "replace arealist.txt", "put back arealist.txt", "put back filearea.mec",
+             "put back netfile.ctl", "sync folder .", "put back numbers.txt", "sync folder ."}));
+}
+
 // An output whose new bytes are its old ones is neither swapped nor copied:
 // its file, inode and time stay.
 TEST(OutputCommit, UnchangedOutputIsLeftOutOfTheCommit) {
