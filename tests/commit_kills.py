@@ -80,9 +80,14 @@ KILLED_INPUT = ttick(OLD_TAGS[:4] + ["NEWONE"] + OLD_TAGS[4:] + ["NEWTWO"])
 NEXT_INPUT = ttick(OLD_TAGS[:4] + OLD_TAGS[4:] + ["NEWTWO"])
 
 
+# A sanitized build's leak check cannot run under ptrace: it would fail
+# every traced run.
+ENVIRONMENT = dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0")
+
+
 def run(plovix, folder, prefix=()):
     return subprocess.run(list(prefix) + [plovix, "-q"], cwd=folder, stdin=subprocess.DEVNULL,
-                          stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=ENVIRONMENT)
 
 
 def read(folder, name):
