@@ -110,6 +110,10 @@ def program_texts(src):
 
 def found(piece, texts):
     """Whether `piece` stands in one of `texts`, a word only as a whole word."""
+    # Brackets around a value are the program's own, put around it.
+    piece = piece.rstrip(" (").lstrip(") ")
+    if not piece:
+        return True
     pattern = re.escape(piece)
     if piece[0].isalnum():
         pattern = r"(?<![A-Za-z0-9])" + pattern

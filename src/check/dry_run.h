@@ -56,7 +56,8 @@ class DryRun {
   void showNumbers();
   // The areas file's line, once the areas it gets are counted.
   void showAreasFile(size_t written);
-  // Names each leftover of a stopped run that a run would remove.
+  // Names each leftover of a stopped run that a run would remove, and why
+  // a run could not remove one.
   void showLeftovers();
   std::unique_ptr<AreaFindings> goThroughAreas();
   // Flushes what was written into each staged file, as a run does before

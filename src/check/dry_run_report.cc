@@ -96,9 +96,12 @@ void DryRun::showOutput(const PreparedOutput& output) {
 
 void DryRun::showLeftovers() {
   for (const PreparedOutput& output : preparation_.outputs()) {
-    for (const std::string& path : output.leftovers) {
-      showFile("leftover", path,
-               "a run would remove it: a temporary file left by a run that was stopped");
+    for (const Leftover& leftover : output.leftovers) {
+      std::string verdict = leftover.removal.ok()
+                                ? "a run would remove it"
+                                : "a run could not remove it (" + leftover.removal.reason() + ")";
+      showFile("leftover", leftover.path,
+               verdict + ": a temporary file left by a run that was stopped");
     }
   }
 }

@@ -82,9 +82,9 @@ class StagedFile : public ByteSink {
   virtual Status giveAttributesOf(const OutputPlace& old) = 0;
   // Makes its content durable.
   virtual Status sync() = 0;
-  // Gives it a name beside the output it replaces, tells it in `path`, and
-  // takes off the mark that would let a later run remove it; it stays
-  // locked until it is closed.
+  // Gives it a name beside the output it replaces and tells it in `path`;
+  // it keeps the mark that lets a later run remove it once no run holds it,
+  // and stays locked until it is closed.
   virtual Status giveName(std::string* path) = 0;
   // Closes it; an unnamed one is gone with that.
   virtual Status close() = 0;
@@ -124,6 +124,12 @@ struct LockResult {
   LockOutcome outcome = LockOutcome::kHeld;
   std::string folder;  // kBusy: the folder another run held; kUnlockable: the first without a lock
   Status reason;       // kUnlockable: why that folder takes none
+};
+
+// A temporary file a stopped run left beside an output.
+struct Leftover {
+  std::string path;
+  Status removal;  // why it cannot be removed; ok when it was (a dry run: when it would be)
 };
 
 // Everything the program asks the operating system: the real one, or a
@@ -172,9 +178,10 @@ class Env {
   // duplicated; a FIFO no process reads fails at once.
   virtual Status openStream(const OutputPlace& place, std::unique_ptr<OpenFile>* file) = 0;
   // The temporary files an earlier, stopped run left beside the output at
-  // `place`: this user's, of Plovix's name form and mark, held by no run;
+  // `place`: of Plovix's name form and mark, held by no run, and this
+  // user's (a run as root: any user's in a folder only root may write);
   // removed when `remove`. Every other file stays untouched.
-  virtual std::vector<std::string> removeLeftovers(const OutputPlace& place, bool remove) = 0;
+  virtual std::vector<Leftover> removeLeftovers(const OutputPlace& place, bool remove) = 0;
   // Makes a file in `folder` for the new content of the output named
   // `baseName` there, for `use`.
   virtual Status stage(const std::string& folder, const std::string& baseName, StagedUse use,
@@ -191,6 +198,13 @@ class Env {
   virtual Status rename(const std::string& from, const std::string& to, bool replace) = 0;
   // Removes the name `path`.
   virtual Status remove(const std::string& path) = 0;
+  // Puts the mark of a staged file on the file at `path`, or takes it off
+  // (`marked` false): a file of the temporary name form that carries it is
+  // Plovix's own, which a later run may remove. Where the file system keeps
+  // no attributes the name alone tells, and nothing is done.
+  virtual Status setStagedMark(const std::string& path, bool marked) = 0;
+  // Makes the names made in or removed from `folder` so far durable.
+  virtual Status syncFolder(const std::string& folder) = 0;
   // Writes the content of `from` into the file at `to` (created when
   // missing), keeping its inode, links, owner and attributes: room reserved
   // first, then the bytes, then durable. `began` tells whether the old

@@ -7,13 +7,15 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "os/posix_files.h"
 #include "os/posix_internal.h"
 
 // The commit's part of the environment: swapping and renaming outputs,
-// copying into them, reserving room, comparing contents.
+// marking what a stopped commit would leave, syncing folders, copying into
+// outputs, reserving room, comparing contents.
 
 namespace plovix {
 
@@ -41,6 +43,26 @@ Status PosixEnv::rename(const std::string& from, const std::string& to, bool rep
 
 Status PosixEnv::remove(const std::string& path) {
   if (::unlink(path.c_str()) != 0) return errnoStatus(errno);
+  return Status();
+}
+
+Status PosixEnv::setStagedMark(const std::string& path, bool marked) {
+  int result = marked ? ::lsetxattr(path.c_str(), kStagedMarker, "1", 1, 0)
+                      : ::lremovexattr(path.c_str(), kStagedMarker);
+  if (result == 0 || errno == EOPNOTSUPP || (!marked && errno == ENODATA)) return Status();
+  return errnoStatus(errno);
+}
+
+Status PosixEnv::syncFolder(const std::string& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+  // A folder the process may write but not read cannot be opened to be
+  // synced: its names are as durable as the system makes them unasked.
+  if (fd < 0) return errno == EACCES ? Status() : errnoStatus(errno);
+  int result = ::fsync(fd);
+  int error = errno;
+  ::close(fd);
+  // Some file systems cannot sync a folder at all.
+  if (result != 0 && error != EINVAL) return errnoStatus(error);
   return Status();
 }
 

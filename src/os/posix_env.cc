@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -138,12 +139,16 @@ Status PosixEnv::openStream(const OutputPlace& place, std::unique_ptr<OpenFile>*
   return Status();
 }
 
-std::vector<std::string> PosixEnv::removeLeftovers(const OutputPlace& place, bool remove) {
-  std::vector<std::string> found;
+std::vector<Leftover> PosixEnv::removeLeftovers(const OutputPlace& place, bool remove) {
+  std::vector<Leftover> found;
   DIR* folder = ::opendir(place.folder.c_str());
   if (folder == nullptr) return found;
   int at = ::dirfd(folder);
   std::string base = baseNameOf(place.path);
+  uid_t self = ::geteuid();
+  // Where only root may make names, every file there is a run as root's,
+  // whatever owner its content was given.
+  bool anyOwner = self == 0 && onlyRootWrites(at);
   while (struct dirent* entry = ::readdir(folder)) {
     std::string name = entry->d_name;
     if (!hasTemporaryForm(name, base)) continue;
@@ -151,14 +156,15 @@ std::vector<std::string> PosixEnv::removeLeftovers(const OutputPlace& place, boo
     if (fd < 0) continue;
     struct stat open;
     struct stat named;
-    // Only this user's own marked file that no run holds, and still the one
-    // opened; any other file of that name is someone else's.
-    if (::fstat(fd, &open) == 0 && S_ISREG(open.st_mode) && open.st_uid == ::geteuid() &&
+    // Only a marked file of this user's that no run holds, and still the
+    // one opened; any other file of that name is someone else's.
+    if (::fstat(fd, &open) == 0 && S_ISREG(open.st_mode) && (open.st_uid == self || anyOwner) &&
         carriesStagedMark(fd) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
         ::fstatat(at, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-        named.st_ino == open.st_ino && named.st_dev == open.st_dev &&
-        (!remove || ::unlinkat(at, name.c_str(), 0) == 0)) {
-      found.push_back(place.folder + "/" + name);
+        named.st_ino == open.st_ino && named.st_dev == open.st_dev) {
+      Leftover leftover{place.folder + "/" + name, Status()};
+      if (remove && ::unlinkat(at, name.c_str(), 0) != 0) leftover.removal = errnoStatus(errno);
+      found.push_back(std::move(leftover));
     }
     ::close(fd);
   }

@@ -24,7 +24,7 @@ class PosixEnv : public Env {
   Status inspectOutput(const std::string& asNamed, OutputPlace* place) override;
   Status openExisting(const OutputPlace& place, std::unique_ptr<OpenFile>* file) override;
   Status openStream(const OutputPlace& place, std::unique_ptr<OpenFile>* file) override;
-  std::vector<std::string> removeLeftovers(const OutputPlace& place, bool remove) override;
+  std::vector<Leftover> removeLeftovers(const OutputPlace& place, bool remove) override;
   Status stage(const std::string& folder, const std::string& baseName, StagedUse use,
                std::unique_ptr<StagedFile>* file) override;
   std::string temporaryFolder() override;
@@ -33,6 +33,8 @@ class PosixEnv : public Env {
   Status exchange(const std::string& a, const std::string& b, bool* unsupported) override;
   Status rename(const std::string& from, const std::string& to, bool replace) override;
   Status remove(const std::string& path) override;
+  Status setStagedMark(const std::string& path, bool marked) override;
+  Status syncFolder(const std::string& folder) override;
   Status copyInto(StagedFile* from, const OutputPlace& to, bool* began) override;
   Status reserve(StagedFile* from, const OutputPlace& to) override;
   void release(StagedFile* from, const OutputPlace& to) override;

@@ -347,11 +347,9 @@ Status PosixStagedFile::giveName(std::string* path) {
     Status named = linkName(nullptr);
     if (!named.ok()) return named;
   }
-  // From here on the name alone no longer lets another run take it for a
-  // leftover; the lock holds until the rename or the removal.
-  if (::fremovexattr(fd_, kStagedMarker) != 0 && errno != ENODATA && errno != EOPNOTSUPP) {
-    return errnoStatus(errno);
-  }
+  // The mark stays through the rename, so that a run stopped from here on
+  // leaves a file the next run knows for Plovix's; while this run lives its
+  // lock keeps other runs off it.
   *path = path_;
   return Status();
 }

@@ -119,6 +119,17 @@ Status folderIsRoots(int fd, const struct stat& info, const std::string& path) {
   return Status();
 }
 
+}  // namespace
+
+bool onlyRootWrites(int fd) {
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || info.st_uid != 0 || (info.st_mode & S_IWOTH) != 0) return false;
+  if ((info.st_mode & S_IWGRP) != 0 && info.st_gid != 0) return false;
+  return aclWriter(fd).empty();
+}
+
+namespace {
+
 void splitInto(const std::string& path, std::deque<std::string>* parts, bool atFront) {
   std::vector<std::string> found;
   size_t start = 0;

@@ -18,6 +18,11 @@ bool runsAsRoot();
 // name is the process's own and is not walked.
 bool namesOwnDescriptor(const std::string& path);
 
+// Whether no user but root may make or remove names in the open folder
+// `fd`: root's own, and neither its mode nor its ACL lets another user or
+// group (but group 0) write it, sticky or not.
+bool onlyRootWrites(int fd);
+
 // Walks `path` from "/" (a relative one from the working folder), one
 // component at a time, each opened through the folder before it without
 // following links, and decides from what was opened: every folder passed

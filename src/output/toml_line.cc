@@ -141,6 +141,25 @@ TomlTableKind tomlTableKind(std::string_view line) {
   return TomlTableKind::kOther;
 }
 
+std::string_view tomlHeaderClash(std::string_view line) {
+  line = trimmedTomlLine(withoutTomlComment(line));
+  if (line.size() < 3 || line[1] == '[' || line.back() != ']') return {};
+  std::string_view key = trimmedTomlLine(line.substr(1, line.size() - 2));
+  // A quoted key names the same table as the bare one.
+  if (key.size() >= 2 && (key.front() == '"' || key.front() == '\'') && key.back() == key.front()) {
+    key = key.substr(1, key.size() - 2);
+  }
+  if (key == "area") {
+    return "a table [area] cannot stand beside [[area]] tables in one TOML file, and the "
+           "areas are [[area]] tables";
+  }
+  if (key == "division") {
+    return "a table [division] cannot stand beside [[division]] tables in one TOML file, and "
+           "the divisions are [[division]] tables";
+  }
+  return {};
+}
+
 bool readPlainTomlKeyLine(std::string_view content, std::string_view* key, std::string_view* text) {
   // The key up to the first "=", blanks, the opening quote, the text up to
   // the closing quote, which must be the last byte.

@@ -49,6 +49,11 @@ enum class TomlTableKind { kArea, kDivision, kOther };
 // The kind of table the header `line` (starting with "[") starts.
 TomlTableKind tomlTableKind(std::string_view line);
 
+// Why the header `line` (starting with "[") starts a table that cannot
+// stand in one TOML file beside the [[area]] and [[division]] tables: a
+// table [area] or [division], its key bare or quoted. Empty for any other.
+std::string_view tomlHeaderClash(std::string_view line);
+
 }  // namespace plovix
 
 #endif  // PLOVIX_OUTPUT_TOML_LINE_H_

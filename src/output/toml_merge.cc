@@ -147,6 +147,10 @@ Status TomlMerge::Splitter::split() {
       if (leadStart == kNone) leadStart = start;
       if (!content.empty()) leadComment = end;
     } else if (content[0] == '[') {
+      // The merged file always holds [[division]] tables, and [[area]]
+      // tables once there is an area: a TOML reader would refuse it whole.
+      std::string_view clash = tomlHeaderClash(content);
+      if (!clash.empty()) return Status::failure(std::string(clash)).atLine(number);
       size_t textStart = leadStart != kNone ? leadStart : start;
       settle(textStart);
       inTable_ = true;

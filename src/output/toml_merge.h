@@ -34,7 +34,9 @@ struct TomlMergeCounts {
 // is neither blank nor a comment, and what follows the last table is the
 // file's end, always kept. A dropped table keeps its leading lines up to
 // their last comment; the new tables go where the first dropped one stood.
-// A line too long for the revival's reader refuses the split.
+// A line too long for the revival's reader refuses the split, and so does a
+// table [area] or [division], which TOML lets stand beside no [[area]] or
+// [[division]] table.
 class TomlMerge {
  public:
   // Splits `old` for the division `key` (compared with A to Z folded), whose
@@ -58,6 +60,8 @@ class TomlMerge {
   void textStarted() { endsOpen_ = false; }
 
   const TomlMergeCounts& counts() const { return counts_; }
+  // The old file's bytes, as split.
+  std::string_view oldText() const { return old_; }
 
  private:
   class Splitter;

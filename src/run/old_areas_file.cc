@@ -1,5 +1,6 @@
 #include "run/old_areas_file.h"
 
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,9 @@
 namespace plovix {
 
 namespace {
+
+// How much of the old areas file the commit reads again at a time.
+constexpr size_t kCompareBlock = 64 * 1024;
 
 std::string_view withoutBlanksAround(std::string_view text) {
   while (!text.empty() && isBlankOrTab(text.front())) text.remove_prefix(1);
@@ -45,16 +49,43 @@ OldAreasFile readOldAreasFile(Env* env, const std::string& name, const FileIdent
   OldAreasFile file;
   std::string bytes;
   if (written.regular) {
-    std::unique_ptr<OpenFile> source;
-    file.status = openWrittenFileToRead(env, name, written, &source, &file.stamp);
+    file.status = openWrittenFileToRead(env, name, written, &file.source, &file.stamp);
     if (!file.status.ok()) return file;
-    file.status = readWholeFile(source.get(), kAreasFileLimit, &bytes);
-    source->close().ignore();  // a read file's close tells nothing of its bytes
+    file.status = readWholeFile(file.source.get(), kAreasFileLimit, &bytes);
     if (!file.status.ok()) return file;
     file.read = true;
   }
   file.status = TomlMerge::split(std::move(bytes), key, std::move(divisionTable), &file.merge);
   return file;
+}
+
+Status stillAsMerged(Env* env, const std::string& name, const OldAreasFile& file) {
+  if (!file.read || !file.merge) return Status();
+  Status changed = Status::failure(std::string(kAreasFileChangedReason));
+  // An editor that saves a new file under the name leaves the old one
+  // unchanged: the name must still lead to the file read.
+  OutputPlace now;
+  if (!env->inspectOutput(name, &now).ok() || !now.identity.sameRegularFile(file.stamp)) {
+    return changed;
+  }
+  // Size and time alone would miss an edit in place that kept both (as
+  // `cp -p` leaves them): the bytes are compared, a block at a time, with
+  // no second copy of a file that may be large.
+  std::string_view merged = file.merge->oldText();
+  if (now.identity.size != merged.size() || !file.source->rewind()) return changed;
+  std::unique_ptr<unsigned char[]> block(new unsigned char[kCompareBlock]);
+  size_t at = 0;
+  for (;;) {
+    size_t count = 0;
+    Status read = file.source->read(block.get(), kCompareBlock, &count);
+    if (!read.ok()) return read;
+    if (count == 0) break;
+    if (count > merged.size() - at || std::memcmp(block.get(), merged.data() + at, count) != 0) {
+      return changed;
+    }
+    at += count;
+  }
+  return at == merged.size() ? Status() : changed;
 }
 
 }  // namespace plovix

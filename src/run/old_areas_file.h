@@ -31,6 +31,7 @@ NgDivisionSetting readNgDivision(SettingsFile* settings);
 // The old areas file as a run or a dry run reads it before merging.
 struct OldAreasFile {
   std::unique_ptr<TomlMerge> merge;  // set when it can be merged
+  std::unique_ptr<OpenFile> source;  // the file read, held open to be read again at the commit
   FileIdentity stamp;                // of the file when it was read
   bool read = false;                 // a regular file was read (stamp is set)
   Status status;                     // why it cannot be merged, at the line at fault
@@ -42,6 +43,12 @@ struct OldAreasFile {
 // taken as empty: it gets the division table and the areas.
 OldAreasFile readOldAreasFile(Env* env, const std::string& name, const FileIdentity& written,
                               std::string_view key, std::string divisionTable);
+
+// Whether the areas file `name` still holds the bytes `file` merged: the
+// same file stands at the name, and read again through the descriptor held
+// since, block by block, it gives those bytes. Fails with
+// kAreasFileChangedReason where it does not; ok where no old file was read.
+Status stillAsMerged(Env* env, const std::string& name, const OldAreasFile& file);
 
 }  // namespace plovix
 

@@ -5,6 +5,8 @@
 #include <map>
 #include <utility>
 
+#include "run/commit_order.h"
+
 namespace plovix {
 
 namespace {
@@ -19,22 +21,32 @@ std::string lastPart(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Puts back what the commit did to `outputs`, as far as it can be: swaps
-// are swapped back, new files go again; a copy over an old file stays.
-void rollBack(Env* env, const std::vector<StagedOutput*>& outputs) {
-  for (StagedOutput* output : outputs) {
+// Puts back what the commit did to `order` (the order of the commit), as
+// far as it can be, last first: swaps are swapped back, new files go
+// again; a copy over an old file stays. The number file goes back only
+// once the outputs show their old numbers again, durably: it may hold more
+// numbers than they show (it only reserves them), never fewer.
+void rollBack(Env* env, const std::vector<StagedOutput*>& order) {
+  UnsyncedFolders unsynced;
+  std::string failedFolder;
+  for (size_t i = order.size(); i-- > 0;) {
+    StagedOutput* output = order[i];
     if (output->outcome != CommitOutcome::kReplaced || output->replacedForGood) continue;
     bool created = output->place.kind == OutputPlace::Kind::kMissing;
     if (output->method == CommitMethod::kCopy && !created) continue;
+    if (output->recordsNumbers && !unsynced.sync(env, &failedFolder).ok()) continue;
     if (output->swapped) {
       bool unsupported = false;
       if (!env->exchange(output->temporaryPath, output->place.path, &unsupported).ok()) continue;
       output->swapped = false;
+      env->setStagedMark(output->place.path, false).ignore();
     } else if (!env->remove(output->place.path).ok()) {
       continue;  // a new file that cannot go again stays
     }
+    unsynced.note(output->place.folder);
     output->outcome = CommitOutcome::kKept;
   }
+  unsynced.sync(env, &failedFolder).ignore();
 }
 
 // Renames the staged file of `output` into its place.
@@ -42,17 +54,52 @@ Status renameIntoPlace(Env* env, StagedOutput* output) {
   if (output->place.kind == OutputPlace::Kind::kMissing) {
     return env->rename(output->temporaryPath, output->place.path, false);
   }
+  // Marked before it is swapped out of the way: a run stopped before the
+  // old file loses its last name leaves a file the next run removes.
+  Status marked = env->setStagedMark(output->place.path, true);
+  if (!marked.ok()) return marked;
   bool unsupported = false;
   Status swapped = env->exchange(output->temporaryPath, output->place.path, &unsupported);
   if (swapped.ok()) {
     output->swapped = true;
     return swapped;
   }
-  if (!unsupported) return swapped;
+  Status renamed = swapped;
   // A file system that cannot swap: the old file goes at once.
-  Status renamed = env->rename(output->temporaryPath, output->place.path, true);
+  if (unsupported) renamed = env->rename(output->temporaryPath, output->place.path, true);
+  if (!renamed.ok()) env->setStagedMark(output->place.path, false).ignore();
   output->replacedForGood = renamed.ok();
   return renamed;
+}
+
+// Puts the new content of `output` in its place, by its method; a folder
+// it made a name in is noted in `unsynced`.
+Status replaceOutput(Env* env, StagedOutput* output, UnsyncedFolders* unsynced) {
+  if (output->stillAsRead) {
+    Status same = output->stillAsRead();
+    if (!same.ok()) return same;
+  }
+  bool created = output->place.kind == OutputPlace::Kind::kMissing;
+  if (output->method == CommitMethod::kCopy) {
+    bool began = false;
+    Status copied = env->copyInto(output->staged.get(), output->place, &began);
+    if (!copied.ok()) {
+      if (began) output->outcome = CommitOutcome::kPartlyWritten;
+      return copied;
+    }
+    output->outcome = CommitOutcome::kReplaced;
+    if (created) unsynced->note(output->place.folder);
+    return copied;
+  }
+  Status renamed = renameIntoPlace(env, output);
+  if (!renamed.ok()) return renamed;
+  output->outcome = CommitOutcome::kReplaced;
+  unsynced->note(output->place.folder);
+  // In its place it is an output, no leftover; a run stopped before this
+  // leaves the mark on an output, where it means nothing.
+  env->setStagedMark(output->place.path, false).ignore();
+  // Its lock ends only now that it stands in the output's place.
+  return output->staged->close();
 }
 
 // Whether `output` is copied into an old file at the commit.
@@ -118,9 +165,14 @@ CommitChoice chooseCommitMethod(const OutputPlace& place, const std::string& sta
   return choice;
 }
 
-std::vector<std::string> removeLeftovers(Env* env, const StagedOutput& output, bool remove) {
-  if (output.place.kind == OutputPlace::Kind::kStream || !output.place.folderWrite.ok()) return {};
-  return env->removeLeftovers(output.place, remove);
+std::vector<Leftover> removeLeftovers(Env* env, const StagedOutput& output, bool remove) {
+  if (output.place.kind == OutputPlace::Kind::kStream) return {};
+  const Status& writable = output.place.folderWrite;
+  std::vector<Leftover> found = env->removeLeftovers(output.place, remove && writable.ok());
+  for (Leftover& leftover : found) {
+    if (!writable.ok()) leftover.removal = writable;
+  }
+  return found;
 }
 
 Status stageOutput(Env* env, StagedOutput* output, StagedUse use) {
@@ -206,42 +258,33 @@ StagedOutput* copyWithoutRoom(Env* env, const std::vector<StagedOutput*>& output
 
 Status commitOutputs(Env* env, const std::vector<StagedOutput*>& outputs) {
   env->holdSignals();
+  std::vector<StagedOutput*> order = commitOrder(outputs);
+  UnsyncedFolders unsynced;
+  std::string failedFolder;
   StagedOutput* failed = reserveCopies(env, outputs);
-  for (StagedOutput* output : outputs) {
-    if (failed != nullptr) break;
-    if (!output->staged || output->method != CommitMethod::kRename) continue;
-    if (output->outcome == CommitOutcome::kUnchanged) continue;
-    Status renamed = renameIntoPlace(env, output);
-    if (renamed.ok()) output->outcome = CommitOutcome::kReplaced;
-    // Its lock ends only now that it stands in the output's place.
-    if (renamed.ok()) renamed = output->staged->close();
-    if (!renamed.ok()) {
-      output->failure = renamed;
+  for (size_t i = 0; i < order.size() && failed == nullptr; ++i) {
+    StagedOutput* output = order[i];
+    Status step = replaceOutput(env, output, &unsynced);
+    // The numbers are on disk before any output shows one, so that not even
+    // a power cut publishes a number the number file does not hold.
+    if (step.ok() && output->recordsNumbers && i + 1 < order.size()) {
+      step = unsynced.sync(env, &failedFolder);
+    }
+    if (!step.ok()) {
+      output->failure = step;
       failed = output;
-      break;
     }
   }
-  // New files first: one that cannot be made leaves nothing to undo, while
-  // a copy over an old file cannot be taken back.
-  for (bool creating : {true, false}) {
-    for (StagedOutput* output : outputs) {
-      if (failed != nullptr) break;
-      if (!output->staged || output->method != CommitMethod::kCopy) continue;
-      if (output->outcome == CommitOutcome::kUnchanged) continue;
-      if ((output->place.kind == OutputPlace::Kind::kMissing) != creating) continue;
-      bool began = false;
-      Status copied = env->copyInto(output->staged.get(), output->place, &began);
-      if (!copied.ok()) {
-        output->failure = copied;
-        if (began) output->outcome = CommitOutcome::kPartlyWritten;
-        failed = output;
-        break;
-      }
-      output->outcome = CommitOutcome::kReplaced;
-    }
+  // Success is told only once every name made is durable; a folder that
+  // cannot be synced fails the first output replaced in it.
+  Status synced = failed == nullptr ? unsynced.sync(env, &failedFolder) : Status();
+  for (StagedOutput* output : order) {
+    if (synced.ok() || failed != nullptr || output->place.folder != failedFolder) continue;
+    output->failure = synced;
+    failed = output;
   }
   if (failed != nullptr) {
-    rollBack(env, outputs);
+    rollBack(env, order);
     // The room reserved for copies that were not made goes back.
     for (StagedOutput* output : outputs) {
       if (copiedOverOld(*output) && output->outcome == CommitOutcome::kKept && output != failed) {
@@ -252,7 +295,7 @@ Status commitOutputs(Env* env, const std::vector<StagedOutput*>& outputs) {
   }
   // Only now does an old file lose its last name. One that keeps it is a
   // leftover, marked as one, which the next run removes; it is told.
-  for (StagedOutput* output : outputs) {
+  for (StagedOutput* output : order) {
     if (output->swapped) output->leftBehind = env->remove(output->temporaryPath);
   }
   return Status();

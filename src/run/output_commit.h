@@ -1,6 +1,7 @@
 #ifndef PLOVIX_RUN_OUTPUT_COMMIT_H_
 #define PLOVIX_RUN_OUTPUT_COMMIT_H_
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,14 @@ struct StagedOutput {
   bool swapped = false;       // the old file was swapped out of the way
   bool replacedForGood = false;  // renamed over the old file without a swap: no way back
   Status leftBehind;  // why the swapped-out old file could not be removed after the commit
+  // The number file: committed before every other output, so that no
+  // output shows a number it does not hold, and put back after them.
+  bool recordsNumbers = false;
+  // Set where the new content was merged from the old (the areas file):
+  // asked right before the output is replaced, after every other output of
+  // its method, whether the file still holds what was merged. A failure
+  // fails the commit.
+  std::function<Status()> stillAsRead;
 };
 
 // How an output is committed, and for a copy why a rename would not do.
@@ -51,8 +60,9 @@ CommitChoice chooseCommitMethod(const OutputPlace& place, const std::string& sta
                                 const ProcessUser& user);
 
 // Finds what stopped runs left beside `output` and no run holds, removed
-// when `remove` (the dry run only lists it); the paths.
-std::vector<std::string> removeLeftovers(Env* env, const StagedOutput& output, bool remove);
+// when `remove` (the dry run only lists it); in a folder the process may
+// not write, each is told with that reason and none is tried.
+std::vector<Leftover> removeLeftovers(Env* env, const StagedOutput& output, bool remove);
 
 // Makes the staged file of `output` for `use`: in its own folder where one
 // can be made, else in the system's temporary folder; then decides its
@@ -71,10 +81,12 @@ Status readyForCommit(Env* env, const std::vector<StagedOutput*>& outputs);
 StagedOutput* copyWithoutRoom(Env* env, const std::vector<StagedOutput*>& outputs, uint64_t* need,
                               uint64_t* free);
 
-// Replaces the outputs: renames first, each a swap so that the old file
-// stays reachable, then copies; when a step fails, what can be put back is
-// put back. Fails as the output that failed; each output's outcome and
-// failure tell what happened to it.
+// Replaces the outputs: the number file first, its folder synced; then the
+// renames, each a swap so that the old file stays reachable, then the
+// copies; then every folder a name was made in is synced, once each, and
+// only then do the old files go. When a step fails, what can be put back is
+// put back, the number file last. Fails as the output that failed; each
+// output's outcome and failure tell what happened to it.
 Status commitOutputs(Env* env, const std::vector<StagedOutput*>& outputs);
 
 }  // namespace plovix

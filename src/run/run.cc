@@ -115,8 +115,14 @@ int Run::convertFiles(const std::string& settingsName) {
   // Told before the conversion, so that a run that fails later tells it too.
   showFindingsCount();
   for (const PreparedOutput& output : preparation_.outputs()) {
-    for (const std::string& path : output.leftovers) {
-      console::showReason(console_, path, kLeftoverRemovedReason);
+    for (const Leftover& leftover : output.leftovers) {
+      if (leftover.removal.ok()) {
+        console::showReason(console_, leftover.path, kLeftoverRemovedReason);
+      } else {
+        console::showReason(
+            console_, leftover.path,
+            std::string(kLeftoverKeptReason) + " (" + leftover.removal.reason() + ")");
+      }
     }
   }
   makeLines();
@@ -219,6 +225,11 @@ void Run::commitOrDiscard() {
   }
   commitStarted_ = true;
   committed_ = commitOutputs(env_, staged);
+  for (const StagedOutput* output : staged) {
+    if (output->leftBehind.ok()) continue;
+    console::showReason(console_, output->temporaryPath,
+                        oldFileKeptReason(output->name, output->leftBehind));
+  }
 }
 
 int Run::closeAndReport() {

@@ -21,6 +21,12 @@ std::string nameTooLongReason() {
   return reason + " characters";
 }
 
+std::string oldFileKeptReason(const std::string& output, const Status& why) {
+  // It carries the mark, so that a later run removes it.
+  return "not removed: the old " + output + " this run replaced (" + why.reason() +
+         "); a later run removes it";
+}
+
 Status readWholeFile(OpenFile* source, uint64_t limit, std::string* bytes) {
   Status tooLarge = Status::failure("larger than " + sizeText(limit));
   uint64_t known = source->identity().size;

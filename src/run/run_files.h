@@ -27,10 +27,16 @@ std::string nameTooLongReason();
 // The reasons a run gives in its own words.
 constexpr std::string_view kLeftoverRemovedReason =
     "removed: a temporary file left by a run that was stopped";
+constexpr std::string_view kLeftoverKeptReason =
+    "not removed: a temporary file left by a run that was stopped";
 constexpr std::string_view kPartlyWrittenReason = "partly written; the old content is lost";
 constexpr std::string_view kReplacedReason = "replaced";
 constexpr std::string_view kKeptReason = "kept as it was";
 constexpr std::string_view kUnchangedReason = "unchanged";
+
+// Why the old file of the output `output`, swapped out of its place by the
+// commit, still stands at a temporary name: its removal failed for `why`.
+std::string oldFileKeptReason(const std::string& output, const Status& why);
 
 // How reading the settings file went.
 enum class SettingsRead {

@@ -196,6 +196,13 @@ void RunPreparation::stageOutputs() {
     // What stopped runs left goes now; a rehearsal only finds it.
     output.leftovers = removeLeftovers(env_, output.file, remove);
     output.file.failure = stageOutput(env_, &output.file, use);
+    // The commit records the numbers before any output shows one, and looks
+    // at the areas file's old content again right before it replaces it.
+    output.file.recordsNumbers = output.entry->which == StatusFile::kNumberFile;
+    if (output.entry->which == StatusFile::kAreasFile) {
+      const std::string& name = output.file.name;
+      output.file.stillAsRead = [this, &name] { return stillAsMerged(env_, name, oldAreas_); };
+    }
   }
 }
 

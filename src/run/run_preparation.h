@@ -45,9 +45,9 @@ struct PreparedOutput {
   Status oldRead;         // why its old content (areas, number file) cannot be used, at its line
   bool off = false;       // named "none": neither opened nor written
   bool terminal = false;  // the console device: a stream, never staged
-  LineEnd lineEnd = LineEnd::kCrLf;    // of the lines written to it
-  std::vector<std::string> leftovers;  // of stopped runs: removed by a run, found by --check
-  bool unchanged = false;              // set by --check once written: its new bytes are its old
+  LineEnd lineEnd = LineEnd::kCrLf;  // of the lines written to it
+  std::vector<Leftover> leftovers;   // of stopped runs: removed by a run, found by --check
+  bool unchanged = false;            // set by --check once written: its new bytes are its old
 
   // Whether a run goes on with it: open, and its old content usable.
   bool ready() const { return !off && opened.ok() && oldRead.ok(); }

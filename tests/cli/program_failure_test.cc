@@ -49,7 +49,7 @@ TEST(ProgramFailure, ReadsSettingsOnceReplacesOutputsAfterTheRunAndClosesInRever
       (Names{"read plovix.cfg", "read ttick.cfg", "write netfile.ctl", "read netfile.ctl",
              "close netfile.ctl", "write filearea.mec", "write arealist.txt", "stage netfile.ctl",
              "stage filearea.mec", "stage arealist.txt", "hold signals", "replace netfile.ctl",
-             "replace filearea.mec", "replace arealist.txt", "close arealist.txt",
+             "replace filearea.mec", "replace arealist.txt", "sync folder .", "close arealist.txt",
              "close filearea.mec", "close netfile.ctl", "close ttick.cfg", "close plovix.cfg"}));
   for (const std::string& output : kOutputs) {
     EXPECT_EQ(files.files[output].bytes, realistic("expected/" + output)) << output;

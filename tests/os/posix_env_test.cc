@@ -374,18 +374,26 @@ TEST(PosixEnv, CopyKeepsTheInodeAndMakesAMissingFile) {
   EXPECT_EQ(dir.readFile("other.ctl"), "new");
 }
 
-// Only a file of Plovix's own name form, mark and user, that no run holds,
-// is a leftover; every other file beside an output stays, whatever its name.
+// The paths of `found`, and whether each could be removed.
+Names pathsOf(const std::vector<Leftover>& found) {
+  Names paths;
+  for (const Leftover& leftover : found) {
+    paths.push_back(leftover.path + (leftover.removal.ok() ? "" : " " + leftover.removal.reason()));
+  }
+  return paths;
+}
+
+// Only a file of Plovix's own name form and mark that no run holds, and
+// this user's (for root in a folder only root may write: any user's, as a
+// run as root gives its files their outputs' owners), is a leftover; every
+// other file beside an output stays, whatever its name.
 TEST(PosixEnv, RemovesOnlyItsOwnLeftoversNoRunHolds) {
-  ScratchDirectory dir;
-  PosixEnv env;
-  dir.writeFile("out.ctl", "old");
   struct Case {
     const char* name;
     bool marked;
     bool foreign;  // owned by another user (only where the test may give it one)
     bool held;     // another run holds its lock
-    bool removed;
+    bool removed;  // in a folder others may write; in root's own a foreign file goes too
   };
   const Case cases[] = {
       {".out.ctl.plovix-AbC123", true, false, false, true},
@@ -402,45 +410,102 @@ TEST(PosixEnv, RemovesOnlyItsOwnLeftoversNoRunHolds) {
       {"out.ctl.plovix-AbC123", true, false, false, false},
       {".other.ctl.plovix-AbC123", true, false, false, false},
   };
-  bool xattrs = true;
-  std::vector<int> held;
-  Names expected;
-  Names remaining;
-  for (const Case& c : cases) {
-    if (c.foreign && ::geteuid() != 0) continue;
-    dir.writeFile(c.name, "left");
-    std::string path = dir.pathOf(c.name);
-    if (c.marked && ::setxattr(path.c_str(), "user.plovix.staged", "1", 1, 0) != 0) {
-      xattrs = false;
+  bool root = ::geteuid() == 0;
+  // The scratch folder: root's alone, or one every user may write (sticky,
+  // as a run as root goes through no other).
+  for (mode_t folderMode : {0755, 01777}) {
+    ScratchDirectory dir;
+    PosixEnv env;
+    ASSERT_EQ(::chmod(dir.path().c_str(), folderMode), 0);
+    bool rootsOwn = root && folderMode == 0755;
+    dir.writeFile("out.ctl", "old");
+    bool xattrs = true;
+    std::vector<int> held;
+    Names expected;
+    Names remaining;
+    for (const Case& c : cases) {
+      if (c.foreign && !root) continue;
+      dir.writeFile(c.name, "left");
+      std::string path = dir.pathOf(c.name);
+      if (c.marked && ::setxattr(path.c_str(), "user.plovix.staged", "1", 1, 0) != 0) {
+        xattrs = false;
+      }
+      if (c.foreign) {
+        ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+      }
+      if (c.held) {
+        held.push_back(::open(path.c_str(), O_RDONLY));
+        ASSERT_EQ(::flock(held.back(), LOCK_EX), 0);
+      }
+      bool removed = c.removed || (c.foreign && rootsOwn);
+      (removed ? expected : remaining).push_back(c.name);
     }
-    if (c.foreign) {
-      ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    OutputPlace place;
+    ASSERT_TRUE(env.inspectOutput(dir.pathOf("out.ctl"), &place).ok());
+    Names listed;
+    for (const std::string& name : expected) listed.push_back(place.folder + "/" + name);
+    std::sort(listed.begin(), listed.end());
+    auto sorted = [](Names names) {
+      std::sort(names.begin(), names.end());
+      return names;
+    };
+    if (xattrs) {
+      // Without attributes an unmarked file cannot be told apart: not tested.
+      EXPECT_EQ(sorted(pathsOf(env.removeLeftovers(place, false))), listed) << folderMode;
+      EXPECT_EQ(dir.entries().size(), remaining.size() + expected.size() + 1) << folderMode;
+      EXPECT_EQ(sorted(pathsOf(env.removeLeftovers(place, true))), listed) << folderMode;
+      remaining.push_back("out.ctl");
+      EXPECT_EQ(dir.entries(), sorted(remaining)) << folderMode;
     }
-    if (c.held) {
-      held.push_back(::open(path.c_str(), O_RDONLY));
-      ASSERT_EQ(::flock(held.back(), LOCK_EX), 0);
-    }
-    (c.removed ? expected : remaining).push_back(c.name);
+    for (int fd : held) ::close(fd);
   }
-  OutputPlace place;
-  ASSERT_TRUE(env.inspectOutput(dir.pathOf("out.ctl"), &place).ok());
-  Names listed;
-  for (const std::string& name : expected) listed.push_back(place.folder + "/" + name);
-  if (xattrs) {
-    // Without attributes an unmarked file cannot be told apart: not tested.
-    EXPECT_EQ(env.removeLeftovers(place, false), listed);
-    EXPECT_EQ(dir.entries().size(), remaining.size() + expected.size() + 1);
-    EXPECT_EQ(env.removeLeftovers(place, true), listed);
-    remaining.push_back("out.ctl");
-    std::sort(remaining.begin(), remaining.end());
-    EXPECT_EQ(dir.entries(), remaining);
-  }
-  for (int fd : held) ::close(fd);
 }
 
-// A staged file carries the mark while it is unnamed or waits under its
-// temporary name, and loses it once it is named for the commit.
-TEST(PosixEnv, StagedFileIsMarkedUntilItIsNamedForTheCommit) {
+// A leftover whose removal fails is found all the same, with the reason,
+// and stays.
+TEST(PosixEnv, LeftoverThatCannotBeRemovedIsToldWhy) {
+  ScratchDirectory dir;
+  PosixEnv env;
+  dir.writeFile("out.ctl", "old");
+  dir.makeDirectory("sub");
+  dir.writeFile("sub/out.ctl", "old");
+  dir.writeFile("sub/.out.ctl.plovix-Kept01", "left");
+  std::string path = dir.pathOf("sub/.out.ctl.plovix-Kept01");
+  if (::setxattr(path.c_str(), "user.plovix.staged", "1", 1, 0) != 0) {
+    GTEST_SKIP() << "no extended attributes here";
+  }
+  // A folder the user may not write; root is kept out by a read-only bind
+  // mount of it.
+  std::string sub = dir.pathOf("sub");
+  bool mounted = false;
+  if (::geteuid() == 0) {
+    mounted = std::system(("mount --bind '" + sub + "' '" + sub + "' 2>/dev/null && mount -o " +
+                           "remount,bind,ro '" + sub + "' 2>/dev/null")
+                              .c_str()) == 0;
+    if (!mounted) {
+      std::system(("umount '" + sub + "' 2>/dev/null").c_str());
+      GTEST_SKIP() << "a read-only bind mount cannot be made here";
+    }
+  } else {
+    ASSERT_EQ(::chmod(sub.c_str(), 0555), 0);
+  }
+  OutputPlace place;
+  ASSERT_TRUE(env.inspectOutput(dir.pathOf("sub/out.ctl"), &place).ok());
+  std::string reason = mounted ? " Read-only file system" : " Permission denied";
+  EXPECT_EQ(pathsOf(env.removeLeftovers(place, true)),
+            (Names{place.folder + "/.out.ctl.plovix-Kept01" + reason}));
+  EXPECT_TRUE(dir.readFile("sub/.out.ctl.plovix-Kept01").has_value());
+  if (mounted) {
+    std::system(("umount '" + sub + "'").c_str());
+  } else {
+    ::chmod(sub.c_str(), 0755);
+  }
+}
+
+// A staged file carries the mark from its making, through its naming for
+// the commit, so that whatever moment a run stops at, the next run knows it
+// for Plovix's; named and still held, another run leaves it alone.
+TEST(PosixEnv, StagedFileIsMarkedFromItsMakingThroughItsNaming) {
   ScratchDirectory dir;
   PosixEnv env;
   std::unique_ptr<StagedFile> staged;
@@ -455,11 +520,19 @@ TEST(PosixEnv, StagedFileIsMarkedUntilItIsNamedForTheCommit) {
   std::string path;
   ASSERT_TRUE(staged->giveName(&path).ok());
   EXPECT_EQ(path.find(realFolder(dir) + "/.out.ctl.plovix-"), 0u) << path;
-  EXPECT_LT(::getxattr(path.c_str(), "user.plovix.staged", value, sizeof value), 0);
+  EXPECT_GE(::getxattr(path.c_str(), "user.plovix.staged", value, sizeof value), 0);
   // Still held: another run would leave it alone.
   int other = ::open(path.c_str(), O_RDONLY);
   EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0);
   ::close(other);
+  // The mark is put on and taken off an output by its name.
+  dir.writeFile("out.ctl", "old");
+  std::string output = dir.pathOf("out.ctl");
+  ASSERT_TRUE(env.setStagedMark(output, true).ok());
+  EXPECT_GE(::getxattr(output.c_str(), "user.plovix.staged", value, sizeof value), 0);
+  ASSERT_TRUE(env.setStagedMark(output, false).ok());
+  EXPECT_LT(::getxattr(output.c_str(), "user.plovix.staged", value, sizeof value), 0);
+  EXPECT_TRUE(env.setStagedMark(output, false).ok());
 }
 
 // The lock of the output folders: a second lock of a shared folder waits

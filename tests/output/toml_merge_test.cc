@@ -208,6 +208,46 @@ TEST(TomlMerge, RefusesWhatItCannotSplitSafely) {
   }
 }
 
+// A table [area] or [division] cannot stand beside the [[area]] and
+// [[division]] tables of one TOML file, and a merged file always holds
+// [[division]] tables and, once there is an area, [[area]] tables: it is
+// refused at its own header, before or after those tables, quoted or not.
+TEST(TomlMerge, RefusesATableThatCannotStandBesideTheArrayTables) {
+  const std::string own = "[[area]]\nname = \"0\"\ndivision = \"\"\n";  // lines 1 to 3
+  const RefusalCase cases[] = {
+      {"[area] after [[area]]", own + "\n[area]\nname = \"x\"\n", 5, "a table [area]"},
+      {"[area] before [[area]]", "[area]\nname = \"x\"\n\n" + own, 1, "a table [area]"},
+      {"[area] alone", "# the sysop's\n[area]\nname = \"x\"\n", 2, "a table [area]"},
+      {"[area] beside [[division]]", "[[division]]\nkey = \"tick\"\n[area]\n", 3, "a table [area]"},
+      {"[division] after [[division]]", "[[division]]\nkey = \"tick\"\n[division]\n", 3,
+       "a table [division]"},
+      {"[division] before [[area]]", "[division]\nkey = \"x\"\n" + own, 1, "a table [division]"},
+      {"the key in double quotes", own + "[ \"area\" ]  # mine\n", 4, "a table [area]"},
+      {"the key in single quotes", own + "['division']\n", 4, "a table [division]"},
+      {"blanks inside the brackets", own + "[\tarea ]\n", 4, "a table [area]"},
+      {"the first of two", own + "[division]\n[area]\n", 4, "a table [division]"},
+  };
+  for (const RefusalCase& c : cases) {
+    std::unique_ptr<TomlMerge> merge;
+    Status refusal = TomlMerge::split(c.old, "tick", kDivision, &merge);
+    EXPECT_FALSE(refusal.ok()) << c.name;
+    EXPECT_FALSE(merge) << c.name;
+    EXPECT_EQ(refusal.line(), c.line) << c.name;
+    EXPECT_NE(refusal.reason().find(c.words), std::string::npos)
+        << c.name << ": " << refusal.reason();
+  }
+  // Tables of other names, and what only looks like one, stay.
+  const std::string kept[] = {
+      "[areas]\nx = 1\n",
+      "[\"area list\"]\nx = 1\n",
+      "[general]\ndivision = \"[division]\"\n",
+      "# [area]\n[[other]]\nx = 1\n",
+  };
+  for (const std::string& old : kept) {
+    EXPECT_EQ(merged(old), old + kDivision + kNew) << old;
+  }
+}
+
 // A run that writes no area leaves an old last line without its line end
 // as it is: the same bytes twice are the same file.
 TEST(TomlMerge, NoAreaAddsNoLineEnd) {

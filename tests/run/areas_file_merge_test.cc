@@ -104,6 +104,9 @@ TEST(AreasFileMerge, RefusesAFileItCannotSplit) {
       {"multi-line string", stock + "[[area]]\ndescription = \"\"\"\nline\n\"\"\"\n",
        "plovix: areas.toml:50: a multi-line string (\"\"\" or ''') spans lines; Plovix merges only "
        "files of one value a line"},
+      {"a table [area] beside the [[area]] tables", stock + "[area]\nname = \"mine\"\n",
+       "plovix: areas.toml:49: a table [area] cannot stand beside [[area]] tables in one TOML "
+       "file, and the areas are [[area]] tables"},
       {"a line of 4,096 bytes",
        stock + "[[area]]\ndescription = \"" + std::string(4080, 'x') + "\"\ndivision = \"\"\n",
        "plovix: areas.toml:50: a line of 4,095 bytes or more; the revival reads at most 4,094 "

@@ -4,6 +4,8 @@
 // and another run must leave its staged files alone.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -194,6 +196,111 @@ TEST(InterruptedCommit, SecondRunWaitsForACommittingRun) {
     EXPECT_EQ(between[i], "old\n") << kOutputs[i];
   }
   EXPECT_TRUE(stagedFiles(dir).empty());
+}
+
+// Edits the file `path` in place as a sysop's tool may: the same bytes but
+// one, the same size, and its old times put back (as `cp -p` or `touch -r`
+// leave them).
+void editKeepingSizeAndTime(const std::string& path) {
+  struct stat before;
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::pwrite(fd, "X", 1, 12), 1);
+  ::close(fd);
+  const struct timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+// Reads the FIFO `fd` (non-blocking) until its writer closes it, at most
+// twenty seconds; whether it was closed.
+bool drainFifo(int fd) {
+  char buffer[4096];
+  for (int waited = 0; waited < 20000;) {
+    ssize_t count = ::read(fd, buffer, sizeof buffer);
+    if (count == 0) return true;
+    if (count > 0) continue;
+    struct pollfd ready = {fd, POLLIN, 0};
+    ::poll(&ready, 1, 10);
+    waited += 10;
+  }
+  return false;
+}
+
+// The sysop edits the areas file in place while a run is paused between
+// its merge read and its commit, keeping its size and time: the bytes the
+// run reads again right before the areas file's turn tell it, every output
+// already replaced is put back, and the edit stays. The run is paused once
+// by a FIFO output the test reads slowly (the conversion waits for room),
+// once at the swap before the areas file's, the others in place.
+TEST(InterruptedCommit, InPlaceEditOfTheAreasFileKeepingSizeAndTimeFailsTheRun) {
+  const std::string sysops = "# the sysop's\n[[area]]\nname = \"LOCAL\"\ndivision = \"local\"\n";
+  std::string input;
+  for (int i = 0; i < 200; ++i) {
+    input += "Area T" + std::to_string(i) + " /srv/t" + std::to_string(i) + "/ Area\r\n";
+  }
+  for (bool fifo : {true, false}) {
+    const char* name = fifo ? "paused by a FIFO" : "paused at the fourth swap";
+    if (!fifo && !takesPreloadedLibrary()) continue;  // the sanitizers' runtime must come first
+    ScratchDirectory dir;
+    std::string list = fifo ? "list.fifo" : "arealist.txt";
+    dir.writeFile("plovix.cfg",
+                  "ttickcfg ttick.cfg\nfileareactl netfile.ctl\n"
+                  "meccalist filearea.mec\nasciilist " +
+                      list + "\nngareas areas.toml\nnumberfile numbers\nlogfile run.log\n");
+    dir.writeFile("ttick.cfg", input);
+    std::vector<std::string> regular = {"netfile.ctl", "filearea.mec", "numbers"};
+    if (!fifo) regular.push_back("arealist.txt");
+    std::vector<ino_t> old;
+    for (const std::string& output : regular) {
+      dir.writeFile(output, output == "numbers" ? "" : "old\n");
+      old.push_back(inodeOf(dir.pathOf(output)));
+    }
+    dir.writeFile("areas.toml", sysops);
+    int reader = -1;
+    int pid = -1;
+    if (fifo) {
+      ASSERT_EQ(::mkfifo(dir.pathOf(list).c_str(), 0600), 0);
+      reader = ::open(dir.pathOf(list).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      ASSERT_GE(reader, 0);
+      // A pipe of one page: the list of 200 areas cannot all go in at once.
+      ::fcntl(reader, F_SETPIPE_SZ, 4096);
+      pid = dir.start({"-q"});
+      struct pollfd ready = {reader, POLLIN, 0};
+      ASSERT_EQ(::poll(&ready, 1, 10000), 1) << name;
+    } else {
+      ScopedVariables preload({{"LD_PRELOAD", PLOVIX_EXCHANGE_SHIM},
+                               {"PLOVIX_TEST_PAUSE_SWAP", "4"},
+                               {"PLOVIX_TEST_PAUSED", dir.pathOf("paused")},
+                               {"PLOVIX_TEST_RESUME", dir.pathOf("resume")}});
+      pid = dir.start({"-q"});
+      ASSERT_TRUE(waitForFile(dir.pathOf("paused"))) << name;
+    }
+    editKeepingSizeAndTime(dir.pathOf("areas.toml"));
+    std::string edited = sysops;
+    edited[12] = 'X';
+    if (fifo) {
+      EXPECT_TRUE(drainFifo(reader)) << name;
+      ::close(reader);
+    } else {
+      dir.writeFile("resume", "");
+    }
+    ProgramRun run = waitForExit(pid);
+    EXPECT_EQ(run.exitStatus, 1) << name;
+    // Started in the background, it tells its log what standard error got.
+    EXPECT_NE(dir.readFile("run.log").value_or("").find(
+                  "areas.toml: changed during the run; nothing replaced"),
+              std::string::npos)
+        << name << "\n"
+        << dir.readFile("run.log").value_or("");
+    EXPECT_EQ(dir.readFile("areas.toml"), edited) << name;
+    for (size_t i = 0; i < regular.size(); ++i) {
+      EXPECT_EQ(dir.readFile(regular[i]), regular[i] == "numbers" ? "" : "old\n")
+          << name << " " << regular[i];
+      EXPECT_EQ(inodeOf(dir.pathOf(regular[i])), old[i]) << name << " " << regular[i];
+    }
+    EXPECT_TRUE(stagedFiles(dir).empty()) << name;
+  }
 }
 
 }  // namespace

@@ -102,6 +102,20 @@ const CommitCase kCases[] = {
      {"Kann Ausgabedatei arealist.txt nicht schreiben!",
       "plovix: arealist.txt: Device or resource busy", "plovix: netfile.ctl: kept as it was",
       "plovix: filearea.mec: kept as it was", "plovix: arealist.txt: kept as it was"}},
+    {"the old file cannot be marked before its swap: the first is swapped back",
+     [](FakeFileSystem* f) { f->failing = {"mark filearea.mec"}; },
+     1,
+     {O, O, O},
+     {"Kann Ausgabedatei filearea.mec nicht schreiben!",
+      "plovix: filearea.mec: No space left on device", "plovix: netfile.ctl: kept as it was",
+      "plovix: filearea.mec: kept as it was", "plovix: arealist.txt: kept as it was"}},
+    {"the folder cannot be synced after the renames: all swapped back",
+     [](FakeFileSystem* f) { f->failing = {"sync folder ."}; },
+     1,
+     {O, O, O},
+     {"Kann Ausgabedatei netfile.ctl nicht schreiben!", "plovix: netfile.ctl: Input/output error",
+      "plovix: netfile.ctl: kept as it was", "plovix: filearea.mec: kept as it was",
+      "plovix: arealist.txt: kept as it was"}},
     {"no swap on this file system: renamed",
      [](FakeFileSystem* f) { f->noExchange = true; },
      0,
@@ -208,9 +222,11 @@ TEST(OutputCommit, FailureAtEachStepLeavesEveryOutputOldOrTellsWhatHappened) {
     for (size_t i = 0; i < kOutputs.size(); ++i) {
       EXPECT_EQ(heldBy(files, kOutputs[i]), c.held[i]) << c.name << ": " << kOutputs[i];
     }
-    // Nothing staged is left under a temporary name.
+    // Nothing staged is left under a temporary name, and no output keeps
+    // the mark it wore while it stood under one.
     for (const auto& file : files.files) {
       EXPECT_EQ(file.first.find(".tmp"), std::string::npos) << c.name << ": " << file.first;
+      EXPECT_FALSE(file.second.marked) << c.name << ": " << file.first;
     }
   }
 }
@@ -245,6 +261,113 @@ TEST(OutputCommit, RenamesComeBeforeCopies) {
                    "replace arealist.txt", "copy netfile.ctl"}));
 }
 
+// The realistic files with an areas file and a number file as well, both
+// empty before the run.
+FakeFileSystem filesWithNumbers() {
+  FakeFileSystem files = realisticFiles();
+  files.files["plovix.cfg"].bytes += "ngareas areas.toml\r\nnumberfile numbers.txt\r\n";
+  files.files["areas.toml"].bytes = "";
+  files.files["numbers.txt"].bytes = "";
+  return files;
+}
+
+// The steps of the commit in `files`' log: after the signals are held,
+// before the first staged file is discarded or output closed.
+Names commitSteps(const FakeFileSystem& files) {
+  auto first = std::find(files.log.begin(), files.log.end(), "hold signals");
+  if (first == files.log.end()) return {};
+  auto last = std::find_if(first, files.log.end(), [](const std::string& step) {
+    return step.rfind("close ", 0) == 0 || step.rfind("discard ", 0) == 0;
+  });
+  return Names(first + 1, last);
+}
+
+// The number file is recorded first, renamed or copied, and its folder
+// synced before any other output shows a number; then the renames, then
+// the copies; the areas file last of its method, right after the check of
+// its old content; then each folder a name was made in is synced once.
+TEST(OutputCommit, NumbersFirstAreasFileLastFoldersSyncedOnce) {
+  struct Case {
+    const char* name;
+    void (*make)(FakeFileSystem*);
+    Names steps;
+  };
+  const Case cases[] = {
+      {"all renamed",
+       [](FakeFileSystem*) {},
+       {"replace numbers.txt", "sync folder .", "replace netfile.ctl", "replace filearea.mec",
+        "replace arealist.txt", "replace areas.toml", "sync folder ."}},
+      {"a new number file",
+       [](FakeFileSystem* f) { f->files.erase("numbers.txt"); },
+       {"replace numbers.txt", "sync folder .", "replace netfile.ctl", "replace filearea.mec",
+        "replace arealist.txt", "replace areas.toml", "sync folder ."}},
+      {"the number file copied",
+       [](FakeFileSystem* f) { f->files["numbers.txt"].links = 2; },
+       {"reserve numbers.txt", "copy numbers.txt", "replace netfile.ctl", "replace filearea.mec",
+        "replace arealist.txt", "replace areas.toml", "sync folder ."}},
+      {"the areas file and the control file copied",
+       [](FakeFileSystem* f) {
+         f->files["areas.toml"].links = 2;
+         f->files["netfile.ctl"].links = 2;
+       },
+       {"reserve netfile.ctl", "reserve areas.toml", "replace numbers.txt", "sync folder .",
+        "replace filearea.mec", "replace arealist.txt", "copy netfile.ctl", "copy areas.toml",
+        "sync folder ."}},
+      {"the last swap fails: put back, the number file last",
+       [](FakeFileSystem* f) { f->failing = {"exchange areas.toml"}; },
+       {"replace numbers.txt", "sync folder .", "replace netfile.ctl", "replace filearea.mec",
+        "replace arealist.txt", "put back arealist.txt", "put back filearea.mec",
+        "put back netfile.ctl", "sync folder .", "put back numbers.txt", "sync folder ."}},
+      {"the number file copied, a swap fails: the number file stays new",
+       [](FakeFileSystem* f) {
+         f->files["numbers.txt"].links = 2;
+         f->failing = {"exchange arealist.txt"};
+       },
+       {"reserve numbers.txt", "copy numbers.txt", "replace netfile.ctl", "replace filearea.mec",
+        "put back filearea.mec", "put back netfile.ctl", "sync folder ."}},
+  };
+  for (const Case& c : cases) {
+    FakeFileSystem files = filesWithNumbers();
+    c.make(&files);
+    runWith(&files);
+    EXPECT_EQ(commitSteps(files), c.steps) << c.name;
+  }
+}
+
+// The sysop edits the areas file in place during the run and keeps its
+// size and time (as `cp -p` leaves them): the bytes, read again right
+// before the areas file's turn, tell it. Every output already replaced is
+// put back, and the sysop's bytes stay.
+TEST(OutputCommit, AreasFileEditedKeepingSizeAndTimePutsEverythingBack) {
+  const std::string old = "[[area]]\nname = \"9\"\ndivision = \"hub\"\n";
+  const std::string edited = "[[area]]\nname = \"9\"\ndivision = \"HUB\"\n";
+  FakeFileSystem files = filesWithNumbers();
+  files.files["areas.toml"].bytes = old;
+  files.files["areas.toml"].savedByOthers = edited;
+  files.files["areas.toml"].savedKeepsTime = true;
+  Outcome outcome = runWith(&files);
+  EXPECT_EQ(outcome.exitStatus, 1);
+  EXPECT_NE(outcome.console.find("Kann Ausgabedatei areas.toml nicht schreiben!\r\n"
+                                 "plovix: areas.toml: changed during the run; nothing replaced\r\n"
+                                 "plovix: netfile.ctl: kept as it was\r\n"
+                                 "plovix: filearea.mec: kept as it was\r\n"
+                                 "plovix: arealist.txt: kept as it was\r\n"
+                                 "plovix: areas.toml: kept as it was\r\n"
+                                 "plovix: numbers.txt: kept as it was\r\n"),
+            std::string::npos)
+      << outcome.console;
+  EXPECT_EQ(files.files["areas.toml"].bytes, edited);
+  for (const std::string& output : kOutputs) {
+    EXPECT_EQ(heldBy(files, output), O) << output;
+  }
+  EXPECT_EQ(files.files["numbers.txt"].bytes, "");
+  EXPECT_EQ(
+      commitSteps(files),
+      (Names{"replace numbers.txt", "sync folder .", "replace netfile.ctl", "replace filearea.mec",
+             "replace arealist.txt", "put back arealist.txt", "put back filearea.mec",
+             "put back netfile.ctl", "sync folder .", "put back numbers.txt", "sync folder ."}));
+}
+
 // An output whose new bytes are its old ones is neither swapped nor copied:
 // its file, inode and time stay.
 TEST(OutputCommit, UnchangedOutputIsLeftOutOfTheCommit) {
@@ -258,15 +381,44 @@ TEST(OutputCommit, UnchangedOutputIsLeftOutOfTheCommit) {
 }
 
 // What a stopped run left beside an output is removed by the next run,
-// which tells it; a quiet run too, since a stopped run is news for a log.
-TEST(OutputCommit, LeftoversOfAStoppedRunAreToldWhenRemoved) {
+// which tells it, in its log too; a quiet run too, since a stopped run is
+// news for a log. One that cannot be removed is told with the reason, and
+// so is the old file of an output the commit could not remove; --check
+// tells what a run could not remove.
+TEST(OutputCommit, LeftoversAreToldRemovedOrNot) {
   FakeFileSystem files = realisticFiles();
-  files.leftovers["filearea.mec"] = {"./.filearea.mec.AbC123"};
+  files.files["plovix.cfg"].bytes += "logfile plovix.log\r\n";
+  files.leftovers["filearea.mec"] = {"./.filearea.mec.AbC123", "./.filearea.mec.Kept01"};
+  files.failing = {"remove ./.filearea.mec.Kept01", "remove netfile.ctl"};
   InProcessRun run = runInProcess(&files, {"-q"});
   EXPECT_EQ(run.exitStatus, 0);
+  const std::string told[] = {
+      "./.filearea.mec.AbC123: removed: a temporary file left by a run that was stopped",
+      "./.filearea.mec.Kept01: not removed: a temporary file left by a run that was stopped "
+      "(Operation not permitted)",
+      "./.netfile.ctl.tmp: not removed: the old netfile.ctl this run replaced (Operation not "
+      "permitted); a later run removes it",
+  };
   EXPECT_EQ(run.err,
-            "plovix: ./.filearea.mec.AbC123: removed: a temporary file left by a run that was "
-            "stopped\r\n");
+            "plovix: " + told[0] + "\r\nplovix: " + told[1] + "\r\nplovix: " + told[2] + "\r\n");
+  for (const std::string& line : told) {
+    EXPECT_NE(files.files["plovix.log"].bytes.find(line), std::string::npos)
+        << line << "\n"
+        << files.files["plovix.log"].bytes;
+  }
+  EXPECT_EQ(heldBy(files, "netfile.ctl"), N);
+  EXPECT_EQ(files.files["./.netfile.ctl.tmp"].bytes, "old netfile.ctl");
+  EXPECT_EQ(files.leftovers["filearea.mec"], Names{"./.filearea.mec.Kept01"});
+
+  files = realisticFiles();
+  files.folderReadOnly = true;
+  files.leftovers["filearea.mec"] = {"./.filearea.mec.Kept01"};
+  InProcessRun check = runInProcess(&files, {"--check"});
+  EXPECT_NE(check.out.find("  leftover        ./.filearea.mec.Kept01: a run could not remove it "
+                           "(Permission denied): a temporary file left by a run that was "
+                           "stopped\n"),
+            std::string::npos)
+      << check.out;
 }
 
 // Another run holds the lock of the output folders: the run waits, then

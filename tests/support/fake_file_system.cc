@@ -91,7 +91,7 @@ class FakeStagedFile : public StagedFile {
     if (file.savedByOthers) {
       file.bytes = *file.savedByOthers;
       file.savedByOthers.reset();
-      ++file.modified;
+      if (!file.savedKeepsTime) ++file.modified;
     }
     return failure_;
   }
@@ -109,6 +109,7 @@ class FakeStagedFile : public StagedFile {
     FakeFile& file = fs_->files[path_];
     file.bytes = bytes_;
     file.inode = inode_ = fs_->nextInode();
+    file.marked = true;
     *path = path_;
     return Status();
   }
@@ -268,6 +269,34 @@ Status FakeFileSystem::remove(const std::string& path) {
   if (outputOf(path) == path) log.push_back("put back " + path);
   files.erase(path);
   return Status();
+}
+
+Status FakeFileSystem::setStagedMark(const std::string& path, bool marked) {
+  if (fails("mark", outputOf(path))) return Status::failure("No space left on device");
+  auto found = files.find(path);
+  if (found != files.end()) found->second.marked = marked;
+  return Status();
+}
+
+Status FakeFileSystem::syncFolder(const std::string& folder) {
+  if (fails("sync folder", folder)) return Status::failure("Input/output error");
+  log.push_back("sync folder " + folder);
+  return Status();
+}
+
+std::vector<Leftover> FakeFileSystem::removeLeftovers(const OutputPlace& place, bool remove) {
+  std::vector<Leftover> found;
+  std::vector<std::string> kept;
+  for (const std::string& path : leftovers[place.path]) {
+    Leftover leftover{path, Status()};
+    if (remove && fails("remove", path)) {
+      leftover.removal = Status::failure("Operation not permitted");
+    }
+    if (!remove || !leftover.removal.ok()) kept.push_back(path);
+    found.push_back(std::move(leftover));
+  }
+  leftovers[place.path] = std::move(kept);
+  return found;
 }
 
 Status FakeFileSystem::copyInto(StagedFile* from, const OutputPlace& to, bool* began) {

@@ -25,6 +25,8 @@ struct FakeFile {
   // Set: when the run flushes its new content for this file, someone else
   // saves these bytes into it, as an editor would while the run goes on.
   std::optional<std::string> savedByOthers;
+  bool savedKeepsTime = false;    // that save leaves the time of the last change as it was
+  bool marked = false;            // carries the mark of a staged file
   size_t failReadsFrom = kNever;  // every read from this offset on fails
   size_t readChunk = 0;           // most bytes one read hands out; 0: no limit
   bool regular = true;            // false: a device or pipe
@@ -48,13 +50,14 @@ class FakeFileSystem : public Env {
   static FileIdentity identityOf(const FakeFile& file);
 
   // "read NAME", "write NAME" (an output opened), "stage NAME", "hold
-  // signals", "replace NAME", "copy NAME", "put back NAME", "discard NAME",
-  // "close NAME".
+  // signals", "replace NAME", "copy NAME", "put back NAME", "sync folder
+  // FOLDER", "discard NAME", "close NAME".
   std::vector<std::string> log;
 
   // Steps that fail, as "STEP NAME": stage, stage elsewhere, attributes,
-  // name, exchange, rename, copy (before the old content is touched),
-  // copy midway (after), remove.
+  // name, mark, exchange, rename, copy (before the old content is
+  // touched), copy midway (after), remove (NAME an output, or a leftover's
+  // path), "sync folder .".
   std::set<std::string> failing;
   // The file system cannot swap two files.
   bool noExchange = false;
@@ -81,11 +84,9 @@ class FakeFileSystem : public Env {
   Status inspectOutput(const std::string& name, OutputPlace* place) override;
   Status openExisting(const OutputPlace& place, std::unique_ptr<OpenFile>* file) override;
   Status openStream(const OutputPlace& place, std::unique_ptr<OpenFile>* file) override;
-  // Gives the paths in `leftovers` of the place's output name as removed.
-  std::vector<std::string> removeLeftovers(const OutputPlace& place, bool remove) override {
-    if (!remove) return leftovers[place.path];
-    return std::move(leftovers[place.path]);
-  }
+  // Gives the paths in `leftovers` of the place's output name; when
+  // `remove`, removed unless "remove PATH" fails.
+  std::vector<Leftover> removeLeftovers(const OutputPlace& place, bool remove) override;
   Status stage(const std::string& folder, const std::string& baseName, StagedUse use,
                std::unique_ptr<StagedFile>* file) override;
   std::string temporaryFolder() override { return "/tmp"; }
@@ -94,6 +95,8 @@ class FakeFileSystem : public Env {
   Status exchange(const std::string& a, const std::string& b, bool* unsupported) override;
   Status rename(const std::string& from, const std::string& to, bool replace) override;
   Status remove(const std::string& path) override;
+  Status setStagedMark(const std::string& path, bool marked) override;
+  Status syncFolder(const std::string& folder) override;
   Status copyInto(StagedFile* from, const OutputPlace& to, bool* began) override;
   // Fails as "reserve NAME" in `failing`; logged as "reserve NAME".
   Status reserve(StagedFile* from, const OutputPlace& to) override;
