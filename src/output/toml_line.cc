@@ -1,7 +1,10 @@
 #include "output/toml_line.h"
-#include "text/byte_classes.h"
 
+#include <cstdint>
 #include <optional>
+
+#include "text/byte_classes.h"
+#include "text/eight_bytes.h"
 
 namespace plovix {
 
@@ -17,12 +20,31 @@ std::optional<int> hexValue(char c) {
   return std::nullopt;
 }
 
-// Whether a plain key line may not hold `c` in its key.
-bool breaksPlainLine(char c) { return c == '"' || c == '\\' || c == '#'; }
+// Whether a plain key line's key ends at `c`, or may not hold it.
+bool endsPlainKey(char c) { return c == '=' || c == '"' || c == '\\' || c == '#'; }
+
+// The position of the first "=" of `content`, or of a byte a plain key
+// line's key may not hold ('"', "\\", "#") before it, or the size. Every
+// line of the file is read so: eight bytes are tested at a time.
+size_t firstKeyEnd(std::string_view content) {
+  const unsigned char* data = reinterpret_cast<const unsigned char*>(content.data());
+  size_t at = 0;
+  for (; at + 8 <= content.size(); at += 8) {
+    uint64_t eight = loadEight(data + at);
+    // Each test marks its first byte exactly, so the first of all is exact.
+    uint64_t marks = marksEqual(eight, '=') | marksEqual(eight, '"') | marksEqual(eight, '\\') |
+                     marksEqual(eight, '#');
+    if (marks != 0) return at + firstMarked(marks);
+  }
+  while (at < content.size() && !endsPlainKey(content[at])) ++at;
+  return at;
+}
 
 }  // namespace
 
 std::string_view trimmedTomlLine(std::string_view text) {
+  // Most lines have nothing to trim.
+  if (!text.empty() && !isLineTrimByte(text.front()) && !isLineTrimByte(text.back())) return text;
   while (!text.empty() && isLineTrimByte(text.front())) text.remove_prefix(1);
   while (!text.empty() && isLineTrimByte(text.back())) text.remove_suffix(1);
   return text;
@@ -165,20 +187,19 @@ bool readPlainTomlKeyLine(std::string_view content, std::string_view* key, std::
   // the closing quote, which must be the last byte.
   size_t size = content.size();
   if (content[size - 1] != '"') return false;
-  size_t i = 0;
-  for (; i < size && content[i] != '='; ++i) {
-    if (breaksPlainLine(content[i])) return false;
-  }
-  if (i == size) return false;
-  size_t equals = i;
-  ++i;
+  size_t equals = firstKeyEnd(content);
+  if (equals == size || content[equals] != '=') return false;
+  size_t i = equals + 1;
   while (i < size && isLineTrimByte(content[i])) ++i;
   if (i + 1 >= size || content[i] != '"') return false;
   std::string_view inside = content.substr(i + 1, size - i - 2);
   // One quote inside makes it another kind of line; a backslash or "#" in a
   // string neither ends it nor starts a comment.
   if (inside.find('"') != std::string_view::npos) return false;
-  *key = trimmedTomlLine(content.substr(0, equals));
+  // The content is trimmed already: only blanks before the "=" are left.
+  std::string_view name = content.substr(0, equals);
+  while (!name.empty() && isLineTrimByte(name.back())) name.remove_suffix(1);
+  *key = name;
   *text = inside;
   return true;
 }
