@@ -10,6 +10,8 @@
 #include "check/settings_findings.h"
 #include "run/area_drop.h"
 #include "run/area_writers.h"
+#include "run/settings_keys.h"
+#include "settings/settings_lines.h"
 #include "text/decimal.h"
 
 namespace plovix {
@@ -52,6 +54,7 @@ int DryRun::execute(const std::string& settingsName) {
   if (!tomlName_.empty()) {
     showAreasFile(areas ? areas->converted() - areas->leftOutOfAreasFile() : 0);
   }
+  showLog();
   showLeftovers();
   const InputFile& input = preparation_.input();
   const PlannedFile& planned = preparation_.plan().input;
@@ -66,6 +69,35 @@ int DryRun::execute(const std::string& settingsName) {
   out_->writeLine("");
   out_->writeLine(wouldFail_ ? "Result: a run would fail." : "Result: a run would succeed.");
   return wouldFail_ ? 1 : 0;
+}
+
+// A run appends to its log at its end: whether it could, found without
+// writing to the log or making it. A run goes on without it, so this is a
+// warning, and the line where the settings name it is told.
+void DryRun::showLog() {
+  const FileName& log = preparation_.logFile();
+  if (log.text.empty() || !preparation_.logPlace().ok()) return;
+  Status appendable = preparation_.logAppendable();
+  OutputPlace place;
+  bool inspected = env_->inspectOutput(log.text, &place).ok();
+  if (appendable.ok() && inspected && place.fifo) {
+    showFile("log file", log.text,
+             "a FIFO; whether a process reads it can only be found by writing");
+  } else if (appendable.ok()) {
+    bool missing = inspected && place.kind == OutputPlace::Kind::kMissing;
+    showFile("log file", log.text, missing ? "can be made and appended to" : "can be appended to");
+  } else {
+    showFile("log file", log.text, "cannot be appended to: " + appendable.reason());
+    // A name too long for the lookup is an error of its line already.
+    if (log.cut) return;
+    SettingsLineScanner lines(preparation_.settings()->text());
+    SettingsLine line;
+    std::string key(keyName(Key::kLogFile));
+    size_t at = lines.find(key, &line) ? line.line : 0;
+    findings_.add(Severity::kWarning, 0, at,
+                  key + " " + quotedName(log.text, rendering_) + " cannot be appended to: " +
+                      appendable.reason() + "; a run tells so and its lines are lost");
+  }
 }
 
 void DryRun::showFindings() {

@@ -56,6 +56,8 @@ class DryRun {
   void showNumbers();
   // The areas file's line, once the areas it gets are counted.
   void showAreasFile(size_t written);
+  // Tells whether a run could append to its log.
+  void showLog();
   // Names each leftover of a stopped run that a run would remove, and why
   // a run could not remove one.
   void showLeftovers();

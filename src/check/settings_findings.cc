@@ -137,14 +137,18 @@ void SettingsLines::checkLine(const SettingsLine& line) {
     }
     if (hides) return;
   }
-  if (ruleLines_.count(line.line) != 0 && !line.continues) return;
+  // A rule took this line as its pattern or value, as the rule's finding
+  // tells; the value keys still read it as a line of its own.
+  bool ruleLine = ruleLines_.count(line.line) != 0 && !line.continues;
   const SettingsKey* key = findSettingsKey(line.key);
-  if (key != nullptr) {
-    if (key->kind != KeyKind::kRule) checkValueLine(line, *key);
+  if (key != nullptr && key->kind != KeyKind::kRule) {
+    checkValueLine(line, *key);
     return;
   }
   if (line.continues) return;
-  if (line.key[0] != ';') {
+  // A rule key that starts a rule tells of the next line in the rule's findings.
+  if (key != nullptr && !ruleLine) return;
+  if (key == nullptr && line.key[0] != ';' && !ruleLine) {
     std::string message = "unknown key " + quoted(line.key, rendering_) + ", the line is ignored";
     if (const SettingsKey* near = nearestKey(line.key)) {
       message += "; did you mean \"" + std::string(near->name) + "\"?";

@@ -65,6 +65,7 @@ int runProgram(int argc, const char* const* argv) {
   std::unique_ptr<OpenFile> outputFile = standardOutput();
   OutputLine standardOutput(outputFile.get(), Rendering::kRaw, LineEnd::kLf);
   removeTemporariesOnSignals();
+  ignoreFileSizeSignal();
   PosixEnv env;
   return runProgramWith(argc, argv, &env, &console, &standardOutput);
 }

@@ -1,6 +1,7 @@
 #ifndef PLOVIX_OS_ENV_H_
 #define PLOVIX_OS_ENV_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -132,6 +133,27 @@ struct Leftover {
   Status removal;  // why it cannot be removed; ok when it was (a dry run: when it would be)
 };
 
+// The log a run appends its lines to, held open from early in the run on,
+// so that a run stopped by a signal can still be told there.
+class LogFile {
+ public:
+  virtual ~LogFile() = default;
+  // The file's identity, to tell it apart from the run's other files.
+  virtual FileIdentity identity() const = 0;
+  // Appends `lines` with one write, after a line end where the file's last
+  // byte is none (a line a full disk cut short ends there, nothing is
+  // glued to it); `written` tells how many bytes of `lines` the file took,
+  // all of them when it succeeds. No byte already there is ever cut back.
+  virtual Status append(std::string_view lines, size_t* written) = 0;
+  // From now until append() or the log's end, a signal that ends the
+  // process appends `before`, the signal's name ("SIGTERM") and `after` to
+  // the log with one write; the lines are made now, so that the signal's
+  // handler only writes.
+  virtual void appendOnEndingSignal(std::string_view before, std::string_view after) = 0;
+  // Closes the log; a failure the close reported.
+  virtual Status close() = 0;
+};
+
 // Everything the program asks the operating system: the real one, or a
 // test's fake.
 class Env {
@@ -226,9 +248,13 @@ class Env {
   // that no commit stops half way.
   virtual void holdSignals() = 0;
 
-  // Appends `bytes` to the file `name` (created when missing) in one write,
-  // so that the lines of runs at the same time do not mix.
-  virtual Status appendToFile(const std::string& name, std::string_view bytes) = 0;
+  // Opens the log `name` to append to, created when missing and never
+  // emptied; a run as root reaches it only through places no other user
+  // controls. A FIFO no process reads fails at once.
+  virtual Status openLog(const std::string& name, std::unique_ptr<LogFile>* log) = 0;
+  // Whether a run could append to the log `name` (made when missing), found
+  // without writing to it or making it.
+  virtual Status appendable(const std::string& name) = 0;
   // The local time now, "2026-12-17T03:00:01+01:00".
   virtual std::string localTimeStamp() = 0;
   // The process's id.

@@ -16,6 +16,7 @@
 
 #include "os/posix_files.h"
 #include "os/posix_internal.h"
+#include "os/posix_log.h"
 #include "os/posix_root_walk.h"
 #include "os/process.h"
 
@@ -23,19 +24,31 @@ namespace plovix {
 
 namespace {
 
-// Opens `name` with `flags` into `fd` as the process may: as root only
-// through root's places, the last component never a link, so that nobody
-// else's link leads the run anywhere.
-Status openReached(const std::string& name, int flags, mode_t mode, int* fd) {
-  std::string reached = name;
+// The path by which the process may reach `name`, and the flags that keep
+// an open to it: as root only through root's places, the last component
+// never a link, so that nobody else's link leads the run anywhere.
+Status reachName(const std::string& name, std::string* reached, int* flags) {
+  *reached = name;
   if (runsAsRoot() && !namesOwnDescriptor(name)) {
-    Status walked = walkAsRoot(name, &reached);
+    Status walked = walkAsRoot(name, reached);
     if (!walked.ok()) return walked;
-    flags |= O_NOFOLLOW;
+    *flags |= O_NOFOLLOW;
   }
+  return Status();
+}
+
+// Opens `name` with `flags` into `fd` as the process may reach it.
+Status openReached(const std::string& name, int flags, mode_t mode, int* fd) {
+  std::string reached;
+  Status walked = reachName(name, &reached, &flags);
+  if (!walked.ok()) return walked;
   *fd = ::open(reached.c_str(), flags, mode);
   return *fd < 0 ? errnoStatus(errno) : Status();
 }
+
+// How the log is opened: without O_NONBLOCK a FIFO no process reads would
+// hold the run forever.
+constexpr int kLogFlags = O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
 
 // Whether `info` is the system's null device, which reads as empty.
 bool isNullDevice(const struct stat& info) {
@@ -248,21 +261,43 @@ ProcessUser PosixEnv::processUser() {
 
 void PosixEnv::holdSignals() { holdEndingSignals(); }
 
-Status PosixEnv::appendToFile(const std::string& name, std::string_view bytes) {
-  // Without O_NONBLOCK a FIFO no process reads would hold the run forever.
-  int fd = -1;
-  Status opened = openReached(
-      name, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666, &fd);
-  if (!opened.ok()) return opened;
-  // One write: appends of other processes land before or after it whole.
-  ssize_t written = ::write(fd, bytes.data(), bytes.size());
-  int error = errno;
-  bool closed = ::close(fd) == 0;
-  int closeError = errno;
-  if (written < 0) return errnoStatus(error);
-  if (static_cast<size_t>(written) != bytes.size()) return errnoStatus(ENOSPC);
-  if (!closed) return errnoStatus(closeError);
+Status PosixEnv::openLog(const std::string& name, std::unique_ptr<LogFile>* log) {
+  int flags = kLogFlags | O_CREAT;
+  std::string reached;
+  Status walked = reachName(name, &reached, &flags);
+  if (!walked.ok()) return walked;
+  // A regular file is read too, for its last byte; a FIFO or a device only
+  // written, since a FIFO open at both ends would take every write that no
+  // process reads.
+  struct stat info;
+  int follow = (flags & O_NOFOLLOW) != 0 ? AT_SYMLINK_NOFOLLOW : 0;
+  bool readable = ::fstatat(AT_FDCWD, reached.c_str(), &info, follow) == 0 ? S_ISREG(info.st_mode)
+                                                                           : errno == ENOENT;
+  int fd = readable ? ::open(reached.c_str(), flags | O_RDWR, 0666) : -1;
+  // A log this user may write but not read is appended to all the same.
+  if (fd < 0 && (!readable || errno == EACCES)) {
+    readable = false;
+    fd = ::open(reached.c_str(), flags | O_WRONLY, 0666);
+  }
+  if (fd < 0) return errnoStatus(errno);
+  *log = std::make_unique<PosixLogFile>(fd, readable);
   return Status();
+}
+
+Status PosixEnv::appendable(const std::string& name) {
+  OutputPlace place;
+  Status inspected = inspectOutput(name, &place);
+  if (!inspected.ok()) return inspected;
+  if (place.kind == OutputPlace::Kind::kMissing) {
+    return place.folderWrite.ok() ? place.folderRoom : place.folderWrite;
+  }
+  // Whether a FIFO's reader takes the line can only be found by writing.
+  if (place.fifo) return Status();
+  // Opened, never created, and closed again without a byte written.
+  int fd = -1;
+  Status opened = openReached(name, kLogFlags | O_WRONLY, 0, &fd);
+  if (opened.ok()) ::close(fd);
+  return opened;
 }
 
 std::string PosixEnv::localTimeStamp() {

@@ -42,7 +42,8 @@ class PosixEnv : public Env {
   bool sameContent(StagedFile* staged, const OutputPlace& place) override;
   void holdSignals() override;
 
-  Status appendToFile(const std::string& name, std::string_view bytes) override;
+  Status openLog(const std::string& name, std::unique_ptr<LogFile>* log) override;
+  Status appendable(const std::string& name) override;
   std::string localTimeStamp() override;
   int64_t processId() override;
 };

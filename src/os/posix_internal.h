@@ -7,6 +7,7 @@
 #include <signal.h>
 
 #include <string>
+#include <string_view>
 
 #include "os/file_identity.h"
 #include "text/status.h"
@@ -25,6 +26,17 @@ std::string baseNameOf(const std::string& path);
 
 // The identity of the file `info` describes.
 FileIdentity identityOfStat(const struct stat& info);
+
+// Whether the regular file `fd`, open for reading, ends in a byte other
+// than a line end; false for an empty file and for anything else. Safe in
+// a signal handler.
+bool endsWithoutLineEnd(int fd);
+// From now on the handler of the ending signals appends to the log `fd`
+// `before`, the signal's name and `after` with one write, after a line end
+// where endsWithoutLineEnd (asked when `readable`) says the log needs one.
+void armSignalLogLine(int fd, bool readable, std::string_view before, std::string_view after);
+// From now on the handler appends nothing.
+void disarmSignalLogLine();
 
 // Notes `path` (whose storage must stay until forgetTemporary) as a file
 // the signal handler removes; call with the ending signals held.

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include <fcntl.h>
 #include <langinfo.h>
@@ -25,14 +27,45 @@ namespace {
 // storage.
 constexpr int kTemporarySlots = 16;
 const char* volatile gTemporaries[kTemporarySlots] = {};
-// A closed pipe on a list written to a pipe ends the run as well.
-const int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+
+// The signals that end a run, with the names its log tells them by. A
+// closed pipe on a list written to a pipe ends the run as well.
+struct EndingSignal {
+  int number;
+  const char* name;
+};
+const EndingSignal kEndingSignals[] = {
+    {SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}, {SIGPIPE, "SIGPIPE"}};
+constexpr size_t kEndingSignalCount = sizeof kEndingSignals / sizeof kEndingSignals[0];
+
+// The log line of each ending signal, made before the handler may need it:
+// a line end first, written only where the log's last byte is none. The
+// handler reads them only while gSignalLog is set, which arming and
+// disarming change with the signals held.
+std::string gSignalLineText[kEndingSignalCount];
+volatile sig_atomic_t gSignalLog = -1;
+volatile sig_atomic_t gSignalLogReadable = 0;
+
+// Appends the line of `signal` to the armed log with one write.
+void appendSignalLine(int signal) {
+  int fd = gSignalLog;
+  if (fd < 0) return;
+  for (size_t i = 0; i < kEndingSignalCount; ++i) {
+    if (kEndingSignals[i].number != signal) continue;
+    const std::string& line = gSignalLineText[i];
+    size_t skip = gSignalLogReadable != 0 && endsWithoutLineEnd(fd) ? 0 : 1;
+    ssize_t written = ::write(fd, line.data() + skip, line.size() - skip);
+    (void)written;  // the process ends now: nothing is left to tell it to
+    return;
+  }
+}
 
 extern "C" void removeTemporariesAndDie(int signal) {
   for (const char* volatile& slot : gTemporaries) {
     const char* path = slot;
     if (path != nullptr) ::unlink(path);
   }
+  appendSignalLine(signal);
   // Ends the process as the signal would have, once the handler returns.
   ::signal(signal, SIG_DFL);
   ::raise(signal);
@@ -41,7 +74,7 @@ extern "C" void removeTemporariesAndDie(int signal) {
 sigset_t endingSignalSet() {
   sigset_t set;
   sigemptyset(&set);
-  for (int signal : kEndingSignals) sigaddset(&set, signal);
+  for (const EndingSignal& signal : kEndingSignals) sigaddset(&set, signal.number);
   return set;
 }
 
@@ -83,6 +116,29 @@ FileIdentity identityOfStat(const struct stat& info) {
   id.modifiedNanoseconds = static_cast<int64_t>(info.st_mtim.tv_nsec);
   return id;
 }
+
+bool endsWithoutLineEnd(int fd) {
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0) return false;
+  // Only fstat, lseek and read: the signal handler asks this too. The
+  // offset moved does not matter to a log opened to append.
+  char last = '\n';
+  off_t at = info.st_size - 1;
+  return ::lseek(fd, at, SEEK_SET) == at && ::read(fd, &last, 1) == 1 && last != '\n';
+}
+
+void armSignalLogLine(int fd, bool readable, std::string_view before, std::string_view after) {
+  SignalsHeld held;
+  gSignalLog = -1;
+  for (size_t i = 0; i < kEndingSignalCount; ++i) {
+    std::string& line = gSignalLineText[i];
+    line.assign("\n").append(before).append(kEndingSignals[i].name).append(after);
+  }
+  gSignalLogReadable = readable ? 1 : 0;
+  gSignalLog = fd;
+}
+
+void disarmSignalLogLine() { gSignalLog = -1; }
 
 void registerTemporary(const char* path) {
   for (const char* volatile& slot : gTemporaries) {
@@ -133,17 +189,21 @@ std::unique_ptr<OpenFile> standardOutput() {
 }
 
 void removeTemporariesOnSignals() {
-  for (int signal : kEndingSignals) {
+  for (const EndingSignal& signal : kEndingSignals) {
     struct sigaction current;
-    if (::sigaction(signal, nullptr, &current) != 0) continue;
+    if (::sigaction(signal.number, nullptr, &current) != 0) continue;
     // A signal the caller chose to ignore (nohup) stays ignored.
     if (current.sa_handler == SIG_IGN) continue;
     struct sigaction action = {};
     action.sa_handler = removeTemporariesAndDie;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(signal, &action, nullptr);
+    // A second ending signal waits for the first one's handler, so that the
+    // log gets one line.
+    action.sa_mask = endingSignalSet();
+    ::sigaction(signal.number, &action, nullptr);
   }
 }
+
+void ignoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }
 
 void preferLargePages(void* start, size_t size) {
 #ifdef MADV_HUGEPAGE

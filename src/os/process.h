@@ -30,9 +30,15 @@ std::unique_ptr<OpenFile> standardError();
 std::unique_ptr<OpenFile> standardOutput();
 
 // From now on SIGINT, SIGTERM, SIGHUP and SIGPIPE remove the named
-// temporary files of the run before the process ends with the signal's
-// usual status.
+// temporary files of the run, and append the log's line where one is
+// armed (LogFile::appendOnEndingSignal), before the process ends with the
+// signal's usual status.
 void removeTemporariesOnSignals();
+
+// From now on a write past the file size limit (ulimit -f) fails with
+// "File too large", told as any failed write is, instead of ending the
+// process without a word.
+void ignoreFileSizeSignal();
 
 // Asks the system to back the whole large pages (2 MiB) inside the memory
 // [start, start + size) with large pages: memory filled once in bulk, as an

@@ -135,16 +135,20 @@ std::vector<std::string> AreaNumbers::lines() const {
 
 std::vector<NumberedTag> AreaNumbers::freeNumbers() const {
   std::vector<NumberedTag> free;
+  visitFreeNumbers([&free](const std::string& tag, const int64_t* numbers, size_t count) {
+    free.push_back(NumberedTag{tag, std::vector<int64_t>(numbers, numbers + count), 0});
+  });
+  return free;
+}
+
+void AreaNumbers::visitFreeNumbers(
+    const std::function<void(const std::string& tag, const int64_t* numbers, size_t count)>& visit)
+    const {
   for (size_t i : byFirstNumber()) {
     const NumberedTag& entry = tags_[i];
     if (entry.used == entry.numbers.size()) continue;
-    free.push_back(
-        NumberedTag{entry.tag,
-                    std::vector<int64_t>(entry.numbers.begin() + static_cast<ptrdiff_t>(entry.used),
-                                         entry.numbers.end()),
-                    0});
+    visit(entry.tag, entry.numbers.data() + entry.used, entry.numbers.size() - entry.used);
   }
-  return free;
 }
 
 }  // namespace plovix

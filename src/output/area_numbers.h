@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,6 +50,10 @@ class AreaNumbers {
   // The tags with numbers this run did not hand out, each with those
   // numbers only, in the order of their first number.
   std::vector<NumberedTag> freeNumbers() const;
+  // Calls `visit` with each tag freeNumbers() gives and its free numbers,
+  // `count` of them at `numbers`, in the same order, without copying any.
+  void visitFreeNumbers(const std::function<void(const std::string& tag, const int64_t* numbers,
+                                                 size_t count)>& visit) const;
   // Whether the file held no tag when it was read.
   bool startedEmpty() const { return startedEmpty_; }
 

@@ -299,6 +299,14 @@ void Run::writeLog(int status) {
   const FileName& log = preparation_.logFile();
   // A log the run may not write was told already, as what stopped the run.
   if (log.text.empty() || !preparation_.logPlace().ok()) return;
+  // The run's result is known: a signal from now on waits, and the run
+  // ends as its line says.
+  env_->holdSignals();
+  preparation_.openLog();
+  if (preparation_.log() == nullptr) {
+    console::showReason(realConsole_, log.text, logNotWritten(preparation_.logStatus()));
+    return;
+  }
   RunLogEntry entry;
   entry.settingsName = preparation_.settingsName();
   entry.failed = status != 0;
@@ -312,15 +320,12 @@ void Run::writeLog(int status) {
     for (const WrittenOutput& written : written_) {
       if (written.output->entry == planned.entry) state = outcomeWord(written.output->file);
     }
-    entry.outputs.push_back(planned.name.text + " " + std::string(state));
+    entry.outputs.push_back(LoggedOutput{planned.name.text, state});
   }
   entry.findings = findingsCount();
   entry.told = told_.lines();
-  Status logged =
-      appendRunLog(env_, log, entry, preparation_.earlier(), preparation_.plan().outputs);
-  if (!logged.ok()) {
-    console::showReason(realConsole_, log.text, "log not written: " + logged.reason());
-  }
+  Status logged = appendRunLog(env_, preparation_.log(), entry);
+  if (!logged.ok()) console::showReason(realConsole_, log.text, logged.reason());
 }
 
 }  // namespace

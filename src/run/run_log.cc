@@ -1,6 +1,9 @@
 #include "run/run_log.h"
 
+#include <algorithm>
+
 #include "run/console_texts.h"
+#include "run/log_line.h"
 
 #include "text/cp437.h"
 #include "text/decimal.h"
@@ -11,24 +14,24 @@ namespace plovix {
 
 namespace {
 
-// "; new: D 103, E 104" and "; gone: B 101": the tags that got their first
-// number and those whose numbers no area of this run has.
-void appendNumbers(const AreaNumbers& numbers, std::string* line) {
-  const char* separator = "; new: ";
+// What ends the line of a run stopped by a signal, after the signal's name.
+constexpr std::string_view kStoppedLineEnd = "; nothing replaced\n";
+
+// A tag as the log shows it: short, never a control.
+std::string loggedTag(std::string_view tag) { return logText(quotedContent(tag)); }
+
+// "; new: D 103, E 104", within `room` bytes.
+std::string newNumbersText(const AreaNumbers& numbers, size_t room) {
+  LogList list("; new: ", room);
   for (const NewNumber& number : numbers.newNumbers()) {
-    line->append(separator).append(logText(quotedContent(number.tag))).push_back(' ');
-    appendDecimal(line, number.number);
-    separator = ", ";
+    if (!list.startItem()) continue;
+    std::string item = loggedTag(number.tag);
+    item.push_back(' ');
+    appendDecimal(&item, number.number);
+    list.add(item);
+    list.endItem();
   }
-  separator = "; gone: ";
-  for (const NumberedTag& tag : numbers.freeNumbers()) {
-    line->append(separator).append(logText(quotedContent(tag.tag)));
-    for (int64_t number : tag.numbers) {
-      line->push_back(' ');
-      appendDecimal(line, number);
-    }
-    separator = ", ";
-  }
+  return list.text();
 }
 
 // A drop beyond the limit: "; refused: 29 of 29 areas dropped (maxdrop
@@ -50,39 +53,65 @@ void appendDrop(const RunLogEntry& entry, std::string* line) {
   line->push_back(')');
 }
 
-// The file of the run that `log` is, if any; empty when it is none of them.
-std::string fileOfTheRun(Env* env, const std::string& log, const std::vector<EarlierFile>& earlier,
-                         const std::vector<PlannedFile>& outputs) {
-  OutputPlace place;
-  if (!env->inspectOutput(log, &place).ok() || place.kind == OutputPlace::Kind::kStream) {
-    return "";
-  }
-  for (const EarlierFile& file : earlier) {
-    if (place.identity.sameRegularFile(file.identity)) return file.name;
-  }
-  for (const PlannedFile& planned : outputs) {
-    OutputPlace output;
-    if (!planned.off && env->inspectOutput(planned.name.text, &output).ok() &&
-        output.path == place.path) {
-      return planned.name.text;
+// "; gone: B 101, C 102 105": the tags whose numbers no area of this run
+// has, within `room` bytes; the numbers of one tag are added one by one,
+// so that a tag with millions of them is never written out whole.
+std::string goneNumbersText(const AreaNumbers& numbers, size_t room) {
+  LogList list("; gone: ", room);
+  numbers.visitFreeNumbers([&list](const std::string& tag, const int64_t* free, size_t count) {
+    if (!list.startItem()) return;
+    list.add(loggedTag(tag));
+    std::string number;
+    for (size_t i = 0; i < count; ++i) {
+      number.assign(" ");
+      appendDecimal(&number, free[i]);
+      list.add(number);
     }
+    list.endItem();
+  });
+  return list.text();
+}
+
+// The new and the gone tags within `room` bytes: each list gets at least
+// half of it where both have more than fits.
+std::string numbersText(const AreaNumbers& numbers, size_t room) {
+  std::string added = newNumbersText(numbers, room);
+  std::string gone = goneNumbersText(numbers, room - std::min(added.size(), room / 2));
+  if (added.size() + gone.size() > room) {
+    added = newNumbersText(numbers, room - std::min(gone.size(), room));
   }
-  return "";
+  return added + gone;
 }
 
 }  // namespace
 
-Status appendRunLog(Env* env, const FileName& log, const RunLogEntry& entry,
-                    const std::vector<EarlierFile>& earlier,
-                    const std::vector<PlannedFile>& outputs) {
-  if (log.cut) return Status::failure(nameTooLongReason());
-  std::string clash = fileOfTheRun(env, log.text, earlier, outputs);
-  if (!clash.empty()) return Status::failure("is the same file as " + clash);
+std::string logLinePrefix(Env* env) {
   std::string prefix = env->localTimeStamp() + " plovix[";
   appendDecimal(&prefix, env->processId());
-  prefix.append("]: ");
-  return env->appendToFile(log.text, runLogText(entry, prefix));
+  return prefix.append("]: ");
 }
+
+void tellStopOnSignal(Env* env, LogFile* log, const std::string& settingsName) {
+  std::string before = logLinePrefix(env) + cutLogText(logText(settingsName), kLogNameLimit);
+  log->appendOnEndingSignal(before + ": stopped by ", kStoppedLineEnd);
+}
+
+Status appendRunLog(Env* env, LogFile* log, const RunLogEntry& entry) {
+  std::string text = runLogText(entry, logLinePrefix(env));
+  size_t written = 0;
+  Status appended = log->append(text, &written);
+  Status closed = log->close();
+  if (appended.ok() && closed.ok()) return Status();
+  if (appended.ok()) return Status::failure(logNotWritten(closed));
+  if (written == 0) return Status::failure(logNotWritten(appended));
+  std::string told = "log written only in part (";
+  appendDecimal(&told, static_cast<int64_t>(written));
+  told += " of ";
+  appendDecimal(&told, static_cast<int64_t>(text.size()));
+  return Status::failure(told + " bytes): " + appended.reason());
+}
+
+std::string logNotWritten(const Status& why) { return "log not written: " + why.reason(); }
 
 std::string_view outcomeWord(const StagedOutput& output) {
   if (output.method == CommitMethod::kStream) return "written";
@@ -100,21 +129,29 @@ std::string_view outcomeWord(const StagedOutput& output) {
 }
 
 std::string runLogText(const RunLogEntry& entry, std::string_view prefix) {
+  // The outputs and the count close the line and are told in full.
+  std::string end;
+  const char* separator = "; ";
+  for (const LoggedOutput& output : entry.outputs) {
+    end.append(separator).append(cutLogText(logText(output.name), kLogNameLimit));
+    end.append(" ").append(output.state);
+    separator = ", ";
+  }
+  end.append("; ").append(counted(entry.findings, "finding")).push_back('\n');
   std::string text(prefix);
-  text.append(logText(entry.settingsName)).append(entry.failed ? ": failed" : ": done");
+  text.append(cutLogText(logText(entry.settingsName), kLogNameLimit));
+  text.append(entry.failed ? ": failed" : ": done");
   if (entry.converted) {
     text.append("; ").append(counted(entry.areas, "area"));
     appendDrop(entry, &text);
-    if (entry.numbers != nullptr) appendNumbers(*entry.numbers, &text);
+    size_t used = text.size() + end.size();
+    if (entry.numbers != nullptr && used < kLogLineLimit) {
+      text.append(numbersText(*entry.numbers, kLogLineLimit - used));
+    }
   }
-  const char* separator = "; ";
-  for (const std::string& output : entry.outputs) {
-    text.append(separator).append(logText(output));
-    separator = ", ";
-  }
-  text.append("; ").append(counted(entry.findings, "finding")).push_back('\n');
+  text.append(end);
   for (const std::string& told : entry.told) {
-    text.append(prefix).append(logText(told)).push_back('\n');
+    text.append(cutLogText(std::string(prefix) + logText(told), kLogLineLimit - 1)).push_back('\n');
   }
   return text;
 }

@@ -4,6 +4,7 @@
 
 #include "output/ng_division.h"
 #include "run/old_control_file.h"
+#include "run/run_log.h"
 
 namespace plovix {
 
@@ -22,6 +23,7 @@ bool RunPreparation::prepare(const std::string& settingsName, PreparationObserve
   plan_ = makeRunPlan(runSettings_);
   if (!goOn(checkLogPlace())) return false;
   bool inputOpen = openInput();
+  if (inputOpen) openLog();
   if (inputOpen && observer != nullptr) observer->inputOpened();
   if (!goOn(inputOpen)) return false;
   if (mode_ == PreparationMode::kListFiles) {
@@ -58,6 +60,56 @@ bool RunPreparation::checkLogPlace() {
   Status inspected = env_->inspectOutput(logFile_.text, &place);
   if (inspected.untrusted()) logPlace_ = inspected;
   return logPlace_.ok();
+}
+
+std::string RunPreparation::fileOfTheRunAtLog() const {
+  OutputPlace place;
+  if (!env_->inspectOutput(logFile_.text, &place).ok() ||
+      place.kind == OutputPlace::Kind::kStream) {
+    return "";
+  }
+  for (const EarlierFile& file : earlier_) {
+    if (place.identity.sameRegularFile(file.identity)) return file.name;
+  }
+  // An output is known by its place, also before it is opened or made.
+  for (const PlannedFile& planned : plan_.outputs) {
+    OutputPlace output;
+    if (!planned.off && !planned.name.cut && env_->inspectOutput(planned.name.text, &output).ok() &&
+        (output.path == place.path || place.identity.sameRegularFile(output.identity))) {
+      return planned.name.text;
+    }
+  }
+  return "";
+}
+
+void RunPreparation::openLog() {
+  if (logOpened_ || mode_ != PreparationMode::kRun) return;
+  logOpened_ = true;
+  if (logFile_.text.empty() || !logPlace_.ok()) return;
+  if (logFile_.cut) {
+    logStatus_ = Status::failure(nameTooLongReason());
+    return;
+  }
+  std::string clash = fileOfTheRunAtLog();
+  if (clash.empty()) logStatus_ = env_->openLog(logFile_.text, &log_);
+  // What was opened is compared too: the name may have changed meanwhile.
+  for (const EarlierFile& file : earlier_) {
+    if (log_ && log_->identity().sameRegularFile(file.identity)) clash = file.name;
+  }
+  if (!clash.empty()) {
+    log_.reset();
+    logStatus_ = Status::failure("is the same file as " + clash);
+    return;
+  }
+  if (log_) tellStopOnSignal(env_, log_.get(), settingsName_);
+}
+
+Status RunPreparation::logAppendable() const {
+  if (logFile_.text.empty() || !logPlace_.ok()) return Status();
+  if (logFile_.cut) return Status::failure(nameTooLongReason());
+  std::string clash = fileOfTheRunAtLog();
+  if (!clash.empty()) return Status::failure("is the same file as " + clash);
+  return env_->appendable(logFile_.text);
 }
 
 // Two runs that write the same outputs would mix them: the later one waits

@@ -99,6 +99,18 @@ class RunPreparation {
   // root that would reach it through another user's place): ok otherwise.
   const FileName& logFile() const { return logFile_; }
   const Status& logPlace() const { return logPlace_; }
+  // A run's log, opened once: right after the input, so that a signal
+  // that stops the run from then on is told there; else, for a run that
+  // stopped before, at its end. Never when it is one of the run's files,
+  // which appending would damage. Only a run opens it.
+  void openLog();
+  // The log opened, null when there is none or it cannot be written.
+  LogFile* log() const { return log_.get(); }
+  // Why the log the settings name cannot be written; ok otherwise.
+  const Status& logStatus() const { return logStatus_; }
+  // Why a run could not write the log the settings name, found without
+  // writing it (for --check); ok when it could or there is none.
+  Status logAppendable() const;
   // What taking the lock of the output folders gave.
   const LockResult& lock() const { return lock_; }
   // Whether the run still holds that lock, just before the commit: a lock
@@ -131,6 +143,9 @@ class RunPreparation {
   bool readSettings(const std::string& name);
   // Finds whether the log may be written where the settings name it.
   bool checkLogPlace();
+  // The run's file the log is (the settings file, an input, an output),
+  // found by what stands at the log's name: empty when it is none.
+  std::string fileOfTheRunAtLog() const;
   // Takes the lock of every folder an output is written in, before any
   // output's old content is read.
   bool lockOutputs();
@@ -159,6 +174,9 @@ class RunPreparation {
   std::unique_ptr<OpenFile> settingsFile_;  // open to the end; its content is in settings_
   FileName logFile_;
   Status logPlace_;
+  bool logOpened_ = false;  // openLog() was called
+  std::unique_ptr<LogFile> log_;
+  Status logStatus_;
   LockResult lock_;
   std::unique_ptr<OutputLock> heldLock_;
   RunPlan plan_;

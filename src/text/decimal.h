@@ -40,6 +40,18 @@ inline void appendDecimal(std::string* out, int64_t number) {
   appendDecimalRightAligned(out, number, 0);
 }
 
+// Appends `number` in decimal with a comma before each group of three
+// digits from the right ("9,999,900"), whatever the locale.
+inline void appendGroupedDecimal(std::string* out, uint64_t number) {
+  char digits[kDecimalRoom];
+  std::to_chars_result result = std::to_chars(digits, digits + sizeof digits, number);
+  size_t count = static_cast<size_t>(result.ptr - digits);
+  for (size_t i = 0; i < count; ++i) {
+    if (i > 0 && (count - i) % 3 == 0) out->push_back(',');
+    out->push_back(digits[i]);
+  }
+}
+
 // `bytes`, a power of two of at least 1 KiB, in the largest binary unit
 // that holds it whole: "16 MiB", "1 GiB".
 inline std::string sizeText(uint64_t bytes) {

@@ -3,6 +3,7 @@
 // line, changes no file and ends with the right status.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <map>
@@ -448,6 +449,75 @@ TEST(CheckRun, ExitStatusSaysWhetherARunWouldSucceed) {
     EXPECT_EQ(run.exitStatus, c.exitStatus) << c.name << "\n" << run.out << run.err;
     const std::string& report = c.exitStatus == 2 ? run.err : run.out;
     EXPECT_NE(report.find(c.reportHolds), std::string::npos) << c.name << "\n" << report;
+    EXPECT_EQ(snapshot(dir), before) << c.name;
+  }
+}
+
+// Whether a run could append to its log, found without writing to it or
+// making it: a run goes on without its log, so the result stays a success,
+// and the finding names the line of the key.
+TEST(CheckRun, TellsWhetherARunCouldAppendToItsLog) {
+  struct Case {
+    const char* name;
+    std::string log;
+    std::string state;    // of the "log file" line
+    std::string finding;  // empty: none
+    void (*prepare)(const ScratchDirectory&) = nullptr;
+    int uid = -1;
+  };
+  const std::string lost = "; a run tells so and its lines are lost";
+  const Case cases[] = {
+      {"an existing log", "run.log", "can be appended to", "",
+       [](const ScratchDirectory& d) { d.writeFile("run.log", "a line\n"); }},
+      {"a new log", "run.log", "can be made and appended to", ""},
+      {"a missing folder", "nodir/run.log", "cannot be appended to: No such file or directory",
+       "warning: logfile \"nodir/run.log\" cannot be appended to: No such file or directory" +
+           lost},
+      {"a folder", "logs", "cannot be appended to: Is a directory",
+       "warning: logfile \"logs\" cannot be appended to: Is a directory" + lost,
+       [](const ScratchDirectory& d) { d.makeDirectory("logs"); }},
+      {"the input", "./ttick.cfg", "cannot be appended to: is the same file as ttick.cfg",
+       "warning: logfile \"./ttick.cfg\" cannot be appended to: is the same file as ttick.cfg" +
+           lost},
+      {"an output not made yet", "./list.txt",
+       "cannot be appended to: is the same file as list.txt",
+       "warning: logfile \"./list.txt\" cannot be appended to: is the same file as list.txt" +
+           lost},
+      {"a FIFO", "fifo/log", "a FIFO; whether a process reads it can only be found by writing", "",
+       [](const ScratchDirectory& d) {
+         d.makeDirectory("fifo");
+         ASSERT_EQ(::mkfifo(d.pathOf("fifo/log").c_str(), 0666), 0);
+       }},
+      {"another user's log this one may not write", "run.log",
+       "cannot be appended to: Permission denied",
+       "warning: logfile \"run.log\" cannot be appended to: Permission denied" + lost,
+       [](const ScratchDirectory& d) {
+         d.writeFile("run.log", "root's line\n");
+         ASSERT_EQ(::chmod(d.pathOf("run.log").c_str(), 0644), 0);
+       },
+       65534},
+  };
+  for (const Case& c : cases) {
+    if (c.uid >= 0 && ::geteuid() != 0) continue;  // needs root to run as another user
+    ScratchDirectory dir;
+    dir.writeFile("plovix.cfg", "asciilist list.txt\nlogfile " + c.log + "\n");
+    dir.writeFile("ttick.cfg", kInput);
+    if (c.prepare != nullptr) c.prepare(dir);
+    // Another user reads the settings and writes the staged files here.
+    if (c.uid >= 0) {
+      ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+    }
+    auto before = snapshot(dir);
+    ProgramRun run = dir.run({"--check"}, RunAs{"", c.uid});
+    EXPECT_EQ(run.exitStatus, 0) << c.name << "\n" << run.out;
+    EXPECT_NE(run.out.find("\n  log file        " + c.log + ": " + c.state + "\n"),
+              std::string::npos)
+        << c.name << "\n"
+        << run.out;
+    std::vector<std::string> findings = findingLines(run.out, "plovix.cfg:2");
+    EXPECT_EQ(findings, c.finding.empty() ? Names{} : Names{"plovix.cfg:2: " + c.finding})
+        << c.name << "\n"
+        << run.out;
     EXPECT_EQ(snapshot(dir), before) << c.name;
   }
 }

@@ -18,6 +18,7 @@ struct Case {
 
 TEST(SettingsFindings, NamesTheLineAndWhatTheLookupsMakeOfIt) {
   const std::string tooLong = "fileareactl " + std::string(260, 'n') + "\n";
+  const std::string rest254 = "; " + std::string(254, 'r');
   const Case cases[] = {
       {"clean file, comments of two words, CR LF",
        "; a comment\r\nttickcfg t.cfg\r\nPriv OS2* Privil\r\nSKIP TEST\r\n",
@@ -41,6 +42,34 @@ TEST(SettingsFindings, NamesTheLineAndWhatTheLookupsMakeOfIt) {
       {"ngpath without replacement",
        "ngpath d:\\files\\*\nx\n",
        {"1: warning: ngpath has no replacement on its line, so line 2"}},
+      {"comment of one 255-character word hides the next line",
+       ";" + std::string(254, 'w') + "\nfirstnr 5\n",
+       {"1: warning: a line of one word hides line 2 from the value keys"}},
+      {"comment of one word longer than any key hides the next line",
+       ";" + std::string(300, 'w') + "\r\nfirstnr 5\r\n",
+       {"1: warning: a line of one word hides line 2 from the value keys"}},
+      {"comment whose rest is 254 characters", rest254 + "\nfirstnr 5\n", {}},
+      {"comment whose rest is cut to one word hides the next line",
+       rest254 + "r\nfirstnr 5\n",
+       {"1: warning: line 1 goes on past 254 characters after its first word, and the rest is "
+        "read as a line of its own, starting \"r\", which hides line 2 from the value keys"}},
+      {"comment whose cut rest sets a key",
+       rest254 + "firstnr 5\n",
+       {"1: warning: line 1 goes on past 254 characters after its first word, and the rest is "
+        "read as a line of its own, starting \"firstnr\"; split"}},
+      {"a Priv's level on the next line, read by the value keys as a lone key",
+       "Priv OS2*\nttickcfg\nfirstnr 5\n",
+       {"1: warning: Priv has no level on its line, so line 2",
+        "2: warning: \"ttickcfg\" has no value on its line, so line 3"}},
+      {"a Priv's level on the next line, a rule key alone there",
+       "Priv OS2*\nPriv\nfirstnr 5\n",
+       {"1: warning: Priv has no level on its line, so line 2",
+        "2: warning: a line of one word hides line 3 from the value keys"}},
+      {"a value key a rule takes is still read by the value keys",
+       "Priv\nOS2*\nfirstnr 5\nfirstnr 6\n",
+       {"1: warning: Priv has no pattern on its line, so line 2",
+        "1: warning: Priv has no level on its line, so line 3",
+        "4: warning: \"firstnr\" is given again; only line 3 counts"}},
       {"file name longer than the lookup reads",
        tooLong,
        {"1: error: file name longer than 254 characters"}},

@@ -616,8 +616,12 @@ TEST(PosixEnv, AppendsToALogOrFailsAtOnce) {
       {dir.pathOf("missing/run.log"), "No such file or directory"},
   };
   for (const Case& c : cases) {
-    Status appended = env.appendToFile(c.name, "line\n");
-    EXPECT_EQ(appended.ok() ? "" : appended.reason(), c.reason) << c.name;
+    std::unique_ptr<LogFile> log;
+    Status opened = env.openLog(c.name, &log);
+    size_t written = 0;
+    if (opened.ok()) opened = log->append("line\n", &written);
+    EXPECT_EQ(opened.ok() ? "" : opened.reason(), c.reason) << c.name;
+    EXPECT_EQ(written, opened.ok() ? 5u : 0u) << c.name;
   }
   EXPECT_EQ(dir.readFile("run.log"), "first\nline\n");
   EXPECT_EQ(dir.readFile("new.log"), "line\n");

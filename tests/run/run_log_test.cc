@@ -3,10 +3,13 @@
 // cannot be written changes nothing but one line on standard error.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "run/log_line.h"
 #include "run/run_log.h"
 #include "support/program_run.h"
 
@@ -90,6 +93,39 @@ TEST(RunLog, OneLinePerRunWithAndWithoutQuiet) {
   }
 }
 
+// A run's lines start on a line of their own: a line a full disk cut short
+// gets its line end first, so nothing is glued to it, and none of its
+// bytes is taken back.
+TEST(RunLog, ALogEndingInsideALineGetsItsLineEndFirst) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> before;  // nullopt: no log yet
+    std::string after;                  // what stands before the run's line
+  };
+  const Case cases[] = {
+      {"no log yet", std::nullopt, ""},
+      {"an empty log", "", ""},
+      {"a log of whole lines", "an earlier line\n", "BAD an earlier line\n"},
+      {"a log that ends in a cut line", "2026-12-17T03:00:01+01:00 plovix[7]: plovix.cfg: do",
+       "STAMP plovix[PID]: plovix.cfg: do\n"},
+      {"a log that ends in a CR", "a line of another program\r",
+       "BAD a line of another program\r\n"},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory dir;
+    dir.writeFile("plovix.cfg", std::string(kSettings) + "logfile run.log\n");
+    dir.writeFile("ttick.cfg", "Area A /f A\n");
+    if (c.before) dir.writeFile("run.log", *c.before);
+    ProgramRun run = dir.run({"-q"});
+    EXPECT_EQ(run.exitStatus, 0) << c.name << run.err;
+    EXPECT_EQ(stamped(dir.readFile("run.log").value_or("")),
+              c.after +
+                  "STAMP plovix[PID]: plovix.cfg: done; 1 area; new: A 100; netfile.ctl replaced, "
+                  "none off, arealist.txt replaced, numbers replaced; 0 findings\n")
+        << c.name;
+  }
+}
+
 // A second run on the same input leaves every file as it was, and says so.
 TEST(RunLog, ASecondRunTellsTheUnchangedOutputs) {
   ScratchDirectory dir;
@@ -137,6 +173,107 @@ TEST(RunLog, ALogThatCannotBeWrittenIsToldAndChangesNothingElse) {
       EXPECT_EQ(dir.readFile("ttick.cfg"), c.input) << c.name;
       EXPECT_EQ(dir.readFile("netfile.ctl").value_or("").find("plovix["), std::string::npos)
           << c.name;
+    }
+  }
+}
+
+// The lines of `text` that are longer than the log's limit or lack their
+// line end, for a message; empty when there are none.
+std::string linesPastTheLimit(const std::string& text) {
+  std::string wrong;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) return wrong + "a last line without LF\n";
+    if (end + 1 - start > kLogLineLimit) wrong += std::to_string(end + 1 - start) + " bytes\n";
+    start = end + 1;
+  }
+  return wrong;
+}
+
+// Each line holds at most 4 KiB, its line end included: the names and the
+// outputs in full or cut, the first tags in full and the rest counted, so
+// that millions of tags or a huge one never make a line of megabytes.
+TEST(RunLog, ALineHoldsAtMostFourKibibytes) {
+  struct Case {
+    const char* name;
+    std::string numberFile;         // read into the book
+    std::vector<std::string> tags;  // numbered by the run: new where the file lacks them
+    std::string settingsName;
+    std::string outputName;
+    std::vector<std::string> told;
+    std::vector<std::string> parts;  // each in the text, in order
+  };
+  std::string manyTags;
+  for (int i = 0; i < 20000; ++i)
+    manyTags += "TAG" + std::to_string(i) + " " + std::to_string(i + 1000) + "\n";
+  std::string manyNumbers = "MANY";
+  for (int i = 1; i <= 300000; ++i) manyNumbers += " " + std::to_string(i);
+  std::vector<std::string> newTags;
+  for (int i = 0; i < 20000; ++i) newTags.push_back("NEW" + std::to_string(i));
+  const std::string tail = " replaced; 0 findings\n";
+  const Case cases[] = {
+      {"20,000 tags gone",
+       manyTags,
+       {},
+       "plovix.cfg",
+       "numbers",
+       {},
+       {"plovix.cfg: done; 0 areas; gone: TAG0 1000, TAG1 1001, ", ",", " more; numbers" + tail}},
+      {"a tag of a megabyte, quoted short",
+       std::string(1 << 20, 'T') + " 7\n",
+       {},
+       "plovix.cfg",
+       "numbers",
+       {},
+       {"; gone: " + std::string(57, 'T') + "... 7; numbers" + tail}},
+      {"one tag with 300,000 numbers, counted",
+       manyNumbers + "\n",
+       {},
+       "plovix.cfg",
+       "numbers",
+       {},
+       {"; gone: 1 tag; numbers" + tail}},
+      {"many new and many gone: both shown, both counted",
+       manyTags,
+       newTags,
+       "plovix.cfg",
+       "numbers",
+       {},
+       {"; new: NEW0 21000, NEW1 21001, ", " more; gone: TAG0 1000, ", " more; numbers" + tail}},
+      {"names far longer than the line, cut",
+       "",
+       {},
+       std::string(10000, 's'),
+       std::string(254, '\x81'),
+       {},
+       {std::string(252, 's') + "...: done; 0 areas; " + "\xC3\xBC\xC3\xBC", "..." + tail}},
+      {"a told line past the limit, cut",
+       "",
+       {},
+       "plovix.cfg",
+       "numbers",
+       {std::string(10000, 'r')},
+       {"numbers" + tail, "]: " + std::string(100, 'r'), "r...\n"}},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<AreaNumbers> book;
+    ASSERT_TRUE(AreaNumbers::parse(c.numberFile, &book).ok()) << c.name;
+    for (const std::string& tag : c.tags) book->numberFor(tag, 100);
+    RunLogEntry entry;
+    entry.settingsName = c.settingsName;
+    entry.converted = true;
+    entry.numbers = book.get();
+    entry.outputs.push_back(LoggedOutput{c.outputName, "replaced"});
+    entry.told = c.told;
+    std::string text = runLogText(entry, "2026-12-17T03:00:01+01:00 plovix[4242]: ");
+    EXPECT_EQ(linesPastTheLimit(text), "") << c.name;
+    size_t at = 0;
+    for (const std::string& part : c.parts) {
+      size_t found = text.find(part, at);
+      EXPECT_NE(found, std::string::npos) << c.name << ": " << part.substr(0, 80) << "\n"
+                                          << text.substr(0, 300);
+      if (found != std::string::npos) at = found + part.size();
     }
   }
 }

@@ -334,10 +334,38 @@ std::unique_ptr<OpenFile> FakeFileSystem::open(const std::string& name, FakeFile
   return std::make_unique<FakeOpenFile>(file, name, &log);
 }
 
-Status FakeFileSystem::appendToFile(const std::string& name, std::string_view bytes) {
-  if (fails("append", name)) return Status::failure("Permission denied");
-  log.push_back("append " + name);
-  files[name].bytes.append(bytes);
+namespace {
+
+// A log in the fake file system: each append goes to its file at once.
+class FakeLogFile : public LogFile {
+ public:
+  FakeLogFile(FakeFileSystem* files, std::string name) : files_(files), name_(std::move(name)) {}
+  FileIdentity identity() const override {
+    return FakeFileSystem::identityOf(files_->files[name_]);
+  }
+  Status append(std::string_view lines, size_t* written) override {
+    *written = 0;
+    if (files_->fails("append", name_)) return Status::failure("Permission denied");
+    files_->log.push_back("append " + name_);
+    files_->files[name_].bytes.append(lines);
+    *written = lines.size();
+    return Status();
+  }
+  void appendOnEndingSignal(std::string_view, std::string_view) override {}
+  Status close() override { return Status(); }
+
+ private:
+  FakeFileSystem* files_;
+  std::string name_;
+};
+
+}  // namespace
+
+Status FakeFileSystem::openLog(const std::string& name, std::unique_ptr<LogFile>* opened) {
+  log.push_back("open log " + name);
+  FakeFile& file = files[name];
+  if (file.inode == 0) file.inode = nextInode();
+  *opened = std::make_unique<FakeLogFile>(this, name);
   return Status();
 }
 

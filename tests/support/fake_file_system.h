@@ -107,8 +107,12 @@ class FakeFileSystem : public Env {
   }
   bool sameContent(StagedFile* staged, const OutputPlace& place) override;
   void holdSignals() override { log.push_back("hold signals"); }
-  // Appends to files[name], made when missing; "append NAME" is logged.
-  Status appendToFile(const std::string& name, std::string_view bytes) override;
+  // A log that appends to files[name], made when missing; "open log NAME"
+  // and "append NAME" are logged, "append NAME" in `failing` fails.
+  Status openLog(const std::string& name, std::unique_ptr<LogFile>* log) override;
+  Status appendable(const std::string& name) override {
+    return fails("append", name) ? Status::failure("Permission denied") : Status();
+  }
   std::string localTimeStamp() override { return "2026-12-17T03:00:01+01:00"; }
   int64_t processId() override { return 4242; }
 

@@ -4,6 +4,7 @@
 #include <grp.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,8 +39,11 @@ std::string times(std::string_view glyph, int count) {
 std::string crlf(std::string_view utf8Line) { return boxText(utf8Line) + "\r\n"; }
 
 // Runs in the child between fork and exec: only async-signal-safe calls.
-[[noreturn]] void execInChild(const char* directory, int uid, int outFd, int errFd,
+[[noreturn]] void execInChild(const char* directory, const RunAs& as, int outFd, int errFd,
                               char* const* argv) {
+  int uid = as.uid;
+  struct rlimit fileSize = {as.fileSizeLimit, as.fileSizeLimit};
+  if (as.fileSizeLimit != 0 && ::setrlimit(RLIMIT_FSIZE, &fileSize) != 0) ::_exit(124);
   // The program starts with the signals' usual actions, whatever the test set.
   ::signal(SIGPIPE, SIG_DFL);
   int nullFd = ::open("/dev/null", O_RDONLY);
@@ -150,7 +154,7 @@ ProgramRun ScratchDirectory::run(const std::vector<std::string>& arguments, cons
   std::string folder = as.folder.empty() ? path_ : pathOf(as.folder);
   pid_t pid = ::fork();
   if (pid < 0) throw std::system_error(errno, std::generic_category(), "fork");
-  if (pid == 0) execInChild(folder.c_str(), as.uid, outPipe[1], errPipe[1], argv.data());
+  if (pid == 0) execInChild(folder.c_str(), as, outPipe[1], errPipe[1], argv.data());
 
   ::close(outPipe[1]);
   ::close(errPipe[1]);

@@ -1,6 +1,7 @@
 #ifndef PLOVIX_TESTS_SUPPORT_PROGRAM_RUN_H_
 #define PLOVIX_TESTS_SUPPORT_PROGRAM_RUN_H_
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,10 +19,12 @@ struct ProgramRun {
 
 // Where and as whom a test runs the program: in a folder of the scratch
 // directory (empty: the directory itself), as the user `uid` (with its own
-// group `uid` and no other) where it is not -1.
+// group `uid` and no other) where it is not -1, with files that may grow
+// to `fileSizeLimit` bytes (ulimit -f) where it is not 0.
 struct RunAs {
   std::string folder;
   int uid = -1;
+  uint64_t fileSizeLimit = 0;
 };
 
 // A fresh temporary directory for one test case, removed with everything in
