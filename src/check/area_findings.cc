@@ -34,40 +34,21 @@ AreaFindings::AreaFindings(SettingsFile* settings, const AreaReader* reader, con
       findings_(findings),
       skipRules_(keyRules(settings, Key::kSkip)),
       privRules_(keyRules(settings, Key::kPriv)),
-      skipMatched_(skipRules_.size()),
       ngRules_(keyRules(settings, Key::kNgPath)),
       typesRules_(keyRules(settings, Key::kNgTypes)),
-      privUse_(unusedRules(privRules_.size())),
-      ngUse_(unusedRules(ngRules_.size())),
-      typesUse_(unusedRules(typesRules_.size())),
+      ngIndex_(keyIndex(settings, Key::kNgPath)),
+      skipUse_(keyIndex(settings, Key::kSkip)),
+      privUse_(keyIndex(settings, Key::kPriv)),
+      ngUse_(ngIndex_),
+      typesUse_(keyIndex(settings, Key::kNgTypes)),
       ngNames_(ng),
       ngText_(ng != nullptr ? std::make_unique<AreasFileText>(*ng, ng->division) : nullptr) {}
-
-AreaFindings::RuleUse AreaFindings::unusedRules(size_t count) {
-  return RuleUse{std::vector<bool>(count), std::vector<bool>(count), std::vector<size_t>(count)};
-}
-
-void AreaFindings::useRules(const std::vector<TagRule>& rules, const std::string& text,
-                            RuleUse* use) {
-  const TagRule* chosen = nullptr;
-  for (size_t i = 0; i < rules.size(); ++i) {
-    if (!patternMatches(rules[i].pattern, text)) continue;
-    use->matched[i] = true;
-    if (chosen == nullptr) {
-      chosen = &rules[i];
-      use->chosen[i] = true;
-    } else if (use->hiddenBy[i] == 0) {
-      use->hiddenBy[i] = chosen->line;
-    }
-  }
-}
 
 void AreaFindings::skippedArea(const AreaDefinition& area) {
   if (secondLook_) return;
   ++skipped_;
-  for (size_t i = 0; i < skipRules_.size(); ++i) {
-    if (patternMatches(skipRules_[i].pattern, area.tag)) skipMatched_[i] = true;
-  }
+  foldLetters(area.tag, &foldedTag_);
+  skipUse_.use(foldedTag_);
 }
 
 void AreaFindings::convertedArea(const AreaDefinition& area) {
@@ -77,9 +58,11 @@ void AreaFindings::convertedArea(const AreaDefinition& area) {
   }
   ++converted_;
   countLevel(area.accessLevel);
-  useRules(privRules_, area.tag, &privUse_);
-  useRules(ngRules_, area.downloadPath, &ngUse_);
-  useRules(typesRules_, area.tag, &typesUse_);
+  foldLetters(area.tag, &foldedTag_);
+  foldLetters(area.downloadPath, &foldedPath_);
+  privUse_.use(foldedTag_);
+  ngUse_.use(foldedPath_);
+  typesUse_.use(foldedTag_);
   const LineRest& cut = reader_->descriptionCut();
   if (cut.length != 0) noteDescriptionCut(area, cut);
   if (controlFile_) checkControlFile(area);
@@ -206,9 +189,8 @@ void AreaFindings::checkRevival(const AreaDefinition& area) {
     appendDecimal(&message, static_cast<int64_t>(ng_->descriptionWidth));
     add(Severity::kNote, message + " bytes in the areas file (ngdescwidth)");
   }
-  bool mapped = std::any_of(
-      ng_->pathRules.begin(), ng_->pathRules.end(),
-      [&](const NgPathRule& rule) { return patternMatches(rule.pattern, area.downloadPath); });
+  // The areas file's path rules are the ngpath lines, one for one.
+  bool mapped = ngIndex_.firstMatch(foldedPath_) != nullptr;
   if (!mapped && startsWithDriveLetter(area.downloadPath)) {
     add(Severity::kWarning, "download path " + quoted(area.downloadPath, rendering_) + " of " +
                                 quoted(area.tag, rendering_) +
@@ -228,7 +210,7 @@ void AreaFindings::countLevel(const std::string& level) {
 
 void AreaFindings::noteIdleRules() {
   for (size_t i = 0; i < skipRules_.size(); ++i) {
-    if (skipMatched_[i]) continue;
+    if (skipUse_.matched(i)) continue;
     findings_->add(Severity::kWarning, 0, skipRules_[i].line,
                    std::string(keyName(Key::kSkip)) + " rule " +
                        quoted(skipRules_[i].pattern, rendering_) + " matches no area of the input");
@@ -246,12 +228,12 @@ void AreaFindings::noteIdleMatchRules(const std::vector<TagRule>& rules, const R
                                       const std::string& each) {
   for (size_t i = 0; i < rules.size(); ++i) {
     std::string rule = kind + " rule " + quoted(rules[i].pattern, rendering_);
-    if (!use.matched[i]) {
+    if (!use.matched(i)) {
       findings_->add(Severity::kWarning, 0, rules[i].line, rule + " matches no " + none);
-    } else if (!use.chosen[i]) {
+    } else if (!use.chosen(i)) {
       findings_->add(Severity::kWarning, 0, rules[i].line,
                      rule + " never counts: for every " + each +
-                         " it matches an earlier rule wins (" + lineText(use.hiddenBy[i]) + ")");
+                         " it matches an earlier rule wins (" + lineText(use.hiddenBy(i)) + ")");
     }
   }
 }
