@@ -95,6 +95,12 @@ void AreaFindings::longLinePassed(size_t line, size_t length, bool leftOut) {
             message + "; all of them are passed over, and an Area among them defines no area");
 }
 
+// What a run refuses the input over is what a run stops at.
+void AreaFindings::areaRefused(size_t line, const Status& refusal) {
+  if (secondLook_) return;
+  addAtLine(Severity::kError, line, refusal.reason() + "; a run stops here");
+}
+
 // The area is converted as it reads; the note shows what its line held
 // beyond the description, which a hub may have put there.
 void AreaFindings::noteDescriptionCut(const AreaDefinition& area, const LineRest& cut) {

@@ -34,6 +34,7 @@ class AreaFindings : public AreaVisitor, public PassedLineListener {
   void skippedArea(const AreaDefinition& area) override;
   void areaWithoutTag(size_t line) override;
   void longLinePassed(size_t line, size_t length, bool leftOut) override;
+  void areaRefused(size_t line, const Status& refusal) override;
 
   // Notes the SKIP, Priv, ngpath and ngtypes rules no area needs; after the
   // last area.

@@ -58,6 +58,7 @@ int DryRun::execute(const std::string& settingsName) {
              "a read failed: " + input.readFailureReason());
     wouldFail_ = true;
   }
+  if (input.areas() != nullptr && !input.areas()->refusal().ok()) wouldFail_ = true;
   if (areas) showSummary(*areas);
   if (areas && preparation_.runSettings().numbers != nullptr) showNumbers();
   showFindings();
