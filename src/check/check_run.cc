@@ -43,7 +43,7 @@ int DryRun::execute(const std::string& settingsName) {
   }
   showInput();
   noteAreasFile();
-  findSettingsMistakes(settings->text(), rendering_, &findings_);
+  findSettingsMistakes(settings, rendering_, &findings_);
   std::unique_ptr<AreaFindings> areas;
   if (preparation_.input().areas() != nullptr) areas = goThroughAreas();
   for (const PreparedOutput& output : preparation_.outputs()) showOutput(output);

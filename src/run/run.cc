@@ -260,8 +260,7 @@ int Run::closeAndReport() {
 
 size_t Run::findingsCount() {
   if (!findings_) {
-    std::string_view text = preparation_.settings()->text();
-    findings_ = countFindings_ != nullptr ? countFindings_(text) : 0;
+    findings_ = countFindings_ != nullptr ? countFindings_(preparation_.settings()) : 0;
   }
   return *findings_;
 }

@@ -30,14 +30,24 @@ Status readWholeFile(OpenFile* source, uint64_t limit, std::string* bytes) {
   bytes->reserve(static_cast<size_t>(known));
   preferLargePages(bytes->data(), bytes->capacity());
   size_t got = 0;
+  std::string block;
   for (;;) {
-    // The known size first, then whatever the file has beyond it.
-    size_t room = got < known ? static_cast<size_t>(known) - got : kReadBlock;
-    bytes->resize(got + room);
+    // The known size first, in place, then whatever the file has beyond it
+    // through a block of its own: grown for the read that meets the end, the
+    // copy would hold twice the file's size.
     size_t count = 0;
-    Status read = source->read(reinterpret_cast<unsigned char*>(&(*bytes)[got]), room, &count);
+    Status read;
+    if (got < known) {
+      size_t room = static_cast<size_t>(known) - got;
+      bytes->resize(got + room);
+      read = source->read(reinterpret_cast<unsigned char*>(&(*bytes)[got]), room, &count);
+      bytes->resize(got + count);
+    } else {
+      block.resize(kReadBlock);
+      read = source->read(reinterpret_cast<unsigned char*>(&block[0]), kReadBlock, &count);
+      bytes->append(block, 0, count);
+    }
     got += count;
-    bytes->resize(got);
     if (!read.ok()) return read;
     if (count == 0) return Status();
     if (got > limit) return tooLarge;
