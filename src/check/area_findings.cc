@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "fidoconfig/problem_log.h"
 #include "output/control_file_writer.h"
 #include "run/settings_keys.h"
 #include "text/decimal.h"
@@ -215,12 +216,8 @@ void AreaFindings::countLevel(const std::string& level) {
 }
 
 void AreaFindings::noteIdleRules() {
-  for (size_t i = 0; i < skipRules_.size(); ++i) {
-    if (skipUse_.matched(i)) continue;
-    findings_->add(Severity::kWarning, 0, skipRules_[i].line,
-                   std::string(keyName(Key::kSkip)) + " rule " +
-                       quoted(skipRules_[i].pattern, rendering_) + " matches no area of the input");
-  }
+  noteIdleMatchRules(skipRules_, skipUse_, std::string(keyName(Key::kSkip)), "area of the input",
+                     "");
   noteIdleMatchRules(privRules_, privUse_, std::string(keyName(Key::kPriv)),
                      "converted area of the input", "area");
   noteIdleMatchRules(ngRules_, ngUse_, std::string(keyName(Key::kNgPath)),
@@ -229,18 +226,64 @@ void AreaFindings::noteIdleRules() {
                      "converted area of the input", "area");
 }
 
+namespace {
+
+// Of the rules of one outcome, the first ProblemLog::kKeptPerKind are told
+// in full, as the Husky problems are, and the rest in one line at the first
+// of them: a script's 300,000 rules would give as many lines, each held
+// until the report is written.
+struct IdleRuleCount {
+  size_t told = 0;
+  size_t left = 0;
+  size_t firstLeftLine = 0;
+
+  // Whether the rule on `line` is told in full; counts it when not.
+  bool tells(size_t line) {
+    if (told < ProblemLog::kKeptPerKind) {
+      ++told;
+      return true;
+    }
+    if (left++ == 0) firstLeftLine = line;
+    return false;
+  }
+};
+
+}  // namespace
+
 void AreaFindings::noteIdleMatchRules(const std::vector<TagRule>& rules, const RuleUse& use,
                                       const std::string& kind, const std::string& none,
                                       const std::string& each) {
+  IdleRuleCount unmatched;
+  IdleRuleCount hidden;
   for (size_t i = 0; i < rules.size(); ++i) {
-    std::string rule = kind + " rule " + quoted(rules[i].pattern, rendering_);
+    size_t line = rules[i].line;
     if (!use.matched(i)) {
-      findings_->add(Severity::kWarning, 0, rules[i].line, rule + " matches no " + none);
-    } else if (!use.chosen(i)) {
-      findings_->add(Severity::kWarning, 0, rules[i].line,
-                     rule + " never counts: for every " + each +
-                         " it matches an earlier rule wins (" + lineText(use.hiddenBy(i)) + ")");
+      if (!unmatched.tells(line)) continue;
+      findings_->add(
+          Severity::kWarning, 0, line,
+          kind + " rule " + quoted(rules[i].pattern, rendering_) + " matches no " + none);
+    } else if (!each.empty() && !use.chosen(i) && hidden.tells(line)) {
+      findings_->add(Severity::kWarning, 0, line,
+                     kind + " rule " + quoted(rules[i].pattern, rendering_) +
+                         " never counts: for every " + each + " it matches an earlier rule wins (" +
+                         lineText(use.hiddenBy(i)) + ")");
     }
+  }
+  if (unmatched.left > 0) {
+    bool one = unmatched.left == 1;
+    findings_->add(Severity::kWarning, 0, unmatched.firstLeftLine,
+                   "and " + groupedDecimal(unmatched.left) + " more " + kind +
+                       (one ? " rule from here on matches no " : " rules from here on match no ") +
+                       none);
+  }
+  if (hidden.left > 0) {
+    bool one = hidden.left == 1;
+    findings_->add(
+        Severity::kWarning, 0, hidden.firstLeftLine,
+        "and " + groupedDecimal(hidden.left) + " more " + kind +
+            (one ? " rule from here on never counts: for every " + each + " it matches"
+                 : " rules from here on never count: for every " + each + " they match") +
+            " an earlier rule wins");
   }
 }
 

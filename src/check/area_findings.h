@@ -56,8 +56,9 @@ class AreaFindings : public AreaVisitor, public PassedLineListener {
   const std::vector<std::pair<std::string, size_t>>& levels() const { return levels_; }
 
  private:
-  // Notes the rules of `rules` that never matched ("matches no " `none`) or
-  // that an earlier rule beat for every `each` they matched.
+  // Notes the rules of `rules` that never matched ("matches no " `none`)
+  // or, unless `each` is empty, that an earlier rule beat for every `each`
+  // they matched; past the first of each, counts them.
   void noteIdleMatchRules(const std::vector<TagRule>& rules, const RuleUse& use,
                           const std::string& kind, const std::string& none,
                           const std::string& each);

@@ -14,20 +14,17 @@ void RuleUse::use(std::string_view folded) {
   uint32_t winner = *std::min_element(
       matching_.begin(), matching_.end(),
       [&](uint32_t a, uint32_t b) { return index_.firstRuleOf(a) < index_.firstRuleOf(b); });
-  size_t winnerLine = index_.rule(index_.firstRuleOf(winner)).line;
+  auto winnerRule = static_cast<uint32_t>(index_.firstRuleOf(winner));
   for (uint32_t set : matching_) {
     SetUse& use = sets_[set];
-    if (!use.matched) {
-      use.matched = true;
-      use.winnerLine = winnerLine;
-    }
+    if (use.winner == kNotMatched) use.winner = winnerRule;
     if (set == winner) use.firstChosen = true;
   }
 }
 
 bool RuleUse::matched(size_t rule) const {
   uint32_t set = index_.setOf(rule);
-  return set != TagRuleIndex::kNoSet && sets_[set].matched;
+  return set != TagRuleIndex::kNoSet && sets_[set].winner != kNotMatched;
 }
 
 bool RuleUse::chosen(size_t rule) const {
@@ -38,8 +35,8 @@ bool RuleUse::chosen(size_t rule) const {
 size_t RuleUse::hiddenBy(size_t rule) const {
   // Every rule of a set matches the same texts, so the first text one
   // matched is the first its set matched; one that never won lost there.
-  uint32_t set = index_.setOf(rule);
-  return set != TagRuleIndex::kNoSet ? sets_[set].winnerLine : 0;
+  if (!matched(rule)) return 0;
+  return index_.rule(sets_[index_.setOf(rule)].winner).line;
 }
 
 }  // namespace plovix

@@ -33,12 +33,13 @@ class RuleUse {
   size_t hiddenBy(size_t rule) const;
 
  private:
-  // What the texts did with one set of the index.
+  // What the texts did with one set of the index, in 8 bytes: a list of
+  // 300,000 rules keeps as many.
   struct SetUse {
-    bool matched = false;
-    bool firstChosen = false;  // its first rule, the only one that can, won
-    size_t winnerLine = 0;     // of the rule that won the first text it matched
+    uint32_t winner = kNotMatched;  // the rule that won the first text it matched
+    bool firstChosen = false;       // its first rule, the only one that can, won
   };
+  static constexpr uint32_t kNotMatched = UINT32_MAX;
 
   const TagRuleIndex& index_;
   std::vector<SetUse> sets_;
