@@ -85,11 +85,15 @@ uint32_t PatternIndex::add(std::string_view fixed, bool prefix, uint32_t rank) {
   prefixSet_.push_back(prefix);
   texts_.append(folded);
   place(set, hash, prefix);
-  if (prefix) {
-    if (prefixLengths_.size() <= folded.size()) prefixLengths_.resize(folded.size() + 1);
-    prefixLengths_[folded.size()] = true;
-  } else {
-    ++fixedSets_;
+  if (folded.empty()) {
+    (prefix ? emptyPrefix_ : emptyFixed_) = set;
+    return set;
+  }
+  auto first = static_cast<unsigned char>(folded[0]);
+  (prefix ? prefixMask_ : fixedMask_)[first] |= lengthBit(folded.size());
+  if (prefix && folded.size() >= kLongLength) {
+    if (longPrefixes_.size() <= folded.size()) longPrefixes_.resize(folded.size() + 1);
+    longPrefixes_[folded.size()] = true;
   }
   return set;
 }

@@ -17,7 +17,7 @@ namespace plovix {
 // text must equal, or a prefix that it must begin with, both with A to Z
 // taken as a to z. The fixed patterns are found by the hash of the whole
 // text, the prefixes by the hash of the text's first bytes at each length
-// some prefix has. Patterns equal in that sense form one set, which keeps
+// a prefix of the text's first byte has. Patterns equal in that sense form one set, which keeps
 // the smallest rank given to any of them: a list's first match is the
 // lowest rank among the sets that match.
 class PatternIndex {
@@ -73,34 +73,73 @@ class PatternIndex {
   // set again.
   void rehash(size_t slots);
 
+  // Lengths as the masks below hold them: 1 to 62 each a bit of its own,
+  // 63 and more the top bit.
+  static constexpr size_t kLongLength = 63;
+  static uint64_t lengthBit(size_t length) { return uint64_t{1} << std::min(length, kLongLength); }
+  // Visits the prefix sets of `folded` of a length past the masks' own.
+  template <typename Visit>
+  void visitLongPrefixes(std::string_view folded, uint64_t* hash, size_t* hashed,
+                         Visit& visit) const;
+
   std::string texts_;  // the sets' folded texts, one after another
   std::vector<Set> sets_;
-  std::vector<bool> prefixSet_;      // by set: a prefix
-  std::vector<Slot> slots_;          // a power of two of them, at most 3/4 used
-  int shift_ = 64;                   // 64 less the bits of a place's index
-  std::vector<bool> prefixLengths_;  // [n]: some prefix has n bytes
-  size_t fixedSets_ = 0;             // sets that are no prefix
+  std::vector<bool> prefixSet_;     // by set: a prefix
+  std::vector<Slot> slots_;         // a power of two of them, at most 3/4 used
+  int shift_ = 64;                  // 64 less the bits of a place's index
+  std::vector<bool> longPrefixes_;  // [n], n from kLongLength on: some prefix has n bytes
+  // By first folded byte, the lengths (lengthBit) of the prefixes and of the
+  // fixed texts that begin with it: most texts of a short list are told by
+  // these alone that nothing matches, and a long list's text is probed only
+  // at the lengths its first byte has.
+  uint64_t prefixMask_[256] = {};
+  uint64_t fixedMask_[256] = {};
+  uint32_t emptyPrefix_ = kNone;  // the set of "*" alone, which every text begins with
+  uint32_t emptyFixed_ = kNone;   // the set of the empty text
 };
 
 template <typename Visit>
 void PatternIndex::forEachMatch(std::string_view folded, Visit&& visit) const {
-  if (sets_.empty()) return;
-  // The prefixes are looked up while the hash of the whole text is made:
-  // each length some prefix has costs one probe.
-  size_t prefixEnd = std::min(folded.size() + 1, prefixLengths_.size());
-  size_t hashed = fixedSets_ > 0 ? folded.size() : (prefixEnd > 0 ? prefixEnd - 1 : 0);
-  uint64_t hash = kFoldedHashStart;
-  for (size_t length = 0;; ++length) {
-    if (length < prefixEnd && prefixLengths_[length]) {
-      uint32_t set = find(hash, folded.substr(0, length), true);
-      if (set != kNone) visit(set);
-    }
-    if (length >= hashed) break;
-    hash = foldedHashStep(hash, folded[length]);
+  if (emptyPrefix_ != kNone) visit(emptyPrefix_);
+  if (folded.empty()) {
+    if (emptyFixed_ != kNone) visit(emptyFixed_);
+    return;
   }
-  if (fixedSets_ == 0) return;
+  auto first = static_cast<unsigned char>(folded[0]);
+  uint64_t prefixes = prefixMask_[first];
+  // No prefix longer than the text can match it.
+  if (folded.size() < kLongLength) prefixes &= (lengthBit(folded.size()) << 1) - 1;
+  bool fixed = (fixedMask_[first] & lengthBit(folded.size())) != 0;
+  // Each text is hashed once, as far as the longest length it is probed at.
+  uint64_t hash = kFoldedHashStart;
+  size_t hashed = 0;
+  while (prefixes != 0) {
+    auto length = static_cast<size_t>(__builtin_ctzll(prefixes));
+    prefixes &= prefixes - 1;
+    if (length == kLongLength) {
+      visitLongPrefixes(folded, &hash, &hashed, visit);
+      break;
+    }
+    for (; hashed < length; ++hashed) hash = foldedHashStep(hash, folded[hashed]);
+    uint32_t set = find(hash, folded.substr(0, length), true);
+    if (set != kNone) visit(set);
+  }
+  if (!fixed) return;
+  for (; hashed < folded.size(); ++hashed) hash = foldedHashStep(hash, folded[hashed]);
   uint32_t set = find(hash, folded, false);
   if (set != kNone) visit(set);
+}
+
+template <typename Visit>
+void PatternIndex::visitLongPrefixes(std::string_view folded, uint64_t* hash, size_t* hashed,
+                                     Visit& visit) const {
+  size_t end = std::min(folded.size() + 1, longPrefixes_.size());
+  for (size_t length = kLongLength; length < end; ++length) {
+    if (!longPrefixes_[length]) continue;
+    for (; *hashed < length; ++*hashed) *hash = foldedHashStep(*hash, folded[*hashed]);
+    uint32_t set = find(*hash, folded.substr(0, length), true);
+    if (set != kNone) visit(set);
+  }
 }
 
 }  // namespace plovix
