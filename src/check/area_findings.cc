@@ -18,6 +18,26 @@ constexpr size_t kControlLineRoom = 119;
 // The labels that open lines 2 to 5 of a control-file block.
 constexpr size_t kLabelWidth = 22;
 
+// Of the rules of one outcome, the first ProblemLog::kKeptPerKind are told
+// in full, as the Husky problems are, and the rest in one line at the first
+// of them: a script's 300,000 rules would give as many lines, each held
+// until the report is written.
+struct IdleRuleCount {
+  size_t told = 0;
+  size_t left = 0;
+  size_t firstLeftLine = 0;
+
+  // Whether the rule on `line` is told in full; counts it when not.
+  bool tells(size_t line) {
+    if (told < ProblemLog::kKeptPerKind) {
+      ++told;
+      return true;
+    }
+    if (left++ == 0) firstLeftLine = line;
+    return false;
+  }
+};
+
 bool hasControlByte(const std::string& text) {
   return std::any_of(text.begin(), text.end(),
                      [](char c) { return static_cast<unsigned char>(c) < 0x20; });
@@ -225,30 +245,6 @@ void AreaFindings::noteIdleRules() {
   noteIdleMatchRules(typesRules_, typesUse_, std::string(keyName(Key::kNgTypes)),
                      "converted area of the input", "area");
 }
-
-namespace {
-
-// Of the rules of one outcome, the first ProblemLog::kKeptPerKind are told
-// in full, as the Husky problems are, and the rest in one line at the first
-// of them: a script's 300,000 rules would give as many lines, each held
-// until the report is written.
-struct IdleRuleCount {
-  size_t told = 0;
-  size_t left = 0;
-  size_t firstLeftLine = 0;
-
-  // Whether the rule on `line` is told in full; counts it when not.
-  bool tells(size_t line) {
-    if (told < ProblemLog::kKeptPerKind) {
-      ++told;
-      return true;
-    }
-    if (left++ == 0) firstLeftLine = line;
-    return false;
-  }
-};
-
-}  // namespace
 
 void AreaFindings::noteIdleMatchRules(const std::vector<TagRule>& rules, const RuleUse& use,
                                       const std::string& kind, const std::string& none,

@@ -34,12 +34,12 @@ class TagRuleIndex {
     return first == PatternIndex::kNone ? nullptr : &(*rules_)[first];
   }
 
-  // The rule at `rule` (0 the first) of the list indexed.
-  const TagRule& rule(size_t rule) const { return (*rules_)[rule]; }
+  // The rule at `place` (0 the first) of the list indexed.
+  const TagRule& rule(size_t place) const { return (*rules_)[place]; }
   // How many sets the rules form.
   size_t setCount() const { return patterns_.setCount(); }
-  // The set of the rule at `rule` (0 the first), or kNoSet.
-  uint32_t setOf(size_t rule) const { return setOf_[rule]; }
+  // The set of the rule at `place` (0 the first), or kNoSet.
+  uint32_t setOf(size_t place) const { return setOf_[place]; }
   // The place of the first rule of `set`: the one rule of it that can win.
   size_t firstRuleOf(uint32_t set) const { return patterns_.rankOf(set); }
   // Calls `visit(set)` once for each set whose pattern matches the text
