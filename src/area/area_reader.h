@@ -5,6 +5,7 @@
 #include <string>
 
 #include "area/area_definition.h"
+#include "text/status.h"
 
 namespace plovix {
 
@@ -26,6 +27,9 @@ class PassedLineListener {
   // word (after the tag, for an area left out: `leftOut`), more than the
   // reader's cut of such a rest.
   virtual void longLinePassed(size_t line, size_t length, bool leftOut) = 0;
+  // The line `line` holds a word a run refuses the input over (`refusal`
+  // says which and why); the area it defines, if any, is no area.
+  virtual void areaRefused(size_t line, const Status& refusal) = 0;
 };
 
 // A reader of one input format that hands out its file areas one at a time,
@@ -44,6 +48,12 @@ class AreaReader {
   virtual void readRestOfArea(AreaDefinition* area) = 0;
   // A read of the input failed at some point.
   virtual bool readError() const = 0;
+  // The first line of the input a run refuses, at its line; ok while the
+  // input holds none.
+  virtual const Status& refusal() const {
+    static const Status kNoRefusal;
+    return kNoRefusal;
+  }
   // Which file holds the area last found: 0 the input itself, higher an
   // included file, numbered in the order the reader opened them.
   virtual int areaFile() const { return 0; }

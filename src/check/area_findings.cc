@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "fidoconfig/problem_log.h"
 #include "output/control_file_writer.h"
 #include "run/settings_keys.h"
 #include "text/decimal.h"
@@ -16,6 +17,26 @@ namespace {
 constexpr size_t kControlLineRoom = 119;
 // The labels that open lines 2 to 5 of a control-file block.
 constexpr size_t kLabelWidth = 22;
+
+// Of the rules of one outcome, the first ProblemLog::kKeptPerKind are told
+// in full, as the Husky problems are, and the rest in one line at the first
+// of them: a script's 300,000 rules would give as many lines, each held
+// until the report is written.
+struct IdleRuleCount {
+  size_t told = 0;
+  size_t left = 0;
+  size_t firstLeftLine = 0;
+
+  // Whether the rule on `line` is told in full; counts it when not.
+  bool tells(size_t line) {
+    if (told < ProblemLog::kKeptPerKind) {
+      ++told;
+      return true;
+    }
+    if (left++ == 0) firstLeftLine = line;
+    return false;
+  }
+};
 
 bool hasControlByte(const std::string& text) {
   return std::any_of(text.begin(), text.end(),
@@ -34,40 +55,21 @@ AreaFindings::AreaFindings(SettingsFile* settings, const AreaReader* reader, con
       findings_(findings),
       skipRules_(keyRules(settings, Key::kSkip)),
       privRules_(keyRules(settings, Key::kPriv)),
-      skipMatched_(skipRules_.size()),
       ngRules_(keyRules(settings, Key::kNgPath)),
       typesRules_(keyRules(settings, Key::kNgTypes)),
-      privUse_(unusedRules(privRules_.size())),
-      ngUse_(unusedRules(ngRules_.size())),
-      typesUse_(unusedRules(typesRules_.size())),
+      ngIndex_(keyIndex(settings, Key::kNgPath)),
+      skipUse_(keyIndex(settings, Key::kSkip)),
+      privUse_(keyIndex(settings, Key::kPriv)),
+      ngUse_(ngIndex_),
+      typesUse_(keyIndex(settings, Key::kNgTypes)),
       ngNames_(ng),
       ngText_(ng != nullptr ? std::make_unique<AreasFileText>(*ng, ng->division) : nullptr) {}
-
-AreaFindings::RuleUse AreaFindings::unusedRules(size_t count) {
-  return RuleUse{std::vector<bool>(count), std::vector<bool>(count), std::vector<size_t>(count)};
-}
-
-void AreaFindings::useRules(const std::vector<TagRule>& rules, const std::string& text,
-                            RuleUse* use) {
-  const TagRule* chosen = nullptr;
-  for (size_t i = 0; i < rules.size(); ++i) {
-    if (!patternMatches(rules[i].pattern, text)) continue;
-    use->matched[i] = true;
-    if (chosen == nullptr) {
-      chosen = &rules[i];
-      use->chosen[i] = true;
-    } else if (use->hiddenBy[i] == 0) {
-      use->hiddenBy[i] = chosen->line;
-    }
-  }
-}
 
 void AreaFindings::skippedArea(const AreaDefinition& area) {
   if (secondLook_) return;
   ++skipped_;
-  for (size_t i = 0; i < skipRules_.size(); ++i) {
-    if (patternMatches(skipRules_[i].pattern, area.tag)) skipMatched_[i] = true;
-  }
+  foldLetters(area.tag, &foldedTag_);
+  skipUse_.use(foldedTag_);
 }
 
 void AreaFindings::convertedArea(const AreaDefinition& area) {
@@ -77,9 +79,11 @@ void AreaFindings::convertedArea(const AreaDefinition& area) {
   }
   ++converted_;
   countLevel(area.accessLevel);
-  useRules(privRules_, area.tag, &privUse_);
-  useRules(ngRules_, area.downloadPath, &ngUse_);
-  useRules(typesRules_, area.tag, &typesUse_);
+  foldLetters(area.tag, &foldedTag_);
+  foldLetters(area.downloadPath, &foldedPath_);
+  privUse_.use(foldedTag_);
+  ngUse_.use(foldedPath_);
+  typesUse_.use(foldedTag_);
   const LineRest& cut = reader_->descriptionCut();
   if (cut.length != 0) noteDescriptionCut(area, cut);
   if (controlFile_) checkControlFile(area);
@@ -110,6 +114,12 @@ void AreaFindings::longLinePassed(size_t line, size_t length, bool leftOut) {
   appendDecimal(&message, static_cast<int64_t>(TtickReader::kRestPiece));
   addAtLine(Severity::kNote, line,
             message + "; all of them are passed over, and an Area among them defines no area");
+}
+
+// What a run refuses the input over is what a run stops at.
+void AreaFindings::areaRefused(size_t line, const Status& refusal) {
+  if (secondLook_) return;
+  addAtLine(Severity::kError, line, refusal.reason() + "; a run stops here");
 }
 
 // The area is converted as it reads; the note shows what its line held
@@ -205,9 +215,8 @@ void AreaFindings::checkRevival(const AreaDefinition& area) {
     appendDecimal(&message, static_cast<int64_t>(ng_->descriptionWidth));
     add(Severity::kNote, message + " bytes in the areas file (ngdescwidth)");
   }
-  bool mapped = std::any_of(
-      ng_->pathRules.begin(), ng_->pathRules.end(),
-      [&](const NgPathRule& rule) { return patternMatches(rule.pattern, area.downloadPath); });
+  // The areas file's path rules are the ngpath lines, one for one.
+  bool mapped = ngIndex_.firstMatch(foldedPath_) != nullptr;
   if (!mapped && startsWithDriveLetter(area.downloadPath)) {
     add(Severity::kWarning, "download path " + quoted(area.downloadPath, rendering_) + " of " +
                                 quoted(area.tag, rendering_) +
@@ -226,12 +235,8 @@ void AreaFindings::countLevel(const std::string& level) {
 }
 
 void AreaFindings::noteIdleRules() {
-  for (size_t i = 0; i < skipRules_.size(); ++i) {
-    if (skipMatched_[i]) continue;
-    findings_->add(Severity::kWarning, 0, skipRules_[i].line,
-                   std::string(keyName(Key::kSkip)) + " rule " +
-                       quoted(skipRules_[i].pattern, rendering_) + " matches no area of the input");
-  }
+  noteIdleMatchRules(skipRules_, skipUse_, std::string(keyName(Key::kSkip)), "area of the input",
+                     "");
   noteIdleMatchRules(privRules_, privUse_, std::string(keyName(Key::kPriv)),
                      "converted area of the input", "area");
   noteIdleMatchRules(ngRules_, ngUse_, std::string(keyName(Key::kNgPath)),
@@ -243,15 +248,37 @@ void AreaFindings::noteIdleRules() {
 void AreaFindings::noteIdleMatchRules(const std::vector<TagRule>& rules, const RuleUse& use,
                                       const std::string& kind, const std::string& none,
                                       const std::string& each) {
+  IdleRuleCount unmatched;
+  IdleRuleCount hidden;
   for (size_t i = 0; i < rules.size(); ++i) {
-    std::string rule = kind + " rule " + quoted(rules[i].pattern, rendering_);
-    if (!use.matched[i]) {
-      findings_->add(Severity::kWarning, 0, rules[i].line, rule + " matches no " + none);
-    } else if (!use.chosen[i]) {
-      findings_->add(Severity::kWarning, 0, rules[i].line,
-                     rule + " never counts: for every " + each +
-                         " it matches an earlier rule wins (" + lineText(use.hiddenBy[i]) + ")");
+    size_t line = rules[i].line;
+    if (!use.matched(i)) {
+      if (!unmatched.tells(line)) continue;
+      findings_->add(
+          Severity::kWarning, 0, line,
+          kind + " rule " + quoted(rules[i].pattern, rendering_) + " matches no " + none);
+    } else if (!each.empty() && !use.chosen(i) && hidden.tells(line)) {
+      findings_->add(Severity::kWarning, 0, line,
+                     kind + " rule " + quoted(rules[i].pattern, rendering_) +
+                         " never counts: for every " + each + " it matches an earlier rule wins (" +
+                         lineText(use.hiddenBy(i)) + ")");
     }
+  }
+  if (unmatched.left > 0) {
+    bool one = unmatched.left == 1;
+    findings_->add(Severity::kWarning, 0, unmatched.firstLeftLine,
+                   "and " + groupedDecimal(unmatched.left) + " more " + kind +
+                       (one ? " rule from here on matches no " : " rules from here on match no ") +
+                       none);
+  }
+  if (hidden.left > 0) {
+    bool one = hidden.left == 1;
+    findings_->add(
+        Severity::kWarning, 0, hidden.firstLeftLine,
+        "and " + groupedDecimal(hidden.left) + " more " + kind +
+            (one ? " rule from here on never counts: for every " + each + " it matches"
+                 : " rules from here on never count: for every " + each + " they match") +
+            " an earlier rule wins");
   }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "check/findings.h"
+#include "check/rule_use.h"
 #include "output/areas_file_text.h"
 #include "output/ng_area_name.h"
 #include "run/conversion.h"
@@ -33,6 +34,7 @@ class AreaFindings : public AreaVisitor, public PassedLineListener {
   void skippedArea(const AreaDefinition& area) override;
   void areaWithoutTag(size_t line) override;
   void longLinePassed(size_t line, size_t length, bool leftOut) override;
+  void areaRefused(size_t line, const Status& refusal) override;
 
   // Notes the SKIP, Priv, ngpath and ngtypes rules no area needs; after the
   // last area.
@@ -54,17 +56,9 @@ class AreaFindings : public AreaVisitor, public PassedLineListener {
   const std::vector<std::pair<std::string, size_t>>& levels() const { return levels_; }
 
  private:
-  // How the areas used one list of first-match rules.
-  struct RuleUse {
-    std::vector<bool> matched;
-    std::vector<bool> chosen;
-    std::vector<size_t> hiddenBy;  // a line of an earlier rule that won
-  };
-  static RuleUse unusedRules(size_t count);
-  // Marks the rules of `rules` that match `text`; the first one wins.
-  static void useRules(const std::vector<TagRule>& rules, const std::string& text, RuleUse* use);
-  // Notes the rules of `rules` that never matched ("matches no " `none`) or
-  // that an earlier rule beat for every `each` they matched.
+  // Notes the rules of `rules` that never matched ("matches no " `none`)
+  // or, unless `each` is empty, that an earlier rule beat for every `each`
+  // they matched; past the first of each, counts them.
   void noteIdleMatchRules(const std::vector<TagRule>& rules, const RuleUse& use,
                           const std::string& kind, const std::string& none,
                           const std::string& each);
@@ -96,16 +90,19 @@ class AreaFindings : public AreaVisitor, public PassedLineListener {
   Findings* findings_;
   const std::vector<TagRule>& skipRules_;
   const std::vector<TagRule>& privRules_;
-  std::vector<bool> skipMatched_;
   const std::vector<TagRule>& ngRules_;
   const std::vector<TagRule>& typesRules_;
+  const TagRuleIndex& ngIndex_;  // maps the download paths, as the areas file does
+  RuleUse skipUse_;
   RuleUse privUse_;
   RuleUse ngUse_;
   RuleUse typesUse_;
-  NgAreaNamer ngNames_;                     // names the areas as the areas file would
-  std::unique_ptr<AreasFileText> ngText_;   // renders them so, once set up for the run
-  HashTally tagHashes_;                     // foldedHash of each converted tag
-  std::vector<uint64_t> repeated_;          // sorted hashes that came more than once
+  std::string foldedTag_;                  // of the area just gone through, as the rules compare it
+  std::string foldedPath_;                 // of its download path
+  NgAreaNamer ngNames_;                    // names the areas as the areas file would
+  std::unique_ptr<AreasFileText> ngText_;  // renders them so, once set up for the run
+  HashTally tagHashes_;                    // foldedHash of each converted tag
+  std::vector<uint64_t> repeated_;         // sorted hashes that came more than once
   std::map<std::string, size_t> tagLines_;  // folded repeated tag, first line
   bool secondLook_ = false;                 // reading again for the repeated tags
   std::vector<std::pair<std::string, size_t>> levels_;

@@ -46,7 +46,7 @@ int DryRun::execute(const std::string& settingsName) {
   }
   showInput();
   noteAreasFile();
-  findSettingsMistakes(settings->text(), rendering_, &findings_);
+  findSettingsMistakes(settings, rendering_, &findings_);
   std::unique_ptr<AreaFindings> areas;
   if (preparation_.input().areas() != nullptr) areas = goThroughAreas();
   if (areas) noteAreaDrop(*areas);
@@ -63,6 +63,7 @@ int DryRun::execute(const std::string& settingsName) {
              "a read failed: " + input.readFailureReason());
     wouldFail_ = true;
   }
+  if (input.areas() != nullptr && !input.areas()->refusal().ok()) wouldFail_ = true;
   if (areas) showSummary(*areas);
   if (areas && preparation_.runSettings().numbers != nullptr) showNumbers();
   showFindings();

@@ -217,12 +217,16 @@ void SettingsLines::checkFileName(size_t line, std::string_view value) {
 }  // namespace
 
 void findSettingsMistakes(std::string_view text, Rendering rendering, Findings* findings) {
-  // The settings' own outputs tell which findings concern a file the run writes.
   SettingsFile settings{std::string(text)};
+  findSettingsMistakes(&settings, rendering, findings);
+}
+
+void findSettingsMistakes(SettingsFile* settings, Rendering rendering, Findings* findings) {
+  // The settings' own outputs tell which findings concern a file the run writes.
   RunSettings run;
-  readRunSettings(&settings, &run);
+  readRunSettings(settings, &run);
   bool meccaList = makeRunPlan(run).writes(StatusFile::kMeccaList);
-  SettingsLines lines(&settings, meccaList, rendering, findings);
+  SettingsLines lines(settings, meccaList, rendering, findings);
   lines.check();
 }
 
@@ -243,10 +247,10 @@ std::string levelMessage(std::string_view level, Rendering rendering) {
          "list's guard tests only that letter and hides the row from every caller";
 }
 
-size_t countSettingsMistakes(std::string_view text) {
+size_t countSettingsMistakes(SettingsFile* settings) {
   // Counted only: the memory does not grow with the file's mistakes.
   Findings findings(true);
-  findSettingsMistakes(text, Rendering::kRaw, &findings);
+  findSettingsMistakes(settings, Rendering::kRaw, &findings);
   return findings.countNeedingAction();
 }
 

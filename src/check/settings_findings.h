@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "check/findings.h"
+#include "settings/settings_file.h"
 #include "text/output_line.h"
 
 namespace plovix {
@@ -16,9 +17,14 @@ namespace plovix {
 // whole number, a lineend the run does not know.
 void findSettingsMistakes(std::string_view text, Rendering rendering, Findings* findings);
 
-// How many errors and warnings findSettingsMistakes notes in `text`; notes
-// ask nothing of the sysop and are left out.
-size_t countSettingsMistakes(std::string_view text);
+// The same of the settings file `settings` as it was read, its rule lists
+// read once for the run and these alike: a copy of them would double what a
+// file of 300,000 rules costs.
+void findSettingsMistakes(SettingsFile* settings, Rendering rendering, Findings* findings);
+
+// How many errors and warnings findSettingsMistakes notes in `settings`;
+// notes ask nothing of the sysop and are left out.
+size_t countSettingsMistakes(SettingsFile* settings);
 
 // Whether a MECCA row guarded by `level` can show for some caller: the BBS
 // tests only its first letter against the keys of the usual access classes.

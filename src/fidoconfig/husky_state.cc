@@ -1,5 +1,7 @@
 #include "fidoconfig/husky_state.h"
 
+#include <algorithm>
+
 #include "fidoconfig/config_text.h"
 #include "fidoconfig/file_area_statement.h"
 #include "fidoconfig/husky_wildcard.h"
@@ -38,11 +40,14 @@ Status HuskyState::areaGroup(std::string_view rest) {
     return Status::failure("AreaGroup has no name");
   }
   if (!splitGroup(rest, &name, &patterns)) return Status::failure("AreaGroup has no patterns");
+  // A name given again adds its patterns to the group where it first
+  // stood, which keeps its place among the groups.
   auto found = byName_.emplace(foldedName(name), groups_.size());
   if (found.second) groups_.push_back(Group{std::string(name), {}, AreaSettings(), false});
-  Group& group = groups_[found.first->second];
+  size_t index = found.first->second;
   // Patterns are separated by blanks, tabs or commas.
   size_t i = 0;
+  std::string fixed;
   while (i < patterns.size()) {
     size_t end = patterns.find_first_of(" \t,", i);
     if (end == std::string_view::npos) end = patterns.size();
@@ -50,7 +55,13 @@ Status HuskyState::areaGroup(std::string_view rest) {
       HuskyWildcard wildcard;
       Status readable = HuskyWildcard::compile(patterns.substr(i, end - i), true, &wildcard);
       if (!readable.ok()) return readable;
-      group.patterns.emplace_back(patterns.substr(i, end - i));
+      bool prefix = false;
+      if (wildcard.plainBytes(&fixed, &prefix)) {
+        plainPatterns_.add(fixed, prefix, static_cast<uint32_t>(index));
+      } else {
+        groups_[index].wildcards.push_back(std::move(wildcard));
+        withWildcards_.insert(index);
+      }
     }
     i = end + 1;
   }
@@ -80,16 +91,23 @@ Status HuskyState::areaGroupDefaults(std::string_view rest, Status* ignored) {
 }
 
 HuskyState::Start HuskyState::startFor(std::string_view name) const {
-  for (const Group& group : groups_) {
-    for (const std::string& pattern : group.patterns) {
-      if (!huskyWildcardMatches(name, pattern)) continue;
-      // The library copies the group's area whole, its kind with it: the
-      // EchoAreaDefaults' for a group with defaults, none without.
-      if (group.hasDefaults) return Start{&group.defaults, AreaKind::kEcho, &echoDefaults};
-      return Start{&group.defaults, AreaKind::kNeither, nullptr};
+  // The library tries the groups in order, each with its patterns: the
+  // first group any pattern of which matches is the lowest index that does.
+  size_t first = plainPatterns_.lowestRank(foldedName(name));
+  for (size_t index : withWildcards_) {
+    if (index >= first) break;
+    const std::vector<HuskyWildcard>& wildcards = groups_[index].wildcards;
+    if (std::any_of(wildcards.begin(), wildcards.end(),
+                    [&](const HuskyWildcard& wildcard) { return wildcard.matches(name); })) {
+      first = index;
     }
   }
-  return Start{&fileDefaults, AreaKind::kFile, &fileDefaults};
+  if (first >= groups_.size()) return Start{&fileDefaults, AreaKind::kFile, &fileDefaults};
+  // The library copies the group's area whole, its kind with it: the
+  // EchoAreaDefaults' for a group with defaults, none without.
+  const Group& group = groups_[first];
+  if (group.hasDefaults) return Start{&group.defaults, AreaKind::kEcho, &echoDefaults};
+  return Start{&group.defaults, AreaKind::kNeither, nullptr};
 }
 
 }  // namespace plovix

@@ -1,6 +1,7 @@
 #ifndef PLOVIX_FIDOCONFIG_HUSKY_STATE_H_
 #define PLOVIX_FIDOCONFIG_HUSKY_STATE_H_
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -8,6 +9,8 @@
 
 #include "fidoconfig/area_settings.h"
 #include "fidoconfig/husky_node.h"
+#include "fidoconfig/husky_wildcard.h"
+#include "text/pattern_index.h"
 #include "text/status.h"
 
 namespace plovix {
@@ -34,13 +37,14 @@ struct HuskyState {
     const AreaSettings* linksFrom;
   };
   // The start of the FileArea whose first word is `name`: the defaults of
-  // the first group whose pattern matches it, else the FileAreaDefaults.
+  // the first group (in the order of the groups' first lines) one of whose
+  // patterns matches it, else the FileAreaDefaults.
   Start startFor(std::string_view name) const;
 
  private:
   struct Group {
     std::string name;
-    std::vector<std::string> patterns;
+    std::vector<HuskyWildcard> wildcards;  // its patterns that plainPatterns_ cannot hold
     AreaSettings defaults;
     bool hasDefaults = false;
   };
@@ -51,6 +55,11 @@ struct HuskyState {
 
   std::vector<Group> groups_;
   std::unordered_map<std::string, size_t> byName_;  // folded name to index
+  // The patterns of plain bytes, and those ending in stars, ranked by
+  // their group's index: most patterns are an area's name or a prefix of
+  // names, and a lookup then costs the same for 20,000 groups as for one.
+  PatternIndex plainPatterns_;
+  std::set<size_t> withWildcards_;  // the groups with other patterns, in order
 };
 
 }  // namespace plovix

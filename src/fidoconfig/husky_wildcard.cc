@@ -134,10 +134,21 @@ bool HuskyWildcard::matches(std::string_view text) const {
   return p == items_.size();
 }
 
-bool huskyWildcardMatches(std::string_view text, std::string_view pattern) {
-  HuskyWildcard wildcard;
-  if (!HuskyWildcard::compile(pattern, true, &wildcard).ok()) return false;
-  return wildcard.matches(text);
+bool HuskyWildcard::plainBytes(std::string* fixed, bool* prefix) const {
+  // Only a byte read ignoring case folds as A to Z do; an escaped byte or
+  // a class compares exactly.
+  if (!ignoreCase_) return false;
+  size_t stars = 0;
+  while (stars < items_.size() && items_[items_.size() - 1 - stars].kind == Item::Kind::kStar) {
+    ++stars;
+  }
+  fixed->clear();
+  for (size_t i = 0; i + stars < items_.size(); ++i) {
+    if (items_[i].kind != Item::Kind::kByte) return false;
+    fixed->push_back(items_[i].byte);
+  }
+  *prefix = stars > 0;
+  return true;
 }
 
 }  // namespace plovix

@@ -23,6 +23,12 @@ class HuskyWildcard {
   // product of both lengths, however many stars the pattern holds.
   bool matches(std::string_view text) const;
 
+  // Whether the wildcard, read ignoring case, is plain bytes and then
+  // nothing but stars: then it matches the texts equal to `*fixed` with A
+  // to Z folded, or, when `*prefix`, the texts that begin so, and a lookup
+  // by hash finds it among any number of such.
+  bool plainBytes(std::string* fixed, bool* prefix) const;
+
  private:
   struct Item {
     enum class Kind { kStar, kAny, kDigit, kByte, kExactByte, kClass } kind;
@@ -35,10 +41,6 @@ class HuskyWildcard {
   std::vector<Item> items_;
   bool ignoreCase_ = true;
 };
-
-// Whether `text` matches `pattern` ignoring case; a pattern that cannot be
-// read matches nothing.
-bool huskyWildcardMatches(std::string_view text, std::string_view pattern);
 
 }  // namespace plovix
 

@@ -192,7 +192,8 @@ std::vector<StagedOutput*> Run::stagedOutputs() {
 // The outputs are replaced only when the whole run went well, and then all
 // of them; otherwise every one keeps its old content.
 void Run::commitOrDiscard() {
-  bool failed = preparation_.input().areas()->readError();
+  AreaReader* reader = preparation_.input().areas();
+  bool failed = reader->readError() || !reader->refusal().ok();
   for (WrittenOutput& written : written_) {
     StagedOutput& output = written.output->file;
     if (output.failure.ok()) output.failure = written.out->failure();
@@ -245,6 +246,7 @@ int Run::closeAndReport() {
   InputFile& input = preparation_.input();
   bool readError = input.areas()->readError();
   std::string readReason = input.readFailureReason();
+  Status refusal = input.areas()->refusal();
   input.close();
   preparation_.settingsFile()->close().ignore();  // read whole at the start
 
@@ -261,14 +263,19 @@ int Run::closeAndReport() {
                           counted(leftOut_.more, "more area") + " left out");
     }
   }
+  const std::string& inputName = preparation_.plan().input.name.text;
   if (readError) {
-    const std::string& inputName = preparation_.plan().input.name.text;
     console::showInputReadError(console_, inputName, language_);
     console::showReason(console_, inputName, readReason);
     status = 1;
   }
   if (dropRefused_) {
     console::showReason(console_, preparation_.plan().input.name.text, dropRefusedReason(drop_));
+    status = 1;
+  }
+  // Told as a Husky input's refused line is: the input's line, and why.
+  if (!refusal.ok()) {
+    console::showReason(console_, refusal.where(inputName), refusal.reason());
     status = 1;
   }
   // A commit that failed failed as one of the outputs, which is told there.
@@ -281,8 +288,7 @@ int Run::closeAndReport() {
 
 size_t Run::findingsCount() {
   if (!findings_) {
-    std::string_view text = preparation_.settings()->text();
-    findings_ = countFindings_ != nullptr ? countFindings_(text) : 0;
+    findings_ = countFindings_ != nullptr ? countFindings_(preparation_.settings()) : 0;
   }
   return *findings_;
 }

@@ -6,13 +6,14 @@
 #include <string_view>
 
 #include "os/env.h"
+#include "settings/settings_file.h"
 #include "text/output_line.h"
 
 namespace plovix {
 
-// How many errors and warnings the dry run would tell of the settings text
-// `text`.
-using FindingsCounter = size_t (*)(std::string_view text);
+// How many errors and warnings the dry run would tell of the run's settings
+// `settings`, whose rule lists it reads where the run has them.
+using FindingsCounter = size_t (*)(SettingsFile* settings);
 
 // One conversion run with the settings file `settingsName`: its files opened
 // through `env`, its console texts written to `console`, first the banner

@@ -33,13 +33,20 @@ inline void foldLetters(std::string_view text, std::string* out) {
   for (char& c : *out) c = foldedByte(c);
 }
 
+// Where foldedHash starts: the hash of the empty text.
+constexpr uint64_t kFoldedHashStart = 14695981039346656037ull;
+
+// foldedHash of a text one byte longer: `hash` is the text's, `folded` the
+// byte added, already folded (foldedByte).
+constexpr uint64_t foldedHashStep(uint64_t hash, char folded) {
+  return (hash ^ static_cast<unsigned char>(folded)) * 1099511628211ull;
+}
+
 // A 64-bit hash (FNV-1a) of `text` with A to Z taken as a to z: texts equal
 // under equalsFolded hash alike.
 inline uint64_t foldedHash(std::string_view text) {
-  uint64_t hash = 14695981039346656037ull;
-  for (char c : text) {
-    hash = (hash ^ static_cast<unsigned char>(foldedByte(c))) * 1099511628211ull;
-  }
+  uint64_t hash = kFoldedHashStart;
+  for (char c : text) hash = foldedHashStep(hash, foldedByte(c));
   return hash;
 }
 

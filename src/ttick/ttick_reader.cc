@@ -1,6 +1,9 @@
 #include "ttick/ttick_reader.h"
 
+#include <utility>
+
 #include "text/byte_constants.h"
+#include "text/decimal.h"
 
 namespace plovix {
 
@@ -25,7 +28,11 @@ bool TtickReader::nextAreaTag(AreaDefinition* area) {
       areaLine_ = scanner_.lineNumber();
       // Empty also where the line ends after the keyword, or the tag begins
       // with a NUL byte: no area has an empty tag.
-      scanner_.readWordOnLine(&area->tag);
+      if (!readBoundedWord(&area->tag, "tag")) {
+        // Told as the refusal it is, not again as a long line.
+        scanner_.passRestOfLine();
+        continue;
+      }
       if (!area->tag.empty()) return true;
       if (listener_ != nullptr) listener_->areaWithoutTag(areaLine_);
     }
@@ -33,8 +40,20 @@ bool TtickReader::nextAreaTag(AreaDefinition* area) {
   }
 }
 
+bool TtickReader::readBoundedWord(std::string* holder, std::string_view what) {
+  // One byte past the room tells a longer word without holding it.
+  scanner_.readWordOnLine(holder, kWordRoom + 1);
+  if (holder->size() <= kWordRoom) return true;
+  holder->clear();
+  Status refused =
+      Status::failure(std::string(what) + " longer than " + sizeText(kWordRoom)).atLine(areaLine_);
+  if (listener_ != nullptr) listener_->areaRefused(areaLine_, refused);
+  if (refusal_.ok()) refusal_ = std::move(refused);
+  return false;
+}
+
 void TtickReader::readRestOfArea(AreaDefinition* area) {
-  scanner_.readWordOnLine(&area->downloadPath);
+  readBoundedWord(&area->downloadPath, "download path");
   // The BBS wants the directory without its trailing separator; a path
   // written without one is already in that form and stays whole.
   if (!area->downloadPath.empty() &&

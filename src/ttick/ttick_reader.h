@@ -2,6 +2,7 @@
 #define PLOVIX_TTICK_TTICK_READER_H_
 
 #include <string>
+#include <string_view>
 
 #include "area/area_definition.h"
 #include "area/area_reader.h"
@@ -22,6 +23,11 @@ class TtickReader : public AreaReader {
   static constexpr size_t kRestPiece = 254;
   // How much of the text a description's cut drops is kept to be told.
   static constexpr size_t kDroppedKept = 40;
+  // A tag or download path longer than this refuses the input: no
+  // configuration comes near it, as TTick keeps both in short buffers, and
+  // a run would carry it into every output and the log. The room of a
+  // Husky configuration's line.
+  static constexpr size_t kWordRoom = 64 * 1024;
 
   // Reads `source`, which must outlive the reader.
   explicit TtickReader(ByteSource* source);
@@ -33,7 +39,8 @@ class TtickReader : public AreaReader {
 
   // Finds the next line that starts with Area and holds a tag, and reads the
   // tag into `area->tag`; false when the input has no further word. An Area
-  // line without a tag is passed over.
+  // line without a tag is passed over, and so is one whose tag is longer
+  // than kWordRoom, which refuses the input.
   bool nextAreaTag(AreaDefinition* area) override;
 
   // Passes over the rest of the line of the area just found, however long.
@@ -42,11 +49,14 @@ class TtickReader : public AreaReader {
   // Reads the download path, the option words and the description of the
   // area whose tag was just read, from its line only; fields the line lacks
   // stay empty. A description past its room is cut and the rest of the line
-  // passed over.
+  // passed over. A download path longer than kWordRoom refuses the input
+  // and is left empty.
   void readRestOfArea(AreaDefinition* area) override;
 
   // A read of the input failed at some point.
   bool readError() const override { return scanner_.readError(); }
+  // The first tag or download path longer than kWordRoom, at its line.
+  const Status& refusal() const override { return refusal_; }
 
   bool rewind() override {
     scanner_.rewind();
@@ -67,6 +77,10 @@ class TtickReader : public AreaReader {
   void passLine(bool leftOut);
   // Passes over the rest of the description's line, kept for the telling.
   void dropRestOfLine();
+  // Reads the next word of the line into `holder`, which stays empty where
+  // the word is longer than kWordRoom: then the input is refused at the
+  // area's line, `what` naming the word. Whether the word was taken.
+  bool readBoundedWord(std::string* holder, std::string_view what);
 
   // Option words are passed over, so a longer one need not be stored whole.
   static constexpr size_t kFirstWordStore = 256;
@@ -75,6 +89,7 @@ class TtickReader : public AreaReader {
   TextScanner scanner_;
   size_t areaLine_ = 0;
   LineRest descriptionCut_;
+  Status refusal_;
   PassedLineListener* listener_ = nullptr;
 };
 

@@ -314,6 +314,18 @@ TEST(CheckRun, FindingsBeginJustPastTheirLimits) {
     bool found;
   };
   const std::string toml = "ngareas areas.toml\n";
+  // Lines 2 and on: `count` SKIP rules that match nothing, or Priv rules an
+  // earlier one hides.
+  auto rules = [](size_t count, const char* front) {
+    std::string text;
+    for (size_t i = 0; i < count; ++i) text += front + std::to_string(i) + " Normal\n";
+    return text;
+  };
+  auto repeated = [](size_t count, const std::string& line) {
+    std::string text;
+    for (size_t i = 0; i < count; ++i) text += line;
+    return text;
+  };
   const std::string longLine = "\"LONG\" has a line of 120 characters";
   const std::string noLongLine = "control-file compiler reads at most 119";
   const Case cases[] = {
@@ -364,6 +376,27 @@ TEST(CheckRun, FindingsBeginJustPastTheirLimits) {
       {"no tag given again in a cut rest", "",
        "Area LONG /x/ " + longText(97, 'd') + "Area LONG /y/ again\r\n", "ttick.cfg:1: note",
        "given again", false},
+      // Of each list and outcome the first 100 rules are told, the rest counted
+      // at the first of them.
+      {"100 SKIP rules that match nothing", rules(100, "SKIP JUNK"), "", "plovix.cfg:101: warning",
+       "SKIP rule \"JUNK99 Normal\" matches no area", true},
+      {"no count after 100 SKIP rules", rules(100, "SKIP JUNK"), "", "plovix.cfg:101: warning",
+       "more SKIP rule", false},
+      {"101 SKIP rules that match nothing", rules(101, "SKIP JUNK"), "", "plovix.cfg:102: warning",
+       "and 1 more SKIP rule from here on matches no area of the input", true},
+      {"the 101st not told itself", rules(101, "SKIP JUNK"), "", "plovix.cfg:102: warning",
+       "\"JUNK100 Normal\"", false},
+      {"100 Priv rules that match nothing", "Priv OS2* Normal\n" + rules(100, "Priv OS2UTIL"), "",
+       "plovix.cfg:102: warning", "Priv rule \"OS2UTIL99\" matches no converted area", true},
+      {"102 Priv rules that match nothing", "Priv OS2* Normal\n" + rules(102, "Priv OS2UTIL"), "",
+       "plovix.cfg:103: warning",
+       "and 2 more Priv rules from here on match no converted area of the input", true},
+      {"the rules an earlier one hides, counted apart",
+       "Priv OS2* Normal\n" + rules(1, "Priv GONE") + repeated(102, "Priv OS2U* Sysop\n"), "",
+       "plovix.cfg:104: warning",
+       "and 2 more Priv rules from here on never count: for every area they match an earlier "
+       "rule wins",
+       true},
       // A run reads at most 254 characters of a file name.
       {"file name of 254 characters", "fileareactl " + longText(254, 'n') + "\n", "",
        "plovix.cfg:2: error", "file name longer than 254 characters", false},

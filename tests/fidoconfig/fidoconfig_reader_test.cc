@@ -359,6 +359,63 @@ const ReaderCase kGrammarCases[] = {
       "needs the node's main address"}},
 };
 
+// Which group a FileArea falls in: the first group, in the order of the
+// groups' first lines, one of whose patterns matches its name. Defaults that
+// make a group's areas passthrough show which group won; each verdict was
+// checked with the library.
+const ReaderCase kGroupCases[] = {
+    {"a group given again keeps its first place",
+     config("AreaGroup g1 X*\nAreaGroup g2 AB\nAreaGroup G1 ab\nAreaGroupDefaults g1 passthrough\n"
+            "FileArea AB /f/ab\nFileArea XY /f/xy\nFileArea AC /f/ac\n"),
+     {"AC|/f/ac|"},
+     2,
+     {}},
+    {"the first group wins over a later one with defaults",
+     config("AreaGroup g1 X*\nAreaGroup g2 AB\nAreaGroup G1 ab\nAreaGroupDefaults g2 passthrough\n"
+            "FileArea AB /f/ab\nFileArea XY /f/xy\n"),
+     {"AB|/f/ab|", "XY|/f/xy|"},
+     0,
+     {}},
+    {"names and plain patterns in any case of A to Z, code page 437 letters exactly",
+     config("AreaGroup grp ab,Cd*,\x8E*\nAreaGroupDefaults GRP passthrough\nFileArea aB /f/ab\n"
+            "FileArea cDE /f/cde\nFileArea ABC /f/abc\nFileArea \x8EY /f/y\n"
+            "FileArea \x84Y /f/y2\n"),
+     {"ABC|/f/abc|", "\x84Y|/f/y2|"},
+     3,
+     {}},
+    {"a wildcard group before a plain one wins",
+     config("AreaGroup g1 A?\nAreaGroup g2 AB\nAreaGroupDefaults g2 passthrough\n"
+            "FileArea AB /f/ab\nFileArea ABC /f/abc\n"),
+     {"AB|/f/ab|", "ABC|/f/abc|"},
+     0,
+     {}},
+    {"a plain group before a wildcard one wins",
+     config("AreaGroup g1 AB\nAreaGroupDefaults g1 passthrough\nAreaGroup g2 A?\n"
+            "AreaGroupDefaults g2 -h\nFileArea AB /f/ab\nFileArea AC /f/ac\n"),
+     {"AC|/f/ac|"},
+     1,
+     {}},
+    {"escaped bytes and classes compare exactly",
+     config("AreaGroup g1 \\a*,A[[]b]\nAreaGroupDefaults g1 passthrough\nAreaGroup g2 *\n"
+            "AreaGroupDefaults g2 -h\nFileArea ABC /f/abc\nFileArea abd /f/abd\n"
+            "FileArea Ab /f/ab\nFileArea AB2 /f/ab2\n"),
+     {"ABC|/f/abc|", "AB2|/f/ab2|"},
+     2,
+     {}},
+    {"stars after plain bytes; the last AreaGroupDefaults wins",
+     config("AreaGroup g AB**\nAreaGroupDefaults g passthrough\nAreaGroupDefaults g -h\n"
+            "FileArea AB /f/ab\nFileArea ABC /f/abc\n"),
+     {"AB|/f/ab|", "ABC|/f/abc|"},
+     0,
+     {}},
+    {"a group counts from its line on",
+     config("FileArea AB /f/ab\nAreaGroup g *\nAreaGroupDefaults g passthrough\n"
+            "FileArea AC /f/ac\nAreaGroup h AD\nAreaGroupDefaults h -h\nFileArea AD /f/ad\n"),
+     {"AB|/f/ab|"},
+     2,
+     {}},
+};
+
 std::string problemText(const FidoconfigReader& reader, const ConfigProblem& problem) {
   return std::string(problem.refused ? "R " : "F ") + reader.fileNames()[problem.file] + ":" +
          std::to_string(problem.line) + ": " + problem.message;
@@ -417,6 +474,10 @@ TEST(FidoconfigReader, RefusedLines) {
 
 TEST(FidoconfigReader, AreaGrammar) {
   for (const ReaderCase& c : kGrammarCases) replay(c);
+}
+
+TEST(FidoconfigReader, AreaGroups) {
+  for (const ReaderCase& c : kGroupCases) replay(c);
 }
 
 TEST(FidoconfigReader, FilesOpenedAreNamedWithTheirIdentities) {

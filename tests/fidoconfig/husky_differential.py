@@ -5,8 +5,9 @@ Generates configurations from a seed, each mixing the constructs that decide
 which file areas htick sees: Address, Link and Aka, FileArea with options,
 links and masks, FileAreaDefaults, EchoAreaDefaults, AreaGroup and
 AreaGroupDefaults, conditions with wildcards, directive words, NUL bytes and
-other white bytes. For each it compares Plovix's verdict (refused, or the
-areas that store files: name, path, description) with the library's.
+other white bytes; and a list of group cases written out. For each it
+compares Plovix's verdict (refused, or the areas that store files: name,
+path, description) with the library's.
 
   husky_differential.py PLOVIX --table FILE            compare with FILE
   husky_differential.py PLOVIX --tparser TP --seeds 1,2,3 --count 2000
@@ -194,10 +195,47 @@ def plovix_verdict(plovix, folder, path):
     return "areas " + " ; ".join(areas)
 
 
+# Which group an area falls in, written out: a group's defaults that make
+# its areas passthrough show in the verdict which group won. A name given
+# again keeps its group's first place, names and plain patterns compare in
+# any case of A to Z, escaped bytes and classes exactly, and the first group
+# in that order wins over every later one whatever its patterns.
+GROUP_HEAD = "Address 2:5020/1\n"
+GROUP_CASES = [
+    "AreaGroup g1 X*\nAreaGroup g2 AB\nAreaGroup G1 ab\nAreaGroupDefaults g1 passthrough\n"
+    "FileArea AB /f/ab\nFileArea XY /f/xy\nFileArea AC /f/ac",
+    "AreaGroup g1 X*\nAreaGroup g2 AB\nAreaGroup G1 ab\nAreaGroupDefaults g2 passthrough\n"
+    "FileArea AB /f/ab\nFileArea XY /f/xy",
+    "AreaGroup grp ab,Cd*,\x8e*\nAreaGroupDefaults GRP passthrough\nFileArea aB /f/ab\n"
+    "FileArea cDE /f/cde\nFileArea ABC /f/abc\nFileArea \x8eY /f/y\nFileArea \x84Y /f/y2",
+    "AreaGroup g1 A?\nAreaGroup g2 AB\nAreaGroupDefaults g2 passthrough\n"
+    "FileArea AB /f/ab\nFileArea ABC /f/abc",
+    "AreaGroup g1 AB\nAreaGroupDefaults g1 passthrough\nAreaGroup g2 A?\n"
+    "AreaGroupDefaults g2 -h\nFileArea AB /f/ab\nFileArea AC /f/ac",
+    "AreaGroup g1 \\a*,A[[]b]\nAreaGroupDefaults g1 passthrough\nAreaGroup g2 *\n"
+    "AreaGroupDefaults g2 -h\nFileArea ABC /f/abc\nFileArea abd /f/abd\nFileArea Ab /f/ab\n"
+    "FileArea AB2 /f/ab2",
+    "AreaGroup g AB**\nAreaGroupDefaults g passthrough\nAreaGroupDefaults g -h\n"
+    "FileArea AB /f/ab\nFileArea ABC /f/abc",
+    "FileArea AB /f/ab\nAreaGroup g *\nAreaGroupDefaults g passthrough\nFileArea AC /f/ac\n"
+    "AreaGroup h AD\nAreaGroupDefaults h -h\nFileArea AD /f/ad",
+    "AreaGroup g \x8e*,\x84x\nAreaGroupDefaults g passthrough\n"
+    "FileArea \x84X /f/1\nFileArea \x8eY /f/2\nFileArea \x84x2 /f/3",
+    "AreaGroup g1 Q*\nAreaGroup g2 QA\nAreaGroupDefaults g2 passthrough\nAreaGroup g3 QB\n"
+    "AreaGroup g1 QB?\nAreaGroupDefaults g1 passthrough\nFileArea QA /f/qa\nFileArea QBC /f/qbc"
+    "\nFileArea QB /f/qb",
+]
+
+
 def cases(seed, count):
     rng = random.Random(seed)
     for index in range(count):
         yield "%d/%d" % (seed, index), configuration(rng)
+
+
+def group_cases():
+    for index, text in enumerate(GROUP_CASES):
+        yield "groups/%d" % index, (GROUP_HEAD + text + "\n").encode("latin-1")
 
 
 def main():
@@ -227,8 +265,9 @@ def main():
     scratch = tempfile.TemporaryDirectory()
     folder = scratch.name
     path = os.path.join(folder, "c.fido")
-    for seed in [int(s) for s in args.seeds.split(",")]:
-        for key, text in cases(seed, args.count):
+    every = [cases(int(seed), args.count) for seed in args.seeds.split(",")] + [group_cases()]
+    for configurations in every:
+        for key, text in configurations:
             with open(path, "wb") as f:
                 f.write(text)
             theirs = tparser_verdict(args.tparser, path) if args.tparser else table.get(key)

@@ -115,5 +115,56 @@ TEST(DefinitionLines, CheckTellsEachLineAndCountsAsTheRunDoes) {
   }
 }
 
+// A tag or download path past the word room is refused as a Husky line past
+// its room is: the run stops, every output keeps its content, and the
+// message, the log and --check name the line without quoting the word.
+struct RefusedWordCase {
+  const char* name;
+  std::string line;
+  const char* reason;
+};
+
+TEST(DefinitionLines, WordPastTheRoomRefusesTheRunAndCheckTellsIt) {
+  const std::string past(64 * 1024 + 1, 'W');
+  const RefusedWordCase cases[] = {
+      {"tag", "Area " + past + " /srv/files/new/ New files\r\n", "tag longer than 64 KiB"},
+      {"download path", "Area NEW /srv/" + past + " New files\r\n",
+       "download path longer than 64 KiB"},
+  };
+  const std::string good = "Area GOOD /srv/files/good/ Good files\r\n";
+  for (const RefusedWordCase& c : cases) {
+    ScratchDirectory dir;
+    dir.writeFile("plovix.cfg", "asciilist list.txt\r\nlogfile plovix.log\r\n");
+    dir.writeFile("ttick.cfg", good);
+    ASSERT_EQ(dir.run({"-q"}).exitStatus, 0) << c.name;
+    std::vector<std::optional<std::string>> before;
+    for (const char* output : {"netfile.ctl", "filearea.mec", "list.txt"}) {
+      before.push_back(dir.readFile(output));
+    }
+    dir.writeFile("ttick.cfg", good + c.line + good);
+    ProgramRun run = dir.run({"-q"});
+    EXPECT_EQ(run.exitStatus, 1) << c.name;
+    EXPECT_EQ(run.err, "plovix: ttick.cfg:2: " + std::string(c.reason) + "\r\n") << c.name;
+    size_t i = 0;
+    for (const char* output : {"netfile.ctl", "filearea.mec", "list.txt"}) {
+      EXPECT_EQ(dir.readFile(output), before[i++]) << c.name << ": " << output;
+    }
+    std::string log = dir.readFile("plovix.log").value_or("");
+    EXPECT_NE(log.find("ttick.cfg:2: " + std::string(c.reason) + "\n"), std::string::npos)
+        << c.name << "\n"
+        << log;
+    EXPECT_LT(log.size(), 1024u) << c.name;
+
+    ProgramRun check = dir.run({"--check"});
+    EXPECT_EQ(check.exitStatus, 1) << c.name;
+    EXPECT_EQ(afterEach(check.out, "ttick.cfg:2: "),
+              Names{"error: " + std::string(c.reason) + "; a run stops here"})
+        << c.name << "\n"
+        << check.out;
+    EXPECT_EQ(afterEach(check.out, "Result: "), Names{"a run would fail."}) << c.name;
+    EXPECT_LT(check.out.size(), 4096u) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace plovix

@@ -219,8 +219,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Areas::kOne, false},
         HugeInputCase{"OneCharacter", "", "x", 20 * kMegabyte, "", Areas::kNone, false},
         HugeInputCase{"NulBytes", "", kNul, 20 * kMegabyte, "", Areas::kNone, false},
-        HugeInputCase{"AreaWithHugeTag", "Area ", "T", 5 * kMegabyte, " p\\ d\n", Areas::kOne,
-                      true},
+        // The longest tag a run takes; a longer one refuses the input.
+        HugeInputCase{"AreaWithHugeTag", "Area ", "T", TtickReader::kWordRoom, " p\\ d\n",
+                      Areas::kOne, true},
         HugeInputCase{"AreaWithHugeDescriptionLine", "Area TAG p\\ ", "words of a description ",
                       5 * kMegabyte, "", Areas::kOne, false}),
     [](const testing::TestParamInfo<HugeInputCase>& info) { return info.param.name; });

@@ -52,6 +52,20 @@ const IndexCase kIndexCases[] = {
     {"code page 437 letters not folded", {"\x84*"}, "\x8E", -1},
     {"high first byte", {"\x8E*"}, "\x8Ex", 0},
     {"neighbours of A to Z not folded", {"[*"}, "{", -1},
+    // Prefixes and tags past 62 bytes are looked up by length one by one.
+    {"prefix of 70 bytes", {std::string(70, 'a') + "*"}, std::string(75, 'A'), 0},
+    {"prefix of 63 bytes, tag of 62", {std::string(63, 'a') + "*"}, std::string(62, 'a'), -1},
+    {"prefix of 63 bytes, tag of 63", {std::string(63, 'a') + "*"}, std::string(63, 'a'), 0},
+    {"exact of 64 bytes, tag of 65", {std::string(64, 'a')}, std::string(65, 'a'), -1},
+    {"long exact after a long prefix",
+     {std::string(63, 'b') + "*", std::string(64, 'b')},
+     std::string(64, 'B'),
+     0},
+    {"the earlier of two long prefixes",
+     {std::string(70, 'c') + "*", std::string(65, 'c') + "*"},
+     std::string(80, 'c'),
+     0},
+    {"long prefix of another first byte", {std::string(64, 'd') + "*"}, std::string(64, 'e'), -1},
 };
 
 TEST(TagRuleIndex, FirstMatchInFileOrder) {
@@ -84,6 +98,32 @@ TEST(TagRuleIndex, AgreesWithThePlainReading) {
     TagRuleIndex index(rules);
     for (int i = 0; i < 50; ++i) {
       std::string tag = text(5);
+      std::string folded;
+      foldLetters(tag, &folded);
+      ASSERT_EQ(index.firstMatch(folded), firstInFileOrder(rules, tag))
+          << "seed " << seed << ", tag " << tag;
+    }
+  }
+}
+
+// The same over patterns and tags that share a long start, so that their
+// lengths fall on either side of 63 bytes, where the lookup changes its way.
+TEST(TagRuleIndex, AgreesWithThePlainReadingPastSixtyTwoBytes) {
+  const char kBytes[] = {'a', 'A', 'b', '*'};
+  const std::string stem(56, 'a');
+  for (uint32_t seed = 1; seed <= 200; ++seed) {
+    Generator gen(seed);
+    auto text = [&]() {
+      std::string t = stem;
+      for (size_t n = gen.next() % 12; n > 0; --n) t.push_back(kBytes[gen.next() % 4]);
+      return t;
+    };
+    std::vector<std::string> patterns;
+    for (size_t n = gen.next() % 12; n > 0; --n) patterns.push_back(text());
+    std::vector<TagRule> rules = rulesOf(patterns);
+    TagRuleIndex index(rules);
+    for (int i = 0; i < 50; ++i) {
+      std::string tag = text();
       std::string folded;
       foldLetters(tag, &folded);
       ASSERT_EQ(index.firstMatch(folded), firstInFileOrder(rules, tag))

@@ -25,6 +25,9 @@ class TellingRecorder : public PassedLineListener {
     told_->push_back(std::to_string(line) + (leftOut ? ": long left out " : ": long ") +
                      std::to_string(length));
   }
+  void areaRefused(size_t line, const Status& refusal) override {
+    told_->push_back(std::to_string(line) + ": refused, " + refusal.reason());
+  }
 
  private:
   std::vector<std::string>* told_;
@@ -241,6 +244,60 @@ const ReaderCase kTextCases[] = {
      {"1: long left out 255"}},
 };
 
+// A tag or download path is held up to the word room and refuses the input
+// past it; a description is cut at its room, however long its first word.
+const std::string kRoomWord(TtickReader::kWordRoom, 'w');
+const std::string kPastRoomWord(TtickReader::kWordRoom + 1, 'w');
+const ReaderCase kWordRoomCases[] = {
+    {"tag of the room held whole",
+     "Area " + kRoomWord + " p\\ d\nArea U q\\ e\n",
+     nullptr,
+     {kRoomWord + "|p|d", "U|q|e"}},
+    {"tag past the room: no area, the line passed over",
+     "Area " + kPastRoomWord + " p\\ d Area V v\\ x\nArea U q\\ e\n",
+     nullptr,
+     {"U|q|e"},
+     {"1: refused, tag longer than 64 KiB"}},
+    {"tag past the room at the end of the input",
+     "Area " + kPastRoomWord,
+     nullptr,
+     {},
+     {"1: refused, tag longer than 64 KiB"}},
+    {"download path of the room held whole",
+     "Area T " + kRoomWord + " d\n",
+     nullptr,
+     {"T|" + kRoomWord + "|d"}},
+    {"download path past the room: left empty",
+     "Area T " + kPastRoomWord + " d\nArea U q\\ e\n",
+     nullptr,
+     {"T||d", "U|q|e"},
+     {"1: refused, download path longer than 64 KiB"}},
+    {"description word of the room cut as any",
+     "Area T p\\ " + kRoomWord + "\n",
+     nullptr,
+     {"T|p|" + kRoomWord.substr(0, 97)},
+     {"1: cut 65439 <" + kRoomWord.substr(0, 40) + ">"}},
+    {"description word past the room cut as any",
+     "Area T p\\ " + kPastRoomWord + "\n",
+     nullptr,
+     {"T|p|" + kRoomWord.substr(0, 97)},
+     {"1: cut 65440 <" + kRoomWord.substr(0, 40) + ">"}},
+    {"option word past the room passed over",
+     "Area T p\\ -" + kPastRoomWord + " d\n",
+     nullptr,
+     {"T|p|d"}},
+    // Bytes after a NUL are never held, so they make no tag longer.
+    {"tag whose NUL comes before the room",
+     std::string("Area TT\0", 8) + kPastRoomWord + " p\\ d\n",
+     nullptr,
+     {"TT|p|d"}},
+    {"every refused line told",
+     "Area " + kPastRoomWord + "\nArea T " + kPastRoomWord + "\nArea U q\\ e\n",
+     nullptr,
+     {"T||", "U|q|e"},
+     {"1: refused, tag longer than 64 KiB", "2: refused, download path longer than 64 KiB"}},
+};
+
 void runCases(const ReaderCase* cases, size_t count) {
   for (size_t i = 0; i < count; ++i) {
     const ReaderCase& c = cases[i];
@@ -266,6 +323,25 @@ TEST(TtickReader, ReadsEachDefinitionFromItsLineAlone) {
 
 TEST(TtickReader, ReadsFieldsAndCuts) {
   runCases(kTextCases, sizeof kTextCases / sizeof kTextCases[0]);
+}
+
+TEST(TtickReader, RefusesTagsAndPathsPastTheWordRoom) {
+  runCases(kWordRoomCases, sizeof kWordRoomCases / sizeof kWordRoomCases[0]);
+  // The first refused line is the input's refusal, at its line.
+  for (const ReaderCase& c : kWordRoomCases) {
+    StringByteSource source(c.input);
+    TtickReader reader(&source);
+    ASSERT_TRUE(reader.prime()) << c.name;
+    readAreas(&reader, c.skipTag);
+    if (c.told.empty() || c.told[0].find("refused") == std::string::npos) {
+      EXPECT_TRUE(reader.refusal().ok()) << c.name;
+      continue;
+    }
+    const std::string& first = c.told[0];
+    EXPECT_EQ(reader.refusal().where("ttick.cfg"), "ttick.cfg:" + first.substr(0, first.find(':')))
+        << c.name;
+    EXPECT_EQ(reader.refusal().reason(), first.substr(first.find(", ") + 2)) << c.name;
+  }
 }
 
 TEST(TtickReader, StepsOneByOne) {
