@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "echolist/echo_list_reader.h"
-#include "os/status.h"
 #include "text/byte_source.h"
 #include "text/cp437_from_utf8.h"
+#include "text/status.h"
 
 namespace plovix {
 

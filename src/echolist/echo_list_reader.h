@@ -7,8 +7,8 @@
 
 #include "area/area_definition.h"
 #include "echolist/line_window.h"
-#include "os/status.h"
 #include "text/byte_source.h"
+#include "text/status.h"
 #include "text/text_scanner.h"
 
 namespace plovix {
