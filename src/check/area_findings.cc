@@ -25,7 +25,8 @@ bool hasControlByte(const std::string& text) {
 }  // namespace
 
 AreaFindings::AreaFindings(SettingsFile* settings, const AreaReader* reader, const NgSettings* ng,
-                           const RunPlan& plan, Rendering rendering, Findings* findings)
+                           const RunSettings& run, const RunPlan& plan, Rendering rendering,
+                           Findings* findings)
     : reader_(reader),
       ng_(ng),
       controlFile_(plan.writes(StatusFile::kControlFile)),
@@ -40,6 +41,7 @@ AreaFindings::AreaFindings(SettingsFile* settings, const AreaReader* reader, con
       privUse_(unusedRules(privRules_.size())),
       ngUse_(unusedRules(ngRules_.size())),
       typesUse_(unusedRules(typesRules_.size())),
+      descriptions_(run, plan, rendering, findings),
       ngNames_(ng),
       ngText_(ng != nullptr ? std::make_unique<AreasFileText>(*ng, ng->division) : nullptr) {}
 
@@ -82,6 +84,8 @@ void AreaFindings::convertedArea(const AreaDefinition& area) {
   useRules(typesRules_, area.tag, &typesUse_);
   const LineRest& cut = reader_->descriptionCut();
   if (cut.length != 0) noteDescriptionCut(area, cut);
+  descriptions_.convertedArea(
+      area, AreaPlace{1 + reader_->areaFile(), reader_->areaLine(), reader_->areaOrder()});
   if (controlFile_) checkControlFile(area);
   tagHashes_.add(foldedHash(area.tag));
   if (meccaList_ && (hasControlByte(area.tag) || hasControlByte(area.description))) {

@@ -29,9 +29,8 @@ struct EchoListEntry {
 class EchoListReader {
  public:
   // What is kept of a description as written: enough for a whole
-  // description of AreaDefinition::kDescriptionRoom characters however it
-  // is converted, since no UTF-8 character takes more than four bytes.
-  static constexpr size_t kDescriptionRead = 4 * AreaDefinition::kDescriptionRoom;
+  // description however it is converted.
+  static constexpr size_t kDescriptionRead = AreaDefinition::kDescriptionRead;
   // A longer word is never a level or flags but the description's start:
   // marks are short codes, and a word that long is text.
   static constexpr size_t kMarkRoom = 64;

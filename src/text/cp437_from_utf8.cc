@@ -109,6 +109,7 @@ Cp437Conversion appendCp437FromUtf8(std::string_view text, size_t limit, std::st
     out->push_back(static_cast<char>(converted));
     pos += length;
   }
+  met.used = pos;
   return met;
 }
 
@@ -119,6 +120,7 @@ Cp437Conversion appendInCp437(std::string_view text, Charset charset, size_t lim
   out->append(kept);
   Cp437Conversion met;
   met.multiByte = holdsMultiByteUtf8(kept);
+  met.used = kept.size();
   return met;
 }
 
@@ -129,6 +131,16 @@ bool holdsMultiByteUtf8(std::string_view text) {
     }
   }
   return false;
+}
+
+size_t utf8CharacterCount(std::string_view text) {
+  size_t count = 0;
+  for (size_t pos = 0; pos < text.size(); ++count) {
+    size_t length =
+        static_cast<unsigned char>(text[pos]) < 0x80 ? 0 : utf8SequenceLength(text, pos);
+    pos += length == 0 ? 1 : length;
+  }
+  return count;
 }
 
 }  // namespace plovix

@@ -15,6 +15,7 @@ enum class Charset { kCp437, kUtf8 };
 struct Cp437Conversion {
   bool replaced = false;   // a character code page 437 lacks became "?"
   bool multiByte = false;  // a well-formed multi-byte UTF-8 sequence stood there
+  size_t used = 0;         // the bytes of the text the characters kept took
 };
 
 // Every character, however many bytes it took.
@@ -34,6 +35,10 @@ Cp437Conversion appendInCp437(std::string_view text, Charset charset, size_t lim
 
 // True when `text` holds a well-formed multi-byte UTF-8 sequence.
 bool holdsMultiByteUtf8(std::string_view text);
+
+// How many characters `text` read as UTF-8 holds: each well-formed sequence
+// one, every other byte one, as appendCp437FromUtf8 counts them.
+size_t utf8CharacterCount(std::string_view text);
 
 }  // namespace plovix
 

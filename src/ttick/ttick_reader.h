@@ -5,6 +5,7 @@
 
 #include "area/area_definition.h"
 #include "area/area_reader.h"
+#include "text/cp437_from_utf8.h"
 #include "text/text_scanner.h"
 
 namespace plovix {
@@ -23,8 +24,9 @@ class TtickReader : public AreaReader {
   // How much of the text a description's cut drops is kept to be told.
   static constexpr size_t kDroppedKept = 40;
 
-  // Reads `source`, which must outlive the reader.
-  explicit TtickReader(ByteSource* source);
+  // Reads `source`, which must outlive the reader; its descriptions are
+  // written in `charset` and converted to code page 437 as they are read.
+  explicit TtickReader(ByteSource* source, Charset charset = Charset::kCp437);
   TtickReader(const TtickReader&) = delete;
   TtickReader& operator=(const TtickReader&) = delete;
 
@@ -41,8 +43,8 @@ class TtickReader : public AreaReader {
 
   // Reads the download path, the option words and the description of the
   // area whose tag was just read, from its line only; fields the line lacks
-  // stay empty. A description past its room is cut and the rest of the line
-  // passed over.
+  // stay empty. A description past its room (in characters, once
+  // converted) is cut and the rest of the line passed over.
   void readRestOfArea(AreaDefinition* area) override;
 
   // A read of the input failed at some point.
@@ -65,13 +67,20 @@ class TtickReader : public AreaReader {
   // Passes over the rest of the current line, telling a long one; `leftOut`:
   // the line of an area left out.
   void passLine(bool leftOut);
+  // Whether the current line goes on after what was read of it.
+  bool lineGoesOn();
   // Passes over the rest of the description's line, kept for the telling.
   void dropRestOfLine();
+  // Reads the description written in UTF-8 into `area`, converted and cut
+  // at its room; what the cut drops is kept for the telling.
+  void readUtf8Description(AreaDefinition* area);
 
   // Option words are passed over, so a longer one need not be stored whole.
   static constexpr size_t kFirstWordStore = 256;
 
   std::string word_;
+  std::string written_;  // a UTF-8 description as written
+  Charset charset_;
   TextScanner scanner_;
   size_t areaLine_ = 0;
   LineRest descriptionCut_;

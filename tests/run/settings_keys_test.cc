@@ -29,6 +29,11 @@ const KeyCase kKeyCases[] = {
      "file name \"in.cfg \" ends in blanks"},
     {Key::kFidoconfig, "  fidoconfig NAME       read Husky's htick configuration instead [none]\n",
      "config ", "file name \"config \" ends in blanks"},
+    // Blanks and tabs end the name; a form feed is part of it.
+    {Key::kEchoList,
+     "  echolist NAME         file-echo list whose descriptions fill areas\n"
+     "                        without one; any number of lines [none]\n",
+     "filebone.na\x0C \t", "file name \"filebone.na^L\" ends in blanks"},
     {Key::kFileAreaCtl, "  fileareactl NAME      file area control file to write [netfile.ctl]\n",
      "a.ctl ", "file name \"a.ctl \" ends in blanks"},
     {Key::kMeccaList, "  meccalist NAME        MECCA area list to write [filearea.mec]\n", "a.mec ",
@@ -64,6 +69,13 @@ const KeyCase kKeyCases[] = {
      "  language de|en        language of the console texts and the lists'\n"
      "                        headings and footer [de]\n",
      "fr", "language \"fr\" is neither \"de\" nor \"en\""},
+    {Key::kCharset,
+     "  charset cp437|utf-8|utf8 how the input and the echo lists are\n"
+     "                        written; utf-8 is converted to code page 437 [cp437]\n",
+     "latin1",
+     "charset \"latin1\" is none of \"cp437\", \"utf-8\" and \"utf8\"; a run takes \"cp437\""},
+    {Key::kTagWidth, "  tagwidth N            width of the lists' tag column, 12-40 [12]\n", "+16",
+     "tagwidth \"+16\" is not a whole number from 12 to 40; a run takes \"12\""},
     {Key::kSkip, "  SKIP PATTERN          leave out areas whose tag matches [none]\n", "GAMES ",
      "SKIP pattern \"GAMES \" ends in blanks"},
     {Key::kPriv, "  Priv PATTERN LEVEL    level of matching areas, first match wins [none]\n",
