@@ -76,18 +76,20 @@ void TtickReader::readUtf8Description(AreaDefinition* area) {
   Cp437Conversion met =
       appendCp437FromUtf8(written_, AreaDefinition::kDescriptionRoom, &area->description);
   area->descriptionReplaced = met.replaced;
-  std::string_view dropped = std::string_view(written_).substr(met.used);
   bool goesOn = lineGoesOn();
-  if (dropped.empty() && !goesOn) return;
+  if (met.used == written_.size() && !goesOn) return;
   // What the cut drops is told as the lists would show it: converted, its
-  // characters counted, and past what was read its bytes.
+  // characters counted; past kDroppedCounted bytes (or a NUL) its bytes.
+  written_.erase(0, met.used);
+  size_t rest = 0;
+  if (goesOn) {
+    rest = scanner_.passRestOfLine(&dropped_, kDroppedCounted + 1);
+    written_ += dropped_;
+    rest -= dropped_.size();
+  }
   descriptionCut_.start.clear();
-  appendCp437FromUtf8(dropped, kDroppedKept, &descriptionCut_.start);
-  descriptionCut_.length = utf8CharacterCount(dropped);
-  if (!goesOn) return;
-  size_t startRoom = kDroppedKept - descriptionCut_.start.size();
-  descriptionCut_.length += scanner_.passRestOfLine(&written_, 4 * startRoom + 1);
-  appendCp437FromUtf8(written_, startRoom, &descriptionCut_.start);
+  appendCp437FromUtf8(written_, kDroppedKept, &descriptionCut_.start);
+  descriptionCut_.length = utf8CharacterCount(written_) + rest;
 }
 
 }  // namespace plovix

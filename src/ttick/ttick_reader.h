@@ -23,6 +23,9 @@ class TtickReader : public AreaReader {
   static constexpr size_t kRestPiece = 254;
   // How much of the text a description's cut drops is kept to be told.
   static constexpr size_t kDroppedKept = 40;
+  // How much of a UTF-8 description's dropped rest is read for its count of
+  // characters; beyond, its bytes are counted.
+  static constexpr size_t kDroppedCounted = 1024;
 
   // Reads `source`, which must outlive the reader; its descriptions are
   // written in `charset` and converted to code page 437 as they are read.
@@ -80,6 +83,7 @@ class TtickReader : public AreaReader {
 
   std::string word_;
   std::string written_;  // a UTF-8 description as written
+  std::string dropped_;  // the start of the rest its cut drops
   Charset charset_;
   TextScanner scanner_;
   size_t areaLine_ = 0;
