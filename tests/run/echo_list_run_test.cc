@@ -217,6 +217,15 @@ TEST(EchoListRun, ListFilesNamesTheListsAsFilesRead) {
                          path + "/plain.lst\noutput "),
             std::string::npos)
       << run.out;
+  // A name a run would refuse is told, and the list goes on without it.
+  ScratchDirectory cut;
+  writeFiles(&cut, "echolist " + std::string(300, 'n') + "\n");
+  ProgramRun refused = cut.run({"--list-files"});
+  EXPECT_EQ(refused.exitStatus, 1);
+  EXPECT_EQ(refused.err,
+            "plovix: " + std::string(254, 'n') + ": name longer than 254 characters\r\n");
+  EXPECT_NE(refused.out.find("input " + cut.path() + "/plain.lst\noutput "), std::string::npos)
+      << refused.out;
 }
 
 // --check shows each list with the files, and notes in its findings each
