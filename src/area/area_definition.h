@@ -28,7 +28,7 @@ struct AreaDefinition {
 
   std::string tag;           // the word after the keyword Area
   std::string downloadPath;  // the path word without a trailing "\\" or "/"
-  std::string description;   // rest of the line after the option words, at most 97 bytes
+  std::string description;   // code page 437, converted where it was UTF-8; at most 97 bytes
   std::string accessLevel;   // from the first matching Priv line, else defaultpriv
   // The echo list (counted from 0 in the settings' order) whose description
   // filled an area the input gave none, else kOwnDescription.
