@@ -22,7 +22,7 @@ cases=(
   "an include sideways on one layer|src/ttick/ttick_reader.cc:|src/ttick/ttick_reader.cc|#include \"output/render.h\""
   "an include of a folder outside the layers|src/run/run.cc:|src/run/run.cc|#include \"support/capture_sink.h\""
   "an include that climbs out with ..|src/text/cp437.cc:|src/text/cp437.cc|#include \"text/../cli/program.h\""
-  "a folder the layers leave out|src/echolist/|src/echolist/echolist_reader.cc|#include \"text/cp437.h\""
+  "a folder the layers leave out|src/nodelist/|src/nodelist/nodelist_reader.cc|#include \"text/cp437.h\""
   "a file in src/ outside every folder|src/loose.cc|src/loose.cc|#include \"text/cp437.h\""
 )
 for entry in "${cases[@]}"; do

@@ -42,8 +42,9 @@ size_t utf8Length(std::string_view text, size_t at) {
 }
 
 // The description rules: "|DF{" split, "|" and "$" doubled, control bytes as
-// blanks, and nothing added once a piece would pass `width`.
-std::string safeDescription(std::string_view text, size_t width) {
+// blanks, a UTF-8 character one piece (`utf8Whole`), and nothing added once
+// a piece would pass `width`.
+std::string safeDescription(std::string_view text, size_t width, bool utf8Whole) {
   std::string out;
   for (size_t i = 0; i < text.size();) {
     std::string piece;
@@ -52,7 +53,7 @@ std::string safeDescription(std::string_view text, size_t width) {
     if (text.substr(i, 4) == "|DF{") {
       piece = "|{|DF}{";
       used = 4;
-    } else if (utf8Length(text, i) > 0) {
+    } else if (utf8Whole && utf8Length(text, i) > 0) {
       used = utf8Length(text, i);
       piece = std::string(text.substr(i, used));
     } else if (c == '|' || c == '$') {
@@ -135,6 +136,13 @@ std::vector<ReferenceNgArea> referenceNgAreas(std::string_view settingsBytes,
       width = std::stoul(number);
     }
   }
+  // Descriptions converted to code page 437 are cut at any byte.
+  bool utf8Whole = true;
+  if (settings.findValue("charset") == 0) {
+    std::string_view value = settings.value();
+    while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+    utf8Whole = lowered(value) != "utf-8" && lowered(value) != "utf8";
+  }
   std::set<std::string> given;
   std::vector<ReferenceNgArea> result;
   for (const ReferenceArea& area : areas) {
@@ -146,7 +154,7 @@ std::vector<ReferenceNgArea> referenceNgAreas(std::string_view settingsBytes,
       ng.name = std::to_string(area.number);
       text = area.tag + std::string(area.tag.size() < 15 ? 15 - area.tag.size() : 0, ' ') + text;
     }
-    ng.description = safeDescription(text, width);
+    ng.description = safeDescription(text, width, utf8Whole);
     ng.typesLine = settings.findTagValue("ngtypes", area.tag) == 0 ? typesLine(settings.value())
                                                                    : "types = []";
     result.push_back(ng);

@@ -1,6 +1,7 @@
 #ifndef PLOVIX_AREA_AREA_DEFINITION_H_
 #define PLOVIX_AREA_AREA_DEFINITION_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -10,6 +11,12 @@ namespace plovix {
 struct AreaDefinition {
   // Longest description kept; positions past its end read as blanks.
   static constexpr size_t kDescriptionRoom = 97;
+  // What is read of a description written in UTF-8 before it is converted
+  // and cut: a whole one of kDescriptionRoom characters, as no character
+  // takes more than four bytes.
+  static constexpr size_t kDescriptionRead = 4 * kDescriptionRoom;
+  // The description's source when no echo list gave it.
+  static constexpr size_t kOwnDescription = static_cast<size_t>(-1);
 
   // Reserves the usual room once so that areas of ordinary size allocate nothing.
   AreaDefinition() {
@@ -21,8 +28,14 @@ struct AreaDefinition {
 
   std::string tag;           // the word after the keyword Area
   std::string downloadPath;  // the path word without a trailing "\\" or "/"
-  std::string description;   // rest of the line after the option words, at most 97 bytes
+  std::string description;   // code page 437, converted where it was UTF-8; at most 97 bytes
   std::string accessLevel;   // from the first matching Priv line, else defaultpriv
+  // The echo list (counted from 0 in the settings' order) whose description
+  // filled an area the input gave none, else kOwnDescription.
+  size_t descriptionList = kOwnDescription;
+  // The description's conversion from UTF-8 put "?" for a character code
+  // page 437 lacks.
+  bool descriptionReplaced = false;
   // AreaNumber while the area is written; 64 bits so that numbers go on
   // past the 32-bit range instead of repeating.
   int64_t number = 0;

@@ -46,7 +46,8 @@ bool hasControlByte(const std::string& text) {
 }  // namespace
 
 AreaFindings::AreaFindings(SettingsFile* settings, const AreaReader* reader, const NgSettings* ng,
-                           const RunPlan& plan, Rendering rendering, Findings* findings)
+                           const RunSettings& run, const RunPlan& plan, Rendering rendering,
+                           Findings* findings)
     : reader_(reader),
       ng_(ng),
       controlFile_(plan.writes(StatusFile::kControlFile)),
@@ -62,6 +63,7 @@ AreaFindings::AreaFindings(SettingsFile* settings, const AreaReader* reader, con
       privUse_(keyIndex(settings, Key::kPriv)),
       ngUse_(ngIndex_),
       typesUse_(keyIndex(settings, Key::kNgTypes)),
+      descriptions_(run, plan, rendering, findings),
       ngNames_(ng),
       ngText_(ng != nullptr ? std::make_unique<AreasFileText>(*ng, ng->division) : nullptr) {}
 
@@ -86,6 +88,8 @@ void AreaFindings::convertedArea(const AreaDefinition& area) {
   typesUse_.use(foldedTag_);
   const LineRest& cut = reader_->descriptionCut();
   if (cut.length != 0) noteDescriptionCut(area, cut);
+  descriptions_.convertedArea(
+      area, AreaPlace{1 + reader_->areaFile(), reader_->areaLine(), reader_->areaOrder()});
   if (controlFile_) checkControlFile(area);
   tagHashes_.add(foldedHash(area.tag));
   if (meccaList_ && (hasControlByte(area.tag) || hasControlByte(area.description))) {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "check/description_findings.h"
 #include "check/findings.h"
 #include "check/rule_use.h"
 #include "output/areas_file_text.h"
@@ -25,10 +26,11 @@ namespace plovix {
 class AreaFindings : public AreaVisitor, public PassedLineListener {
  public:
   // Notes into `findings`; `reader` tells the lines of the area just read;
-  // `ng` is set when the areas file would be written.
-  // Findings about an output that `plan` turns off are not noted.
+  // `ng` is set when the areas file would be written; `run` are the run's
+  // settings. Findings about an output that `plan` turns off are not noted.
   AreaFindings(SettingsFile* settings, const AreaReader* reader, const NgSettings* ng,
-               const RunPlan& plan, Rendering rendering, Findings* findings);
+               const RunSettings& run, const RunPlan& plan, Rendering rendering,
+               Findings* findings);
 
   void convertedArea(const AreaDefinition& area) override;
   void skippedArea(const AreaDefinition& area) override;
@@ -39,6 +41,12 @@ class AreaFindings : public AreaVisitor, public PassedLineListener {
   // Notes the SKIP, Priv, ngpath and ngtypes rules no area needs; after the
   // last area.
   void noteIdleRules();
+
+  // Notes what the descriptions and tags of all areas give the lists, and
+  // what each echo list of `lists` gave; after the last area.
+  void noteDescriptions(const std::vector<PreparedEchoList>& lists) {
+    descriptions_.noteTotals(lists);
+  }
 
   // Notes every tag given again (in any letter case) with the line of its
   // first area; after the last area. Only the hashes of the tags are kept
@@ -99,6 +107,7 @@ class AreaFindings : public AreaVisitor, public PassedLineListener {
   RuleUse typesUse_;
   std::string foldedTag_;                  // of the area just gone through, as the rules compare it
   std::string foldedPath_;                 // of its download path
+  DescriptionFindings descriptions_;
   NgAreaNamer ngNames_;                    // names the areas as the areas file would
   std::unique_ptr<AreasFileText> ngText_;  // renders them so, once set up for the run
   HashTally tagHashes_;                    // foldedHash of each converted tag

@@ -45,6 +45,10 @@ int DryRun::execute(const std::string& settingsName) {
              "cannot be written: " + preparation_.logPlace().reason());
   }
   showInput();
+  for (const PreparedEchoList& list : preparation_.echoLists()) {
+    showFile(planEntry(StatusFile::kEchoList).label, list.name,
+             list.read.ok() ? "read" : "cannot be read: " + list.read.reason());
+  }
   noteAreasFile();
   findSettingsMistakes(settings, rendering_, &findings_);
   std::unique_ptr<AreaFindings> areas;
@@ -204,7 +208,7 @@ std::unique_ptr<AreaFindings> DryRun::goThroughAreas() {
   const RunSettings& settings = preparation_.runSettings();
   bool writesToml = preparation_.plan().writes(StatusFile::kAreasFile);
   auto areas = std::make_unique<AreaFindings>(preparation_.settings(), preparation_.input().areas(),
-                                              writesToml ? &settings.ng : nullptr,
+                                              writesToml ? &settings.ng : nullptr, settings,
                                               preparation_.plan(), rendering_, &findings_);
   TomlMerge* merge = preparation_.oldAreas().merge.get();
   std::vector<std::unique_ptr<OutputLine>> lines;
@@ -221,6 +225,7 @@ std::unique_ptr<AreaFindings> DryRun::goThroughAreas() {
   reader->tellPassedLines(areas.get());
   convertAreas(reader, settings, sinks, areas.get());
   areas->noteIdleRules();
+  areas->noteDescriptions(preparation_.echoLists());
   areas->noteTagsGivenAgain(reader, settings);
   reader->tellPassedLines(nullptr);
   flushOutputs();

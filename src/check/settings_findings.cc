@@ -163,7 +163,9 @@ void SettingsLines::checkLine(const SettingsLine& line) {
 
 void SettingsLines::checkValueLine(const SettingsLine& line, const SettingsKey& key) {
   std::string name(key.name);
+  // Every line of a key of many files counts.
   auto [seen, first] = firstLine_.emplace(name, line.line);
+  first = first || key.kind == KeyKind::kFiles;
   if (!first) {
     add(line.line, "\"" + name + "\" is given again; only " + lineText(seen->second) + " counts");
   }
@@ -181,14 +183,19 @@ void SettingsLines::checkValueLine(const SettingsLine& line, const SettingsKey& 
 
 void SettingsLines::checkValue(const SettingsLine& line, const SettingsKey& key) {
   std::string_view value = line.rest;
-  if (line.restCut && key.kind == KeyKind::kFile) {
+  bool fileKey = key.kind == KeyKind::kFile || key.kind == KeyKind::kFiles;
+  if (line.restCut && fileKey) {
     add(line.line, "file " + nameTooLongReason() + "; a run refuses it", Severity::kError);
+  }
+  // The names of a key of many files end before their blanks and tabs.
+  if (key.kind == KeyKind::kFiles) {
+    while (value.size() > 1 && isBlankOrTab(value.back())) value.remove_suffix(1);
   }
   if (value[0] == '=') {
     add(line.line, "value " + quoted(value, rendering_) +
                        " starts with \"=\"; write the key, blanks and the value, without \"=\"");
   }
-  if (key.kind == KeyKind::kFile) checkFileName(line.line, value);
+  if (fileKey) checkFileName(line.line, value);
   if (meccaList_ && key.check == ValueCheck::kLevel && !levelHasClassKey(value)) {
     add(line.line, levelMessage(value, rendering_));
   }

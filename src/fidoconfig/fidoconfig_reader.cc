@@ -205,10 +205,19 @@ void FidoconfigReader::readRestOfArea(AreaDefinition* area) {
   if (!area->downloadPath.empty() && area->downloadPath.back() == '/') {
     area->downloadPath.pop_back();
   }
-  area->description.swap(area_.description);
-  if (area->description.size() > AreaDefinition::kDescriptionRoom) {
-    area->description.resize(AreaDefinition::kDescriptionRoom);
+  area->descriptionReplaced = false;
+  if (charset_ == Charset::kCp437) {
+    area->description.swap(area_.description);
+    if (area->description.size() > AreaDefinition::kDescriptionRoom) {
+      area->description.resize(AreaDefinition::kDescriptionRoom);
+    }
+    return;
   }
+  // Converted whole, then cut: the room counts characters.
+  area->description.clear();
+  area->descriptionReplaced =
+      appendCp437FromUtf8(area_.description, AreaDefinition::kDescriptionRoom, &area->description)
+          .replaced;
 }
 
 const ConfigProblem* FidoconfigReader::firstRefusal() const {

@@ -14,6 +14,7 @@
 #include "fidoconfig/file_area_statement.h"
 #include "fidoconfig/husky_state.h"
 #include "os/env.h"
+#include "text/cp437_from_utf8.h"
 
 namespace plovix {
 
@@ -27,6 +28,10 @@ class FidoconfigReader : public AreaReader {
   // reader; `environment` answers for the [NAME]s no set line defines.
   FidoconfigReader(Env* opener, std::string name,
                    EnvironmentLookup environment = processEnvironment);
+
+  // Takes the descriptions as written in `charset`, converted to code page
+  // 437 as they are read (code page 437 unless told).
+  void setCharset(Charset charset) { charset_ = charset; }
 
   // The first pass over the whole configuration. Fails when the file
   // itself cannot be opened.
@@ -84,6 +89,7 @@ class FidoconfigReader : public AreaReader {
 
   Env* opener_;
   std::string name_;
+  Charset charset_ = Charset::kCp437;
   EnvironmentLookup environment_;
   std::vector<ConfigProblem> problems_;
   bool refused_ = false;

@@ -49,8 +49,10 @@ std::string_view withoutBlanksAround(std::string_view text) {
 
 // The expander's view of the byte at `pos` of `text`: the bytes to write for
 // it, `*used` set to how many input bytes they stand for. `*single` holds a
-// byte that goes out alone.
-std::string_view safePiece(std::string_view text, size_t pos, size_t* used, char* single) {
+// byte that goes out alone. With `utf8Whole` a well-formed UTF-8 character
+// is one piece.
+std::string_view safePiece(std::string_view text, size_t pos, bool utf8Whole, size_t* used,
+                           char* single) {
   *used = 1;
   unsigned char byte = static_cast<unsigned char>(text[pos]);
   if (text.substr(pos, 4) == "|DF{") {
@@ -61,7 +63,7 @@ std::string_view safePiece(std::string_view text, size_t pos, size_t* used, char
   }
   // A UTF-8 character goes whole, so that the cut never splits it; bytes
   // that form none are code page 437 characters, one each.
-  if (size_t length = utf8SequenceLength(text, pos)) {
+  if (size_t length = utf8Whole ? utf8SequenceLength(text, pos) : 0) {
     *used = length;
     return text.substr(pos, length);
   }
@@ -94,11 +96,12 @@ size_t plainRunEnd(std::string_view text, size_t from, size_t limit) {
 }
 
 // Hands `take` the pieces of `text` made safe as long as they fit in `width`
-// bytes (an escape cut in half would turn back into the code it hides),
-// each with whether it is plain (it needs no TOML escape either); returns
-// the bytes taken, `cut` set when the text did not fit whole.
+// bytes (an escape cut in half would turn back into the code it hides, and
+// with `utf8Whole` a UTF-8 character is never parted), each with whether it
+// is plain (it needs no TOML escape either); returns the bytes taken, `cut`
+// set when the text did not fit whole.
 template <typename Take>
-size_t takeSafePieces(std::string_view text, size_t width, bool* cut, Take take) {
+size_t takeSafePieces(std::string_view text, size_t width, bool utf8Whole, bool* cut, Take take) {
   if (cut != nullptr) *cut = false;
   size_t taken = 0;
   size_t pos = 0;
@@ -112,7 +115,7 @@ size_t takeSafePieces(std::string_view text, size_t width, bool* cut, Take take)
     }
     size_t used;
     char single;
-    std::string_view piece = safePiece(text, pos, &used, &single);
+    std::string_view piece = safePiece(text, pos, utf8Whole, &used, &single);
     if (taken + piece.size() > width) {
       if (cut != nullptr) *cut = true;
       break;
@@ -194,16 +197,17 @@ std::string_view refusalOf(size_t longestLine, size_t division, size_t name, siz
 std::string ngDescription(const AreaDefinition& area, const NgSettings& settings, bool* cut) {
   // Named by tag, the list shows the tag already; the text gets all the room.
   if (settings.naming == NgNaming::kTag) {
-    return ngSafeText(area.description, settings.descriptionWidth, cut);
+    return ngSafeText(area.description, settings.descriptionWidth, cut, settings.utf8SafeCut);
   }
   std::string desc;
   assignDescText(area, &desc);
-  return ngSafeText(desc, settings.descriptionWidth, cut);
+  return ngSafeText(desc, settings.descriptionWidth, cut, settings.utf8SafeCut);
 }
 
-std::string ngSafeText(std::string_view text, size_t width, bool* cut) {
+std::string ngSafeText(std::string_view text, size_t width, bool* cut, bool utf8Whole) {
   std::string safe;
-  takeSafePieces(text, width, cut, [&](std::string_view piece, bool) { safe.append(piece); });
+  takeSafePieces(text, width, utf8Whole, cut,
+                 [&](std::string_view piece, bool) { safe.append(piece); });
   return safe;
 }
 
@@ -241,8 +245,8 @@ AreasFileText::AreasFileText(const NgSettings& settings, std::string_view divisi
 
 char* AreasFileText::putDescription(char* at, std::string_view description,
                                     size_t* safeSize) const {
-  *safeSize = takeSafePieces(description, settings_.descriptionWidth, nullptr,
-                             [&](std::string_view piece, bool plain) {
+  *safeSize = takeSafePieces(description, settings_.descriptionWidth, settings_.utf8SafeCut,
+                             nullptr, [&](std::string_view piece, bool plain) {
                                at = plain ? put(at, piece) : putTomlText(at, piece);
                              });
   return at;

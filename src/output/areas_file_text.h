@@ -17,14 +17,17 @@ namespace plovix {
 // text (tag in 15 columns, description) when areas are named by number, the
 // description alone when by tag; with every byte the revival's display
 // expander would act on defused, cut to at most the settings' width in bytes
-// without splitting an escape or a well-formed UTF-8 character; `cut`, when
-// given, tells whether anything had to go.
+// without splitting an escape (nor, unless the descriptions were converted to
+// code page 437, a well-formed UTF-8 character); `cut`, when given, tells
+// whether anything had to go.
 std::string ngDescription(const AreaDefinition& area, const NgSettings& settings,
                           bool* cut = nullptr);
 
 // `text` with every byte the revival's display expander would act on
-// defused, cut to `width` bytes as ngDescription cuts; `cut` as there.
-std::string ngSafeText(std::string_view text, size_t width, bool* cut = nullptr);
+// defused, cut to `width` bytes without splitting an escape (nor, with
+// `utf8Whole`, a well-formed UTF-8 character); `cut` as ngDescription's.
+std::string ngSafeText(std::string_view text, size_t width, bool* cut = nullptr,
+                       bool utf8Whole = true);
 
 // The first rule of `rules` whose pattern matches `tag`, or null.
 const NgTypesRule* firstNgTypesRule(const std::vector<NgTypesRule>& rules, std::string_view tag);

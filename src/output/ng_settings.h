@@ -55,6 +55,10 @@ struct NgSettings {
   NgNaming naming = NgNaming::kNumber;
   size_t descriptionWidth = kDefaultNgDescriptionWidth;
   std::vector<NgTypesRule> typesRules;  // in file order, the first match wins
+  // The descriptions are as written, perhaps UTF-8: a cut keeps a UTF-8
+  // character whole. Off where they were converted to code page 437, whose
+  // bytes a cut may part anywhere.
+  bool utf8SafeCut = true;
 };
 
 }  // namespace plovix

@@ -77,8 +77,18 @@ constexpr std::string_view kVertical = kVerticalBytes;            // ║
 constexpr std::string_view kSeparator = kSeparatorBytes;          // " │ "
 constexpr std::string_view kSeparatorTail = kSeparatorTailBytes;  // "│ "
 constexpr std::string_view kRightBorder = kRightBorderBytes;      // " ║"
-// The classic tag column; the description gets the rest.
-constexpr size_t kClassicTagWidth = 12;
+// The classic tag column, as the tagwidth key's default spells it; the
+// description gets the rest.
+constexpr std::string_view kClassicTagWidthText = "12";
+constexpr size_t kClassicTagWidth = [] {
+  size_t width = 0;
+  for (char digit : kClassicTagWidthText) width = width * 10 + static_cast<size_t>(digit - '0');
+  return width;
+}();
+// The widths tagwidth may give: never narrower than the classic column, and
+// never so wide that the description keeps fewer than 26 columns.
+constexpr size_t kMinTagWidth = kClassicTagWidth;
+constexpr size_t kMaxTagWidth = 40;
 
 }  // namespace table
 

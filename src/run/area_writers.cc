@@ -15,15 +15,17 @@ std::unique_ptr<AreaSink> makeAreaWriter(StatusFile which, OutputLine* out,
     case StatusFile::kControlFile:
       return std::make_unique<ControlFileWriter>(out, settings.uploadPath);
     case StatusFile::kMeccaList:
-      return std::make_unique<MeccaListWriter>(out, &settings.colours, settings.language);
+      return std::make_unique<MeccaListWriter>(out, &settings.colours, settings.language,
+                                               settings.listGeometry);
     case StatusFile::kAsciiList:
-      return std::make_unique<AsciiListWriter>(out, settings.language);
+      return std::make_unique<AsciiListWriter>(out, settings.language, settings.listGeometry);
     case StatusFile::kAreasFile:
       return std::make_unique<AreasFileWriter>(out, &settings.ng, merge, leftOut);
     case StatusFile::kNumberFile:
       return std::make_unique<NumberFileWriter>(out, settings.numbers);
     case StatusFile::kInput:
     case StatusFile::kHuskyInput:
+    case StatusFile::kEchoList:
       break;
   }
   return nullptr;

@@ -16,7 +16,7 @@ namespace plovix {
 // The writer of the output `which` into `out`, with the settings of `settings`
 // (which must outlive it); the areas file's writer puts its areas into the
 // kept text of `merge` and the areas it has to leave out into `leftOut`
-// when that is set. Null for the input.
+// when that is set. Null for the inputs and the echo lists.
 std::unique_ptr<AreaSink> makeAreaWriter(StatusFile which, OutputLine* out,
                                          const RunSettings& settings, TomlMerge* merge,
                                          NgLeftOutAreas* leftOut = nullptr);

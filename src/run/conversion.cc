@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "text/byte_classes.h"
 #include "text/text_match.h"
 
 namespace plovix {
@@ -29,6 +30,26 @@ class WritingVisitor : public AreaVisitor {
   AreaVisitor* also_;
 };
 
+// Whether `description` says nothing: empty, or space bytes alone.
+bool blankDescription(std::string_view description) {
+  for (char byte : description) {
+    if (!isSpaceInLine(static_cast<unsigned char>(byte))) return false;
+  }
+  return true;
+}
+
+// Gives `area`, when its own description says nothing, the description the
+// echo lists have for its tag.
+void fillFromEchoLists(const EchoDescriptions* lists, AreaDefinition* area) {
+  area->descriptionList = AreaDefinition::kOwnDescription;
+  if (lists == nullptr || !blankDescription(area->description)) return;
+  EchoDescription found = lists->find(area->tag);
+  if (found.text.empty()) return;
+  area->description.assign(found.text);
+  area->descriptionList = found.list;
+  area->descriptionReplaced = found.met.replaced;
+}
+
 }  // namespace
 
 void visitAreas(AreaReader* reader, const RunSettings& settings, AreaVisitor* visitor) {
@@ -49,6 +70,7 @@ void visitAreas(AreaReader* reader, const RunSettings& settings, AreaVisitor* vi
     const TagRule* priv = privRules.firstMatch(foldedTag);
     area.accessLevel.assign(priv != nullptr ? priv->value : settings.defaultPriv);
     reader->readRestOfArea(&area);
+    fillFromEchoLists(settings.echoDescriptions, &area);
     area.number = settings.numbers != nullptr
                       ? settings.numbers->numberFor(area.tag, settings.firstNumber)
                       : areaNumber++;

@@ -21,8 +21,9 @@ class AreaVisitor {
 
 // Reads every area of `reader`: the ones a SKIP line matches are passed
 // over, the others get the level of the first matching Priv line (else
-// defaultpriv) and their number (the number file's, else the next from
-// firstnr), as `settings` give them, and go to `visitor`.
+// defaultpriv), their number (the number file's, else the next from
+// firstnr) and, where their own description says nothing, the echo lists'
+// for their tag, as `settings` give them, and go to `visitor`.
 void visitAreas(AreaReader* reader, const RunSettings& settings, AreaVisitor* visitor);
 
 // Tells every sink of `sinks` the start, every converted area of `reader`

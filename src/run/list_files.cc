@@ -88,6 +88,15 @@ int listRunFiles(const std::string& settingsName, Env* env, OutputLine* out, Out
     status = 1;
   }
   for (const auto& file : input.files) list.input(file.first);
+  // The echo lists are read as the input is; a name a run refuses is told.
+  for (const PlannedFile& echoList : preparation.plan().echoLists) {
+    if (echoList.name.cut) {
+      console::showReason(console, echoList.name.text, nameTooLongReason());
+      status = 1;
+      continue;
+    }
+    list.input(echoList.name.text);
+  }
   for (const PreparedOutput& output : preparation.outputs()) {
     // The terminal is no file.
     if (output.off || output.terminal) continue;

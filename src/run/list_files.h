@@ -9,8 +9,8 @@
 namespace plovix {
 
 // Lists to `out`, one a line with absolute paths, every file a run with the
-// settings file `settingsName` reads ("input PATH": the settings, the input
-// and every file it includes), writes ("output PATH": the outputs that are
+// settings file `settingsName` reads ("input PATH": the settings, the input,
+// every file it includes and the echo lists), writes ("output PATH": the outputs that are
 // not off, the log) and the folder of each written file, where its staged
 // file and the rename happen ("folder PATH"). What cannot be found is told
 // on `console`. Returns 0, or 1 when the settings or the input cannot be

@@ -47,6 +47,7 @@ class Run : public PreparationObserver {
   // The status block, shown while the preparation goes on.
   void settingsRead() override;
   void inputOpened() override;
+  void echoListRead(const PreparedEchoList& list) override;
   void outputOpened(const PreparedOutput& output) override;
 
  private:
@@ -141,6 +142,10 @@ void Run::inputOpened() {
   console::showStatusTop(chatter_);
   const PlannedFile& input = preparation_.plan().input;
   console::showStatusLine(chatter_, input.entry->which, input.name.text, language_);
+}
+
+void Run::echoListRead(const PreparedEchoList& list) {
+  console::showStatusLine(chatter_, StatusFile::kEchoList, list.name, language_);
 }
 
 void Run::outputOpened(const PreparedOutput& output) {

@@ -82,7 +82,7 @@ SettingsCopy readSettingsCopy(Env* env, const std::string& name) {
   return copy;
 }
 
-InputFile openInputFile(Env* env, const FileName& file) {
+InputFile openInputFile(Env* env, const FileName& file, Charset charset) {
   InputFile input;
   if (file.cut) {
     input.status = Status::failure(nameTooLongReason());
@@ -90,7 +90,7 @@ InputFile openInputFile(Env* env, const FileName& file) {
   }
   input.status = env->openForReading(file.text, &input.source);
   if (!input.status.ok()) return input;
-  auto reader = std::make_unique<TtickReader>(input.source.get());
+  auto reader = std::make_unique<TtickReader>(input.source.get(), charset);
   if (reader->prime()) {
     input.reader = std::move(reader);
   } else {
@@ -101,7 +101,7 @@ InputFile openInputFile(Env* env, const FileName& file) {
 
 InputFile openChosenInput(Env* env, const InputChoice& choice) {
   if (!choice.husky) {
-    InputFile input = openInputFile(env, choice.file);
+    InputFile input = openInputFile(env, choice.file, choice.charset);
     if (input.source) input.files.emplace_back(choice.file.text, input.source->identity());
     return input;
   }
@@ -111,6 +111,7 @@ InputFile openChosenInput(Env* env, const InputChoice& choice) {
     return input;
   }
   auto husky = std::make_unique<FidoconfigReader>(env, choice.file.text);
+  husky->setCharset(choice.charset);
   input.status = husky->check();
   if (!input.status.ok()) return input;
   for (size_t i = 0; i < husky->fileNames().size(); ++i) {

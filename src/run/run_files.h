@@ -77,7 +77,8 @@ Status readWholeFile(OpenFile* source, uint64_t limit, std::string* bytes);
 // Where the areas of a run come from, as the run's plan chooses.
 struct InputChoice {
   FileName file;
-  bool husky = false;  // Husky's configuration (fidoconfig) instead of TTick's
+  bool husky = false;                 // Husky's configuration (fidoconfig) instead of TTick's
+  Charset charset = Charset::kCp437;  // of the descriptions it gives
 };
 
 // The reason a run gives when the settings name both inputs.
@@ -115,8 +116,8 @@ struct InputFile {
 InputFile openChosenInput(Env* env, const InputChoice& choice);
 
 // Opens the input `file` for reading and reads its first bytes; a name cut
-// by the lookup is refused.
-InputFile openInputFile(Env* env, const FileName& file);
+// by the lookup is refused. Its descriptions are written in `charset`.
+InputFile openInputFile(Env* env, const FileName& file, Charset charset = Charset::kCp437);
 
 }  // namespace plovix
 

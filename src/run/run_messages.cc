@@ -56,6 +56,10 @@ void showPreparationFailure(RunPreparation* preparation, OutputLine* console, La
     console::showReason(console, settingsName, kBothInputsReason);
   } else if (preparation->input().areas() == nullptr) {
     showInputFailure(*preparation, preparation->input(), console, language);
+  } else if (const PreparedEchoList* list = preparation->failedEchoList()) {
+    // An echo list is read as the input is, and fails as it fails.
+    console::showInputError(console, list->name, language);
+    console::showReason(console, list->name, list->read.reason());
   } else {
     for (const PreparedOutput& output : preparation->outputs()) {
       if (output.off || output.ready()) continue;

@@ -8,6 +8,12 @@ RunPlan makeRunPlan(const RunSettings& settings) {
   RunPlan plan;
   bool inputGiven = false;
   for (const PlanEntry& entry : kPlanEntries) {
+    if (entry.which == StatusFile::kEchoList) {
+      for (const ListedFile& list : settings.echoLists) {
+        plan.echoLists.push_back(PlannedFile{&entry, list.name});
+      }
+      continue;
+    }
     const FileSetting& setting = settings.file(entry.key);
     bool given = setting.given;
     // A file without a default is used only when the settings name it.

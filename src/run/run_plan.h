@@ -15,6 +15,7 @@ namespace plovix {
 enum class StatusFile {
   kInput,
   kHuskyInput,
+  kEchoList,  // each echo list, read after the input, before the outputs
   kControlFile,
   kMeccaList,
   kAsciiList,
@@ -40,8 +41,9 @@ struct PlanEntry {
   std::string_view statusLabel[2];  // of its line in the status block: German, English
 };
 
-// The two inputs, of which a run reads one, then the outputs in the order
-// a run opens and replaces them: the one table the run and the dry run read.
+// The two inputs, of which a run reads one, the echo lists it reads beside
+// it, then the outputs in the order a run opens and replaces them: the one
+// table the run and the dry run read.
 constexpr PlanEntry kPlanEntries[] = {
     {StatusFile::kInput,
      Key::kTtickCfg,
@@ -53,6 +55,11 @@ constexpr PlanEntry kPlanEntries[] = {
      "Husky input",
      LineEndRule::kNone,
      {"Husky-Eingabe:", "Husky input:"}},
+    {StatusFile::kEchoList,
+     Key::kEchoList,
+     "echo list",
+     LineEndRule::kNone,
+     {"Echoliste:", "Echo list:"}},
     {StatusFile::kControlFile,
      Key::kFileAreaCtl,
      "control file",
@@ -112,7 +119,8 @@ struct PlannedFile {
 struct RunPlan {
   PlannedFile input;        // Husky's configuration when the settings name it, else TTick's
   bool bothInputs = false;  // the settings name both: a run refuses that
-  std::vector<PlannedFile> outputs;  // those the settings ask for, in order
+  std::vector<PlannedFile> echoLists;  // in the order the settings give them
+  std::vector<PlannedFile> outputs;    // those the settings ask for, in order
 
   // Whether the output `which` is asked for and not turned off.
   bool writes(StatusFile which) const;

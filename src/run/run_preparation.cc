@@ -30,6 +30,7 @@ bool RunPreparation::prepare(const std::string& settingsName, PreparationObserve
     inspectOutputs();
     return ready;
   }
+  if (!goOn(readEchoLists(observer))) return false;
   if (!goOn(lockOutputs())) return false;
   if (!goOn(openOutputs(observer))) return false;
   stageOutputs();
@@ -138,7 +139,7 @@ Status RunPreparation::lockStillHeld() const {
 bool RunPreparation::openInput() {
   if (plan_.bothInputs) return false;
   bool husky = plan_.input.entry->which == StatusFile::kHuskyInput;
-  input_ = openChosenInput(env_, InputChoice{plan_.input.name, husky});
+  input_ = openChosenInput(env_, InputChoice{plan_.input.name, husky, runSettings_.charset});
   bool refused = input_.refusedHusky != nullptr;
   if (refused && mode_ == PreparationMode::kRehearsal) {
     // Every line htick would refuse is told by --check; the areas are
@@ -155,6 +156,51 @@ bool RunPreparation::openInput() {
   // No output may be one of the files the areas come from.
   for (const auto& file : input_.files) earlier_.push_back({file.first, file.second, {}});
   return !refused;
+}
+
+// Read before any output is opened, so that a list that cannot be read
+// stops a run with nothing created; read only, never checked against the
+// outputs.
+bool RunPreparation::readEchoLists(PreparationObserver* observer) {
+  if (plan_.echoLists.empty()) return true;
+  echoDescriptions_ = std::make_unique<EchoDescriptions>(runSettings_.charset);
+  runSettings_.echoDescriptions = echoDescriptions_.get();
+  bool allRead = true;
+  for (const PlannedFile& planned : plan_.echoLists) {
+    echoLists_.push_back(PreparedEchoList{planned.name.text, readEchoList(planned.name)});
+    const PreparedEchoList& list = echoLists_.back();
+    if (!list.read.ok()) {
+      allRead = false;
+      if (mode_ == PreparationMode::kRun) return false;
+    } else if (observer != nullptr) {
+      observer->echoListRead(list);
+    }
+  }
+  return allRead;
+}
+
+Status RunPreparation::readEchoList(const FileName& name) {
+  std::unique_ptr<OpenFile> file;
+  Status opened =
+      name.cut ? Status::failure(nameTooLongReason()) : env_->openForReading(name.text, &file);
+  if (!opened.ok()) {
+    // A list of nothing keeps the numbers of the later lists those of the
+    // settings' order.
+    echoDescriptions_->addList(std::string_view()).ignore();
+    return opened;
+  }
+  Status read = echoDescriptions_->addList(file.get());
+  // The system's words for it, where it has them.
+  if (!read.ok() && !file->failure().ok()) read = file->failure();
+  file->close().ignore();  // only read: a read that failed is told already
+  return read;
+}
+
+const PreparedEchoList* RunPreparation::failedEchoList() const {
+  for (const PreparedEchoList& list : echoLists_) {
+    if (!list.read.ok()) return &list;
+  }
+  return nullptr;
 }
 
 bool RunPreparation::openOutputs(PreparationObserver* observer) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "echolist/echo_descriptions.h"
 #include "os/env.h"
 #include "run/number_file.h"
 #include "run/old_areas_file.h"
@@ -55,6 +56,12 @@ struct PreparedOutput {
   std::string oldReadWhere() const { return oldRead.where(file.name); }
 };
 
+// One echo list as the preparation read it.
+struct PreparedEchoList {
+  std::string name;
+  Status read;  // why it could not be opened or read whole; ok when it was
+};
+
 // Told what the preparation has just done, so that a run can show it while
 // it goes on (a lock may be waited for); --check tells everything at its end.
 class PreparationObserver {
@@ -64,15 +71,17 @@ class PreparationObserver {
   virtual void settingsRead() = 0;
   // The input is open and its first bytes read.
   virtual void inputOpened() = 0;
+  // The echo list `list` was read whole.
+  virtual void echoListRead(const PreparedEchoList& list) = 0;
   // `output` is open, its old content read, or it is turned off.
   virtual void outputOpened(const PreparedOutput& output) = 0;
 };
 
 // Everything a run does before the first area is converted, done once for
 // the run and for --check: reads the settings, makes the plan, opens the
-// input, locks the output folders, opens every output, reads the old areas
-// and number files, and stages each output. Each file's state is kept for
-// the caller.
+// input, reads the echo lists, locks the output folders, opens every
+// output, reads the old areas and number files, and stages each output.
+// Each file's state is kept for the caller.
 class RunPreparation {
  public:
   // Files opened through `env`; `openTerminal`: a run that shows the table
@@ -121,6 +130,12 @@ class RunPreparation {
   const RunPlan& plan() const { return plan_; }
   // The input as opened; areas() is null when it cannot be read.
   InputFile& input() { return input_; }
+  // The echo lists reached, in the plan's order, and what they give.
+  const std::vector<PreparedEchoList>& echoLists() const { return echoLists_; }
+  // The first echo list that could not be read, or null.
+  const PreparedEchoList* failedEchoList() const;
+  // Their descriptions, a list for each of echoLists(); null without lists.
+  const EchoDescriptions* echoDescriptions() const { return echoDescriptions_.get(); }
   // Each planned output that was reached, in the plan's order.
   std::vector<PreparedOutput>& outputs() { return outputs_; }
   // The settings file, the input's files and the outputs: no other file
@@ -150,6 +165,11 @@ class RunPreparation {
   // output's old content is read.
   bool lockOutputs();
   bool openInput();
+  // Reads every echo list, telling `observer` of each that was read; false
+  // when one could not be.
+  bool readEchoLists(PreparationObserver* observer);
+  // Opens and reads the echo list `name` into the descriptions.
+  Status readEchoList(const FileName& name);
   bool openOutputs(PreparationObserver* observer);
   // Opens the planned output into `output`; false when it cannot be.
   bool openOutput(const PlannedFile& planned, PreparedOutput* output);
@@ -181,6 +201,8 @@ class RunPreparation {
   std::unique_ptr<OutputLock> heldLock_;
   RunPlan plan_;
   InputFile input_;
+  std::vector<PreparedEchoList> echoLists_;
+  std::unique_ptr<EchoDescriptions> echoDescriptions_;
   std::vector<EarlierFile> earlier_;
   std::vector<PreparedOutput> outputs_;
   OldAreasFile oldAreas_;

@@ -7,6 +7,7 @@
 #include "output/ng_area_types.h"
 #include "run/old_areas_file.h"
 #include "run/settings_keys.h"
+#include "settings/settings_lines.h"
 #include "text/byte_classes.h"
 #include "text/text_match.h"
 
@@ -33,9 +34,28 @@ int64_t ranged(SettingsFile* settings, Key key) {
 constexpr LineEnd kLineEnds[] = {LineEnd::kCrLf, LineEnd::kLf};
 constexpr Language kLanguages[] = {Language::kGerman, Language::kEnglish};
 constexpr NgNaming kNamings[] = {NgNaming::kNumber, NgNaming::kTag};
+constexpr Charset kCharsets[] = {Charset::kCp437, Charset::kUtf8, Charset::kUtf8};
 static_assert(std::size(kLineEnds) == std::size(kLineEndChoices), "a line end per choice");
 static_assert(std::size(kLanguages) == std::size(kLanguageChoices), "a language per choice");
 static_assert(std::size(kNamings) == std::size(kNgNameChoices), "a naming per choice");
+static_assert(std::size(kCharsets) == std::size(kCharsetChoices), "a charset per choice");
+
+// Every line of the key `key`, which names a file on each, in file order:
+// read as the value lookups read a line, the blanks and tabs at its end no
+// part of the name, a line without a name passed over.
+std::vector<ListedFile> listedFiles(SettingsFile* file, Key key) {
+  std::vector<ListedFile> files;
+  SettingsLineScanner lines(file->text());
+  SettingsLine line;
+  while (lines.next(&line)) {
+    if (!equalsFolded(line.key, keyName(key))) continue;
+    std::string_view name = line.rest;
+    while (!name.empty() && isBlankOrTab(name.back())) name.remove_suffix(1);
+    if (name.empty()) continue;
+    files.push_back(ListedFile{FileName{std::string(name), line.restCut}, line.line});
+  }
+  return files;
+}
 
 }  // namespace
 
@@ -77,6 +97,11 @@ void readRunSettings(SettingsFile* file, RunSettings* settings) {
   settings->language = kLanguages[chosen(file, Key::kLanguage)];
   settings->lineEnd = kLineEnds[chosen(file, Key::kLineEnd)];
   settings->maxDrop = ranged(file, Key::kMaxDrop);
+  settings->charset = kCharsets[chosen(file, Key::kCharset)];
+  settings->listGeometry.tagWidth = static_cast<size_t>(ranged(file, Key::kTagWidth));
+  settings->echoLists = listedFiles(file, Key::kEchoList);
+  // A run that converts UTF-8 writes code page 437 into the areas file too.
+  settings->ng.utf8SafeCut = settings->charset == Charset::kCp437;
 }
 
 std::string_view withoutEndBlanks(std::string_view text) {

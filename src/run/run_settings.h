@@ -7,13 +7,16 @@
 #include <string_view>
 #include <vector>
 
+#include "echolist/echo_descriptions.h"
 #include "output/area_numbers.h"
 #include "output/areas_file_writer.h"
 #include "output/colour_settings.h"
 #include "output/language.h"
+#include "output/table_layout.h"
 #include "run/old_areas_file.h"
 #include "run/settings_keys.h"
 #include "settings/settings_file.h"
+#include "text/cp437_from_utf8.h"
 #include "text/output_line.h"
 
 namespace plovix {
@@ -30,11 +33,27 @@ struct FileSetting {
   bool given = false;  // the settings give the key
 };
 
+// One line of a key that names a file on each of its lines (echolist).
+struct ListedFile {
+  FileName name;    // the rest of the line without the blanks and tabs at its end
+  size_t line = 0;  // of the key in the settings file
+};
+
 // The values of the settings file, each read and parsed once per run: the
 // one way a setting reaches the run.
 struct RunSettings {
   // The file keys, by Key; the other entries stay empty.
   std::vector<FileSetting> files;
+  // The echo lists, in the order their lines stand; lines without a name
+  // are passed over.
+  std::vector<ListedFile> echoLists;
+  // How the descriptions of the input and the echo lists are written.
+  Charset charset = Charset::kCp437;
+  // The columns of both lists, the tag column as tagwidth gives it.
+  TableGeometry listGeometry;
+  // The echo lists' descriptions by tag, which fill the areas without one;
+  // null without echo lists. Read by the run's preparation.
+  const EchoDescriptions* echoDescriptions = nullptr;
   // The SKIP and Priv lists, read once, which every area is tested against;
   // they live as long as the settings file they were read from.
   const TagRuleIndex* skip = nullptr;

@@ -47,14 +47,15 @@ const SettingsKey* findSettingsKey(std::string_view word) {
 
 namespace {
 
-// `text` without the space bytes around it.
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && isSpaceByte(static_cast<unsigned char>(text.front()))) {
-    text.remove_prefix(1);
-  }
-  while (!text.empty() && isSpaceByte(static_cast<unsigned char>(text.back()))) {
-    text.remove_suffix(1);
-  }
+// `text` without what the domain of `key` trims around a value.
+std::string_view trimmed(const SettingsKey& key, std::string_view text) {
+  auto trims = [&key](char byte) {
+    return key.domain.trim == ValueDomain::Trim::kBlanksAndTabs
+               ? isBlankOrTab(byte)
+               : isSpaceByte(static_cast<unsigned char>(byte));
+  };
+  while (!text.empty() && trims(text.front())) text.remove_prefix(1);
+  while (!text.empty() && trims(text.back())) text.remove_suffix(1);
   return text;
 }
 
@@ -71,7 +72,7 @@ std::string choicesArgument(const SettingsKey& key) {
 }  // namespace
 
 std::optional<size_t> chosenValue(const SettingsKey& key, std::string_view text) {
-  text = trimmed(text);
+  text = trimmed(key, text);
   for (size_t i = 0; i < key.domain.choiceCount; ++i) {
     if (equalsFolded(text, key.domain.choices[i])) return i;
   }
@@ -79,7 +80,7 @@ std::optional<size_t> chosenValue(const SettingsKey& key, std::string_view text)
 }
 
 std::optional<int64_t> rangeValue(const SettingsKey& key, std::string_view text) {
-  text = trimmed(text);
+  text = trimmed(key, text);
   if (text.empty()) return std::nullopt;
   int64_t value = 0;
   for (char c : text) {

@@ -11,6 +11,7 @@
 
 #include "output/ng_settings.h"
 #include "run/area_drop.h"
+#include "output/table_layout.h"
 #include "settings/settings_file.h"
 
 namespace plovix {
@@ -20,6 +21,7 @@ namespace plovix {
 enum class Key : size_t {
   kTtickCfg,
   kFidoconfig,
+  kEchoList,
   kFileAreaCtl,
   kMeccaList,
   kAsciiList,
@@ -36,6 +38,8 @@ enum class Key : size_t {
   kLineEnd,
   kLanguage,
   kMaxDrop,
+  kCharset,
+  kTagWidth,
   kSkip,
   kPriv,
   kNgPath,
@@ -50,6 +54,7 @@ enum class Key : size_t {
 // What the lines of a key give the run.
 enum class KeyKind {
   kFile,   // the name of a file the run reads or writes; the first line counts
+  kFiles,  // the names of files the run reads, one a line; every line counts, in file order
   kValue,  // one value; the first line counts
   kRule,   // any number of lines, each a pattern, perhaps with a value after it
 };
@@ -64,30 +69,38 @@ enum class ValueCheck {
 };
 
 // The values a key takes; a value outside is read as the key's fallback.
-// Blanks, tabs and the other space bytes around a value are no part of it.
 struct ValueDomain {
   enum class Kind {
     kAny,     // any text
     kChoice,  // one of `choices`, A to Z in any case
     kRange,   // a whole number in ASCII digits (leading zeros allowed) from min to max
   };
+  // What around a value is no part of it.
+  enum class Trim {
+    kSpaceBytes,     // blanks, tabs and the other space bytes
+    kBlanksAndTabs,  // blanks and tabs alone: a VT or FF left in the value makes it no value
+  };
   Kind kind = Kind::kAny;
   const std::string_view* choices = nullptr;
   size_t choiceCount = 0;
   int64_t min = 0;
   int64_t max = 0;
+  Trim trim = Trim::kSpaceBytes;
 };
 
 // The choices of the keys that take one word of a few.
 inline constexpr std::string_view kLineEndChoices[] = {"crlf", "lf"};
 inline constexpr std::string_view kLanguageChoices[] = {"de", "en"};
 inline constexpr std::string_view kNgNameChoices[] = {"number", "tag"};
+inline constexpr std::string_view kCharsetChoices[] = {"cp437", "utf-8", "utf8"};
 
-constexpr ValueDomain choiceOf(const std::string_view* choices, size_t count) {
-  return ValueDomain{ValueDomain::Kind::kChoice, choices, count, 0, 0};
+constexpr ValueDomain choiceOf(const std::string_view* choices, size_t count,
+                               ValueDomain::Trim trim = ValueDomain::Trim::kSpaceBytes) {
+  return ValueDomain{ValueDomain::Kind::kChoice, choices, count, 0, 0, trim};
 }
-constexpr ValueDomain rangeOf(int64_t min, int64_t max) {
-  return ValueDomain{ValueDomain::Kind::kRange, nullptr, 0, min, max};
+constexpr ValueDomain rangeOf(int64_t min, int64_t max,
+                              ValueDomain::Trim trim = ValueDomain::Trim::kSpaceBytes) {
+  return ValueDomain{ValueDomain::Kind::kRange, nullptr, 0, min, max, trim};
 }
 
 // One key of the settings file: the one place of its name, its values, its
@@ -122,6 +135,9 @@ inline constexpr SettingsKey kSettingsKeys[] = {
      "", ValueCheck::kNone},
     {Key::kFidoconfig, "fidoconfig", KeyKind::kFile, "", "NAME",
      "read Husky's htick configuration instead", "", ValueCheck::kNone},
+    {Key::kEchoList, "echolist", KeyKind::kFiles, "", "NAME",
+     "file-echo list whose descriptions fill areas\nwithout one; any number of lines", "",
+     ValueCheck::kNone},
     {Key::kFileAreaCtl, "fileareactl", KeyKind::kFile, "netfile.ctl", "NAME",
      "file area control file to write", "", ValueCheck::kNone},
     {Key::kMeccaList, "meccalist", KeyKind::kFile, "filearea.mec", "NAME",
@@ -156,6 +172,13 @@ inline constexpr SettingsKey kSettingsKeys[] = {
      choiceOf(kLanguageChoices, std::size(kLanguageChoices))},
     {Key::kMaxDrop, "maxdrop", KeyKind::kValue, kDefaultMaxDropText, "N",
      "per cent of the areas a run may drop", "", ValueCheck::kNone, rangeOf(0, kMaxDropOff)},
+    {Key::kCharset, "charset", KeyKind::kValue, "cp437", "",
+     "how the input and the echo lists are\nwritten; utf-8 is converted to code page 437", "",
+     ValueCheck::kNone,
+     choiceOf(kCharsetChoices, std::size(kCharsetChoices), ValueDomain::Trim::kBlanksAndTabs)},
+    {Key::kTagWidth, "tagwidth", KeyKind::kValue, table::kClassicTagWidthText, "N",
+     "width of the lists' tag column", "", ValueCheck::kNone,
+     rangeOf(table::kMinTagWidth, table::kMaxTagWidth, ValueDomain::Trim::kBlanksAndTabs)},
     {Key::kSkip,
      "SKIP",
      KeyKind::kRule,
@@ -238,11 +261,11 @@ const SettingsKey* findSettingsKey(std::string_view word);
 // column on, its range where it has one, and its default in brackets.
 std::vector<std::string> keyHelpLines(const SettingsKey& key);
 
-// The place among the choices of the key `key` of `text` (blanks around it
-// ignored, A to Z in any case); nullopt for a text that is none of them.
+// The place among the choices of the key `key` of `text` (what its domain
+// trims around it ignored, A to Z in any case); nullopt for a text that is none of them.
 std::optional<size_t> chosenValue(const SettingsKey& key, std::string_view text);
 
-// `text` (blanks around it ignored) as a number of the range of `key`;
+// `text` (what its domain trims around it ignored) as a number of the range of `key`;
 // nullopt for anything else.
 std::optional<int64_t> rangeValue(const SettingsKey& key, std::string_view text);
 

@@ -19,6 +19,12 @@ constexpr bool isSpaceByte(unsigned char byte) {
 // revival's file and of a list line: a blank or a tab.
 constexpr bool isBlankOrTab(char byte) { return byte == ' ' || byte == '\t'; }
 
+// The space bytes a line's text can hold, the line ends being no part of
+// it: blank, tab, VT, FF. A description of these alone says nothing.
+constexpr bool isSpaceInLine(unsigned char byte) {
+  return byte == ' ' || byte == '\t' || byte == 0x0B || byte == 0x0C;
+}
+
 // What the revival's line reader trims around a line: the space bytes but
 // the line feed itself.
 constexpr bool isLineTrimByte(char byte) {

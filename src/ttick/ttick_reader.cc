@@ -7,8 +7,10 @@
 
 namespace plovix {
 
-TtickReader::TtickReader(ByteSource* source) : scanner_(source) {
+TtickReader::TtickReader(ByteSource* source, Charset charset)
+    : charset_(charset), scanner_(source) {
   word_.reserve(kFirstWordStore);
+  if (charset_ == Charset::kUtf8) written_.reserve(AreaDefinition::kDescriptionRead + 1);
   descriptionCut_.start.reserve(kDroppedKept);
 }
 
@@ -66,14 +68,47 @@ void TtickReader::readRestOfArea(AreaDefinition* area) {
     scanner_.skipBlanksOnLine();
   }
   descriptionCut_.length = 0;
+  area->descriptionReplaced = false;
+  if (charset_ == Charset::kUtf8) {
+    readUtf8Description(area);
+    return;
+  }
   scanner_.readRestOfLine(&area->description, AreaDefinition::kDescriptionRoom + 1);
   // Cut when the line goes on past what the description could hold.
+  if (lineGoesOn()) dropRestOfLine();
+}
+
+bool TtickReader::lineGoesOn() {
   int next = scanner_.ended() ? TextScanner::kNoChar : scanner_.peekChar();
-  if (next != TextScanner::kNoChar && next != kLineFeed) dropRestOfLine();
+  return next != TextScanner::kNoChar && next != kLineFeed;
 }
 
 void TtickReader::dropRestOfLine() {
   descriptionCut_.length = scanner_.passRestOfLine(&descriptionCut_.start, kDroppedKept + 1);
+}
+
+// Read as far as a whole description can take, converted, and then cut:
+// the cut counts characters, not the bytes they were written in.
+void TtickReader::readUtf8Description(AreaDefinition* area) {
+  scanner_.readRestOfLine(&written_, AreaDefinition::kDescriptionRead + 1);
+  area->description.clear();
+  Cp437Conversion met =
+      appendCp437FromUtf8(written_, AreaDefinition::kDescriptionRoom, &area->description);
+  area->descriptionReplaced = met.replaced;
+  bool goesOn = lineGoesOn();
+  if (met.used == written_.size() && !goesOn) return;
+  // What the cut drops is told as the lists would show it: converted, its
+  // characters counted; past kDroppedCounted bytes (or a NUL) its bytes.
+  written_.erase(0, met.used);
+  size_t rest = 0;
+  if (goesOn) {
+    rest = scanner_.passRestOfLine(&dropped_, kDroppedCounted + 1);
+    written_ += dropped_;
+    rest -= dropped_.size();
+  }
+  descriptionCut_.start.clear();
+  appendCp437FromUtf8(written_, kDroppedKept, &descriptionCut_.start);
+  descriptionCut_.length = utf8CharacterCount(written_) + rest;
 }
 
 }  // namespace plovix

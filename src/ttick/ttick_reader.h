@@ -6,6 +6,7 @@
 
 #include "area/area_definition.h"
 #include "area/area_reader.h"
+#include "text/cp437_from_utf8.h"
 #include "text/text_scanner.h"
 
 namespace plovix {
@@ -28,9 +29,13 @@ class TtickReader : public AreaReader {
   // a run would carry it into every output and the log. The room of a
   // Husky configuration's line.
   static constexpr size_t kWordRoom = 64 * 1024;
+  // How much of a UTF-8 description's dropped rest is read for its count of
+  // characters; beyond, its bytes are counted.
+  static constexpr size_t kDroppedCounted = 1024;
 
-  // Reads `source`, which must outlive the reader.
-  explicit TtickReader(ByteSource* source);
+  // Reads `source`, which must outlive the reader; its descriptions are
+  // written in `charset` and converted to code page 437 as they are read.
+  explicit TtickReader(ByteSource* source, Charset charset = Charset::kCp437);
   TtickReader(const TtickReader&) = delete;
   TtickReader& operator=(const TtickReader&) = delete;
 
@@ -48,9 +53,9 @@ class TtickReader : public AreaReader {
 
   // Reads the download path, the option words and the description of the
   // area whose tag was just read, from its line only; fields the line lacks
-  // stay empty. A description past its room is cut and the rest of the line
-  // passed over. A download path longer than kWordRoom refuses the input
-  // and is left empty.
+  // stay empty. A description past its room (in characters, once
+  // converted) is cut and the rest of the line passed over. A download path
+  // longer than kWordRoom refuses the input and is left empty.
   void readRestOfArea(AreaDefinition* area) override;
 
   // A read of the input failed at some point.
@@ -75,17 +80,25 @@ class TtickReader : public AreaReader {
   // Passes over the rest of the current line, telling a long one; `leftOut`:
   // the line of an area left out.
   void passLine(bool leftOut);
+  // Whether the current line goes on after what was read of it.
+  bool lineGoesOn();
   // Passes over the rest of the description's line, kept for the telling.
   void dropRestOfLine();
   // Reads the next word of the line into `holder`, which stays empty where
   // the word is longer than kWordRoom: then the input is refused at the
   // area's line, `what` naming the word. Whether the word was taken.
   bool readBoundedWord(std::string* holder, std::string_view what);
+  // Reads the description written in UTF-8 into `area`, converted and cut
+  // at its room; what the cut drops is kept for the telling.
+  void readUtf8Description(AreaDefinition* area);
 
   // Option words are passed over, so a longer one need not be stored whole.
   static constexpr size_t kFirstWordStore = 256;
 
   std::string word_;
+  std::string written_;  // a UTF-8 description as written
+  std::string dropped_;  // the start of the rest its cut drops
+  Charset charset_;
   TextScanner scanner_;
   size_t areaLine_ = 0;
   LineRest descriptionCut_;

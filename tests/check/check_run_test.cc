@@ -250,6 +250,51 @@ std::vector<FindingCase> findingCases() {
        "",
        "plovix.cfg:2: warning",
        {"not a whole number", "reads it as 0"}},
+      {"charset none of the three",
+       "charset latin1\n",
+       "",
+       "plovix.cfg:2: warning",
+       {"charset \"latin1\"", "none of \"cp437\", \"utf-8\" and \"utf8\"",
+        "a run takes \"cp437\""}},
+      {"tagwidth with a letter after it",
+       "tagwidth 16x\n",
+       "",
+       "plovix.cfg:2: warning",
+       {"tagwidth \"16x\"", "from 12 to 40", "a run takes \"12\""}},
+      {"UTF-8 under cp437",
+       "",
+       "Area OS2UTIL /x/ OS/2\r\nArea BOOKS /x/ B\xC3\xBC"
+       "cher\r\nArea ART /x/ \xE2\x80\x9E"
+       "Art\r\n",
+       "ttick.cfg:2: warning",
+       {"2 descriptions hold UTF-8 characters (areas \"BOOKS\" and \"ART\")",
+        "under charset cp437 callers see each of their bytes as a code page 437 character",
+        "charset utf-8 shows them right"}},
+      {"UTF-8 under cp437, the first areas named",
+       "",
+       "Area A /x/ \xC3\xA4\r\nArea B /x/ \xC3\xA4\r\nArea C /x/ \xC3\xA4\r\nArea D /x/ "
+       "\xC3\xA4\r\n"
+       "Area E /x/ \xC3\xA4\r\n",
+       "ttick.cfg:1: warning",
+       {"5 descriptions hold", "(areas \"A\", \"B\", \"C\" and 2 more)"}},
+      {"character lost to a question mark",
+       "charset utf-8\n",
+       "Area OS2UTIL /x/ OS/2\r\nArea EURO /x/ 5 \xE2\x82\xAC\r\n",
+       "ttick.cfg:2: note",
+       {"description of \"EURO\" has characters code page 437 lacks",
+        "the lists and the BBS show \"?\" for them"}},
+      {"tags longer than the tag column",
+       "",
+       "Area RETRONET.DOCS /x/ r\r\nArea AGN_ANSI_ART_PACKS /x/ a\r\nArea NEWFILESALLNET /x/ n\r\n",
+       "ttick.cfg:2: warning",
+       {"3 tags are longer than the lists' tag column of 12 characters",
+        "the longest, \"AGN_ANSI_ART_PACKS\", has 18: tagwidth 18 holds it"}},
+      {"tag longer than the widest tag column",
+       "tagwidth 20\n",
+       "Area OS2UTIL /x/ o\r\nArea " + longText(41, 'T') + " /x/ t\r\n",
+       "ttick.cfg:2: warning",
+       {"1 tag is longer than the lists' tag column of 20 characters", "has 41",
+        "more than any tagwidth holds: tagwidth 40 is the widest"}},
       {"level with a blank at its end",
        "Priv GAMES Sysop \n",
        "",
@@ -397,6 +442,19 @@ TEST(CheckRun, FindingsBeginJustPastTheirLimits) {
        "and 2 more Priv rules from here on never count: for every area they match an earlier "
        "rule wins",
        true},
+      // The tag column is tagwidth characters wide.
+      {"tag of 12 characters", "", "Area " + longText(12, 'T') + " /srv/x/ Tag\r\n",
+       "ttick.cfg:1: warning", "longer than the lists' tag column", false},
+      {"tag of 13 characters", "", "Area " + longText(13, 'T') + " /srv/x/ Tag\r\n",
+       "ttick.cfg:1: warning", "1 tag is longer than the lists' tag column of 12", true},
+      {"tag of 20 characters, tagwidth 20", "tagwidth 20\n",
+       "Area " + longText(20, 'T') + " /srv/x/ Tag\r\n", "ttick.cfg:1: warning",
+       "longer than the lists' tag column", false},
+      {"tag of 21 characters, tagwidth 20", "tagwidth 20\n",
+       "Area " + longText(21, 'T') + " /srv/x/ Tag\r\n", "ttick.cfg:1: warning",
+       "tagwidth 21 holds it", true},
+      {"tagwidth 40", "tagwidth 40\n", "", "plovix.cfg:2: warning", "from 12 to 40", false},
+      {"tagwidth 41", "tagwidth 41\n", "", "plovix.cfg:2: warning", "from 12 to 40", true},
       // A run reads at most 254 characters of a file name.
       {"file name of 254 characters", "fileareactl " + longText(254, 'n') + "\n", "",
        "plovix.cfg:2: error", "file name longer than 254 characters", false},
@@ -410,6 +468,20 @@ TEST(CheckRun, FindingsBeginJustPastTheirLimits) {
     ProgramRun run = dir.run({"--check"});
     bool found = someLineHoldsAll(findingLines(run.out, c.where), {c.phrase});
     EXPECT_EQ(found, c.found) << c.name << "\n" << run.out;
+  }
+}
+
+// The tag column is the lists': without them a long tag is only the
+// control file's note.
+TEST(CheckRun, LongTagsAreNotedOnlyWhereAListIsWritten) {
+  for (bool lists : {true, false}) {
+    ScratchDirectory dir;
+    dir.writeFile("plovix.cfg",
+                  lists ? "asciilist list.txt\n" : "asciilist none\nmeccalist none\n");
+    dir.writeFile("ttick.cfg", "Area RETRONET.DOCS /x/ r\r\n");
+    ProgramRun run = dir.run({"--check"});
+    EXPECT_EQ(run.out.find("longer than the lists' tag column") != std::string::npos, lists)
+        << run.out;
   }
 }
 

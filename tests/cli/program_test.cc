@@ -146,9 +146,10 @@ TEST(Program, HelpAndVersionGoToStandardOutput) {
     }
     EXPECT_EQ(run.out.rfind("Usage: plovix [-q] [--check] [--] [SETTINGS-FILE]\n", 0), 0u)
         << c.name;
-    for (const char* key : {"ttickcfg", "fileareactl", "meccalist", "asciilist", "ngareas",
-                            "defaultpriv", "bordercol", "textcol", "nrcol", "tagcol", "desccol",
-                            "firstnr", "SKIP", "Priv", "ngpath", "ngupload", "ngdivision"}) {
+    for (const char* key : {"ttickcfg",    "fileareactl", "meccalist", "asciilist", "ngareas",
+                            "defaultpriv", "bordercol",   "textcol",   "nrcol",     "tagcol",
+                            "desccol",     "firstnr",     "SKIP",      "Priv",      "ngpath",
+                            "ngupload",    "ngdivision",  "charset",   "tagwidth",  "echolist"}) {
       EXPECT_NE(run.out.find(std::string("  ") + key), std::string::npos) << c.name << ": " << key;
     }
     // The keys that name files come from the run's plan, in the column of
@@ -156,6 +157,8 @@ TEST(Program, HelpAndVersionGoToStandardOutput) {
     EXPECT_NE(
         run.out.find("  ttickcfg NAME         TTick configuration to read [ttick.cfg]\n"
                      "  fidoconfig NAME       read Husky's htick configuration instead [none]\n"
+                     "  echolist NAME         file-echo list whose descriptions fill areas\n"
+                     "                        without one; any number of lines [none]\n"
                      "  fileareactl NAME      file area control file to write [netfile.ctl]\n"),
         std::string::npos)
         << c.name;

@@ -29,6 +29,11 @@ const KeyCase kKeyCases[] = {
      "file name \"in.cfg \" ends in blanks"},
     {Key::kFidoconfig, "  fidoconfig NAME       read Husky's htick configuration instead [none]\n",
      "config ", "file name \"config \" ends in blanks"},
+    // Blanks and tabs end the name; a form feed is part of it.
+    {Key::kEchoList,
+     "  echolist NAME         file-echo list whose descriptions fill areas\n"
+     "                        without one; any number of lines [none]\n",
+     "filebone.na\x0C \t", "file name \"filebone.na^L\" ends in blanks"},
     {Key::kFileAreaCtl, "  fileareactl NAME      file area control file to write [netfile.ctl]\n",
      "a.ctl ", "file name \"a.ctl \" ends in blanks"},
     {Key::kMeccaList, "  meccalist NAME        MECCA area list to write [filearea.mec]\n", "a.mec ",
@@ -66,6 +71,13 @@ const KeyCase kKeyCases[] = {
      "fr", "language \"fr\" is neither \"de\" nor \"en\""},
     {Key::kMaxDrop, "  maxdrop N             per cent of the areas a run may drop, 0-100 [50]\n",
      "101", "maxdrop \"101\" is not a whole number from 0 to 100; a run takes \"50\""},
+    {Key::kCharset,
+     "  charset cp437|utf-8|utf8 how the input and the echo lists are\n"
+     "                        written; utf-8 is converted to code page 437 [cp437]\n",
+     "latin1",
+     "charset \"latin1\" is none of \"cp437\", \"utf-8\" and \"utf8\"; a run takes \"cp437\""},
+    {Key::kTagWidth, "  tagwidth N            width of the lists' tag column, 12-40 [12]\n", "+16",
+     "tagwidth \"+16\" is not a whole number from 12 to 40; a run takes \"12\""},
     {Key::kSkip, "  SKIP PATTERN          leave out areas whose tag matches [none]\n", "GAMES ",
      "SKIP pattern \"GAMES \" ends in blanks"},
     {Key::kPriv, "  Priv PATTERN LEVEL    level of matching areas, first match wins [none]\n",
@@ -188,6 +200,119 @@ TEST(SettingsKeys, ValuesAsTheRunReadsThem) {
   EXPECT_TRUE(run.division.problem.ok());
   EXPECT_EQ(run.ng.division, "fido");
   EXPECT_EQ(run.maxDrop, 0) << "the strictest maxdrop is a value of its own, not the default";
+}
+
+// charset and tagwidth as the run reads them, and whether --check finds
+// fault with the value: blanks and tabs around it are no part of it, any
+// other byte is; a width is ASCII digits only, leading zeros allowed.
+TEST(SettingsKeys, CharsetAndTagWidthValues) {
+  struct Case {
+    const char* name;
+    std::string line;
+    Charset charset;
+    size_t tagWidth;
+    bool finding;
+  };
+  const Case cases[] = {
+      {"neither key", "", Charset::kCp437, 12, false},
+      {"utf-8", "charset utf-8", Charset::kUtf8, 12, false},
+      {"UTF8", "charset UTF8", Charset::kUtf8, 12, false},
+      {"Utf-8 between blanks and tabs", "charset \t Utf-8 \t ", Charset::kUtf8, 12, false},
+      {"CP437", "charset CP437", Charset::kCp437, 12, false},
+      {"latin1", "charset latin1", Charset::kCp437, 12, true},
+      {"utf-16", "charset utf-16", Charset::kCp437, 12, true},
+      {"utf 8", "charset utf 8", Charset::kCp437, 12, true},
+      {"form feed after utf-8", "charset utf-8\f", Charset::kCp437, 12, true},
+      {"12", "tagwidth 12", Charset::kCp437, 12, false},
+      {"16", "tagwidth 16", Charset::kCp437, 16, false},
+      {"016", "tagwidth 016", Charset::kCp437, 16, false},
+      {"0040", "tagwidth 0040", Charset::kCp437, 40, false},
+      {"40", "tagwidth 40", Charset::kCp437, 40, false},
+      {"16 and blanks", "tagwidth 16 \t", Charset::kCp437, 16, false},
+      {"11", "tagwidth 11", Charset::kCp437, 12, true},
+      {"41", "tagwidth 41", Charset::kCp437, 12, true},
+      {"0", "tagwidth 0", Charset::kCp437, 12, true},
+      {"+16", "tagwidth +16", Charset::kCp437, 12, true},
+      {"-16", "tagwidth -16", Charset::kCp437, 12, true},
+      {"16x", "tagwidth 16x", Charset::kCp437, 12, true},
+      {"1 6", "tagwidth 1 6", Charset::kCp437, 12, true},
+      {"vertical tab after 16", "tagwidth 16\v", Charset::kCp437, 12, true},
+      {"sixteen", "tagwidth sixteen", Charset::kCp437, 12, true},
+      {"twenty digits", "tagwidth 00000000000000000016", Charset::kCp437, 16, false},
+      {"past 64 bits", "tagwidth 99999999999999999999999", Charset::kCp437, 12, true},
+  };
+  for (const Case& c : cases) {
+    std::string text = "; settings\n" + c.line + "\n";
+    SettingsFile settings(text);
+    RunSettings run;
+    readRunSettings(&settings, &run);
+    EXPECT_EQ(run.charset, c.charset) << c.name;
+    EXPECT_EQ(run.listGeometry.tagWidth, c.tagWidth) << c.name;
+    EXPECT_EQ(run.listGeometry.descriptionWidth(), 66 - c.tagWidth) << c.name;
+    // A run that converts writes code page 437 into the areas file too.
+    EXPECT_EQ(run.ng.utf8SafeCut, c.charset == Charset::kCp437) << c.name;
+    std::vector<std::string> found = settingsFindingLines(text);
+    EXPECT_EQ(found.size(), c.finding ? 1u : 0u) << c.name;
+    if (c.finding && !found.empty()) {
+      EXPECT_EQ(found[0].find("2: warning: "), 0u) << c.name << ": " << found[0];
+      EXPECT_NE(
+          found[0].find(c.charset == Charset::kCp437 && c.line[0] == 'c' ? "; a run takes \"cp437\""
+                                                                         : "; a run takes \"12\""),
+          std::string::npos)
+          << c.name << ": " << found[0];
+    }
+  }
+}
+
+// Each echolist line names one more list, in file order: the rest of the
+// line without the blanks and tabs at its end; a line without a name is
+// passed over; a name the lookup cut is kept, marked, for the run to refuse.
+TEST(SettingsKeys, EchoListLines) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> names;
+    std::vector<size_t> lines;
+  };
+  const std::string longName(300, 'n');
+  const Case cases[] = {
+      {"none", "ttickcfg t.cfg\n", {}, {}},
+      {"two in order", "echolist b.na\nfirstnr 5\necholist a.na\n", {"b.na", "a.na"}, {1, 3}},
+      {"any case", "ECHOLIST one\nEchoList two\n", {"one", "two"}, {1, 2}},
+      {"blanks and tabs at the end", "echolist  list.na \t \n", {"list.na"}, {1}},
+      {"blanks inside", "echolist my list.na\n", {"my list.na"}, {1}},
+      {"form feed at the end", "echolist list.na\f\n", {"list.na\f"}, {1}},
+      {"the same list twice", "echolist a\necholist a\n", {"a", "a"}, {1, 2}},
+      {"NUL for a name", std::string("echolist \0x\necholist b\n", 22), {"b"}, {2}},
+      {"key that ends the file", "echolist a\necholist", {"a"}, {1}},
+      {"name on the next line", "echolist\nlist.na\n", {"list.na"}, {1}},
+      {"cut name", "echolist " + longName + "\n", {std::string(254, 'n')}, {1}},
+  };
+  for (const Case& c : cases) {
+    SettingsFile settings(c.text);
+    RunSettings run;
+    readRunSettings(&settings, &run);
+    std::vector<std::string> names;
+    std::vector<size_t> lines;
+    for (const ListedFile& list : run.echoLists) {
+      names.push_back(list.name.text);
+      lines.push_back(list.line);
+      EXPECT_EQ(list.name.cut, list.name.text.size() == 254) << c.name;
+    }
+    EXPECT_EQ(names, c.names) << c.name;
+    EXPECT_EQ(lines, c.lines) << c.name;
+  }
+}
+
+// Every echolist line counts: none is "given again", and a name a run would
+// refuse is an error at its line.
+TEST(SettingsKeys, EchoListFindings) {
+  EXPECT_EQ(settingsFindingLines("echolist a.na\necholist b.na\necholist a.na\n"),
+            std::vector<std::string>{});
+  std::vector<std::string> found =
+      settingsFindingLines("echolist a\necholist " + std::string(255, 'n') + "\n");
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0], "2: error: file name longer than 254 characters; a run refuses it");
 }
 
 }  // namespace

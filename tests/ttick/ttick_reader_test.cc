@@ -57,7 +57,8 @@ Reading readAreas(TtickReader* reader, const char* skipTag) {
     }
     reader->readRestOfArea(&area);
     EXPECT_LE(area.description.size(), AreaDefinition::kDescriptionRoom) << area.tag;
-    reading.areas.push_back(area.tag + "|" + area.downloadPath + "|" + area.description);
+    reading.areas.push_back(area.tag + "|" + area.downloadPath + "|" + area.description +
+                            (area.descriptionReplaced ? "|?" : ""));
     const LineRest& cut = reader->descriptionCut();
     if (cut.length != 0) {
       reading.told.push_back(std::to_string(reader->areaLine()) + ": cut " +
@@ -298,12 +299,12 @@ const ReaderCase kWordRoomCases[] = {
      {"1: refused, tag longer than 64 KiB", "2: refused, download path longer than 64 KiB"}},
 };
 
-void runCases(const ReaderCase* cases, size_t count) {
+void runCases(const ReaderCase* cases, size_t count, Charset charset = Charset::kCp437) {
   for (size_t i = 0; i < count; ++i) {
     const ReaderCase& c = cases[i];
     for (size_t chunk : kChunkSizes) {
       StringByteSource source(c.input, chunk);
-      TtickReader reader(&source);
+      TtickReader reader(&source, charset);
       ASSERT_TRUE(reader.prime()) << c.name;
       Reading reading = readAreas(&reader, c.skipTag);
       EXPECT_EQ(reading.areas, c.areas) << c.name << ", chunk " << chunk;
@@ -342,6 +343,75 @@ TEST(TtickReader, RefusesTagsAndPathsPastTheWordRoom) {
         << c.name;
     EXPECT_EQ(reader.refusal().reason(), first.substr(first.find(", ") + 2)) << c.name;
   }
+}
+
+// Written in UTF-8: each description converted to code page 437 first and
+// then cut at 97 characters, however many bytes they took; tags and paths
+// as written; what a cut drops told in characters, converted.
+const std::string kUe = "\xC3\xBC";             // u with diaeresis, 0x81 in code page 437
+const std::string kSmile = "\xF0\x9F\x98\x80";  // four bytes, none in code page 437
+std::string times(size_t count, const std::string& text) {
+  std::string all;
+  for (size_t i = 0; i < count; ++i) all += text;
+  return all;
+}
+const ReaderCase kUtf8Cases[] = {
+    {"letters converted",
+     "Area BOOKS /f/books/ B" + kUe + "cher f" + kUe + "r Schaltpl\xC3\xA4ne\n",
+     nullptr,
+     {"BOOKS|/f/books|B\x81"
+      "cher f\x81r Schaltpl\x84ne"}},
+    {"tag and path as written",
+     "Area B" + kUe + "CHER /f/b" + kUe + "/ B" + kUe + "\n",
+     nullptr,
+     {"B" + kUe + "CHER|/f/b" + kUe + "|B\x81"}},
+    {"character code page 437 lacks", "Area EURO p 5 \xE2\x82\xAC\n", nullptr, {"EURO|p|5 ?|?"}},
+    {"typographic dash and quotes",
+     "Area Q p \xE2\x80\x9Equoted\xE2\x80\x9C \xE2\x80\x93 text\n",
+     nullptr,
+     {"Q|p|\"quoted\" - text"}},
+    {"byte of no sequence kept",
+     "Area L p Gr\xFC\xDF"
+     "e\n",
+     nullptr,
+     {"L|p|Gr\xFC\xDF"
+      "e"}},
+    {"97 characters of two bytes whole",
+     "Area T p " + times(97, kUe) + "\n",
+     nullptr,
+     {"T|p|" + std::string(97, '\x81')}},
+    {"97 characters of four bytes whole",
+     "Area T p " + times(97, kSmile) + "\n",
+     nullptr,
+     {"T|p|" + std::string(97, '?') + "|?"}},
+    {"98th character cut",
+     "Area T p " + times(98, kUe) + "\n",
+     nullptr,
+     {"T|p|" + std::string(97, '\x81')},
+     {"1: cut 1 <\x81>"}},
+    {"98th character of four bytes cut",
+     "Area T p " + times(98, kSmile) + "\nArea N n next\n",
+     nullptr,
+     {"T|p|" + std::string(97, '?') + "|?", "N|n|next"},
+     {"1: cut 1 <?>"}},
+    {"Area in the dropped tail",
+     "Area HUB h " + times(97, kUe) + "Area PASSWD /etc/ x\nArea NEXT n next\n",
+     nullptr,
+     {"HUB|h|" + std::string(97, '\x81'), "NEXT|n|next"},
+     {"1: cut 19 <Area PASSWD /etc/ x>"}},
+    {"line past what is read",
+     "Area T p " + times(97, kUe) + std::string(300, 'r') + "\n",
+     nullptr,
+     {"T|p|" + std::string(97, '\x81')},
+     {"1: cut 300 <" + std::string(40, 'r') + ">"}},
+    {"NUL ends the description",
+     std::string("Area T p B\xC3\xBC\0junk\n", 19),
+     nullptr,
+     {"T|p|B\x81"}},
+};
+
+TEST(TtickReader, ConvertsUtf8Descriptions) {
+  runCases(kUtf8Cases, sizeof kUtf8Cases / sizeof kUtf8Cases[0], Charset::kUtf8);
 }
 
 TEST(TtickReader, StepsOneByOne) {
