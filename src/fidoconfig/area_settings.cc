@@ -140,13 +140,15 @@ bool readDescription(AreaWords* words, std::string* text) {
   }
   words->moveTo(end);
   if (text == nullptr) return true;
+  // Word after word, each run of blanks and tabs between them one blank.
   text->clear();
-  for (size_t i = start; i < end; ++i) {
-    if (!isBlankOrTab(line[i])) {
-      text->push_back(line[i]);
-    } else if (!isBlankOrTab(line[i - 1])) {
-      text->push_back(' ');
-    }
+  for (size_t i = start; i < end;) {
+    size_t wordEnd = i;
+    while (wordEnd < end && !isBlankOrTab(line[wordEnd])) ++wordEnd;
+    text->append(line.substr(i, wordEnd - i));
+    if (wordEnd == end) break;
+    text->push_back(' ');
+    for (i = wordEnd; i < end && isBlankOrTab(line[i]);) ++i;
   }
   if (quoted) {
     text->pop_back();

@@ -2,8 +2,6 @@
 
 #include <optional>
 
-#include <unordered_set>
-
 #include "fidoconfig/config_text.h"
 #include "text/byte_classes.h"
 #include "text/message_text.h"
@@ -16,19 +14,20 @@ namespace {
 // The links one area line subscribes, in the library's order.
 class Subscriptions {
  public:
-  explicit Subscriptions(AreaSettings* settings) : settings_(settings) {
-    for (int link : settings->downlinks) taken_.insert(link);
+  Subscriptions(AreaSettings* settings, HuskyNode* node) : settings_(settings), node_(node) {
+    node->startSubscriptions();
+    for (int link : settings->downlinks) node->subscribe(link);
   }
   // Subscribes `link`; false when it was already (the library only warns).
   bool add(int link) {
-    if (!taken_.insert(link).second) return false;
+    if (!node_->subscribe(link)) return false;
     settings_->downlinks.push_back(link);
     return true;
   }
 
  private:
   AreaSettings* settings_;
-  std::unordered_set<int> taken_;
+  HuskyNode* node_;
 };
 
 Status noLinks(std::string_view word) {
@@ -39,7 +38,7 @@ Status noLinks(std::string_view word) {
 // Reads the options, links and masks of a FileArea line from `word` on.
 Status readAreaWords(std::string_view word, bool have, AreaKind kind, AreaWords* words,
                      HuskyNode* node, bool withDescription, AreaSettings* settings) {
-  Subscriptions links(settings);
+  Subscriptions links(settings, node);
   while (have) {
     if (word[0] == '-') {
       Status read = readAreaOption(word.substr(1), kind, *node, withDescription, words, settings);
@@ -86,7 +85,9 @@ Status readFileArea(std::string_view rest, const FileAreaStart& start, HuskyNode
   }
   area->name.assign(name);
   area->path.clear();
-  AreaSettings settings = *start.defaults;
+  AreaSettings& settings = area->settings;
+  settings.passthrough = start.defaults->passthrough;
+  settings.subscribing = start.defaults->subscribing;
   settings.hasDescription = false;
   settings.description.clear();
   // The library subscribes the area to as many of the FileAreaDefaults'
@@ -149,7 +150,7 @@ Status readAreaDefaults(std::string_view rest, AreaKind kind, HuskyNode* node,
     return Status();
   }
   AreaWords words(rest);
-  Subscriptions links(settings);
+  Subscriptions links(settings, node);
   Status stray;
   std::string_view word;
   bool have = words.next(&word);

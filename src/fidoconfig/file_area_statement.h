@@ -18,6 +18,9 @@ struct FileAreaStatement {
   std::string path;
   bool passthrough = false;
   std::string description;
+  // What the line's options give, kept from one line to the next so that
+  // reading a line allocates nothing once its like was read.
+  AreaSettings settings;
 };
 
 // What a FileArea line starts from: the defaults in force for it.

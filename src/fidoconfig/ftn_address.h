@@ -1,6 +1,7 @@
 #ifndef PLOVIX_FIDOCONFIG_FTN_ADDRESS_H_
 #define PLOVIX_FIDOCONFIG_FTN_ADDRESS_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,14 @@ struct FtnAddress {
   }
   // "Z:N/F", with ".P" when there is a point, as the library writes it.
   std::string text() const;
+  // The address as one number: equal exactly when the texts are equal, as
+  // the library prints each part as an unsigned 16-bit number.
+  uint64_t key() const {
+    auto word = [](int part) {
+      return static_cast<uint64_t>(static_cast<unsigned>(part) & 0xffffu);
+    };
+    return word(zone) << 48 | word(net) << 32 | word(node) << 16 | word(point);
+  }
 };
 
 // Reads the address at the start of `text` (blanks before it skipped) as

@@ -84,20 +84,41 @@ Status HuskyNode::setAka(std::string_view rest) {
 void HuskyNode::index(size_t link, const FtnAddress& address) {
   // Only the last link ever changes its Aka: when it was the first with
   // the old one, no other link has that one before it.
-  auto old = firstLink_.find(linkTexts_.size() > link ? linkTexts_[link] : std::string());
-  if (old != firstLink_.end() && old->second == static_cast<int>(link)) firstLink_.erase(old);
-  if (linkTexts_.size() <= link) linkTexts_.resize(link + 1);
+  if (linkTexts_.size() > link) {
+    auto old = firstLink_.find(linkKeys_[link]);
+    if (old != firstLink_.end() && old->second == static_cast<int>(link)) firstLink_.erase(old);
+  } else {
+    linkTexts_.resize(link + 1);
+    linkKeys_.resize(link + 1);
+  }
   linkTexts_[link] = address.text();
-  firstLink_.emplace(linkTexts_[link], static_cast<int>(link));
+  linkKeys_[link] = address.key();
+  firstLink_.emplace(linkKeys_[link], static_cast<int>(link));
   masks_.clear();
 }
 
 std::optional<int> HuskyNode::findLink(std::string_view text) const {
   FtnAddress address;
   parseFtnAddress(text, &address);
-  auto found = firstLink_.find(address.text());
+  auto found = firstLink_.find(address.key());
   if (found != firstLink_.end()) return found->second;
   return std::nullopt;
+}
+
+void HuskyNode::startSubscriptions() {
+  if (subscribed_.size() < links_.size()) subscribed_.resize(links_.size(), 0);
+  if (++subscription_ == 0) {
+    // Once in four billion areas the marks start again from zero.
+    std::fill(subscribed_.begin(), subscribed_.end(), 0);
+    subscription_ = 1;
+  }
+}
+
+bool HuskyNode::subscribe(int link) {
+  uint32_t& mark = subscribed_[static_cast<size_t>(link)];
+  if (mark == subscription_) return false;
+  mark = subscription_;
+  return true;
 }
 
 const std::vector<int>& HuskyNode::linksMatching(std::string_view mask, bool orPointZero) {
@@ -114,7 +135,7 @@ const std::vector<int>& HuskyNode::linksMatching(std::string_view mask, bool orP
     bool hit = wildcard.matches(text);
     if (!hit && orPointZero && links_[i].point == 0) hit = wildcard.matches(text + ".0");
     if (!hit) continue;
-    int first = firstLink_.at(text);
+    int first = firstLink_.at(linkKeys_[i]);
     if (!taken[static_cast<size_t>(first)]) {
       taken[static_cast<size_t>(first)] = true;
       found.push_back(first);

@@ -2,6 +2,7 @@
 #define PLOVIX_FIDOCONFIG_HUSKY_NODE_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,17 +42,27 @@ class HuskyNode {
   // without a point also matches as "Z:N/F.0".
   const std::vector<int>& linksMatching(std::string_view mask, bool orPointZero);
 
+  // Starts the links one area subscribes, none yet.
+  void startSubscriptions();
+  // Subscribes link `link` for the area; false when it is already.
+  bool subscribe(int link);
+
  private:
   // Notes that the Aka of link `link`, the last one, is now `address`.
   void index(size_t link, const FtnAddress& address);
 
   std::vector<FtnAddress> addresses_;
   std::vector<FtnAddress> links_;
-  std::unordered_map<std::string, int> firstLink_;  // by Aka text
+  std::unordered_map<uint64_t, int> firstLink_;  // by Aka, as FtnAddress::key
   bool describingDefaults_ = false;
   bool hasDefaults_ = false;
   FtnAddress defaultsAka_;
   std::vector<std::string> linkTexts_;  // each link's Aka as text
+  std::vector<uint64_t> linkKeys_;      // and as FtnAddress::key
+  // The area whose links subscribed_ marks; a link is subscribed for it
+  // where its mark is this number, so no area clears the marks.
+  uint32_t subscription_ = 0;
+  std::vector<uint32_t> subscribed_;  // by link index
   // Masks already matched against the links as they are now.
   std::unordered_map<std::string, std::vector<int>> masks_;
 };
