@@ -1,10 +1,12 @@
 #include "fidoconfig/area_settings.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "fidoconfig/husky_node.h"
 #include "text/byte_classes.h"
+#include "text/eight_bytes.h"
 #include "text/message_text.h"
 #include "text/text_match.h"
 
@@ -87,6 +89,20 @@ constexpr std::string_view kPlainFile[] = {
 // Echo options that are a prefix followed by a list: -sbadd(1:2/3).
 constexpr std::string_view kPrefixEcho[] = {"sbadd(", "sbign(", "sbstrip(", "sbkeep("};
 
+// The first blank or tab of `text` from `from` on, or its size. A Husky
+// line is read word by word twice a run: eight bytes are tested at a time.
+size_t blankOrTabAt(std::string_view text, size_t from) {
+  const unsigned char* data = reinterpret_cast<const unsigned char*>(text.data());
+  for (; from + 8 <= text.size(); from += 8) {
+    uint64_t eight = loadEight(data + from);
+    // Each test marks its first byte exactly, so the first of both is exact.
+    uint64_t marks = marksEqual(eight, ' ') | marksEqual(eight, '\t');
+    if (marks != 0) return from + firstMarked(marks);
+  }
+  while (from < text.size() && !isBlankOrTab(text[from])) ++from;
+  return from;
+}
+
 bool listed(std::string_view option, const std::string_view* begin, const std::string_view* end) {
   return std::any_of(begin, end, [&](std::string_view name) { return equalsFolded(option, name); });
 }
@@ -125,7 +141,7 @@ bool readDescription(AreaWords* words, std::string* text) {
   size_t end = start;
   bool quoted = line[start] == '"';
   if (!quoted) {
-    while (end < line.size() && !isBlankOrTab(line[end])) ++end;
+    end = blankOrTabAt(line, end);
   } else {
     // The words end at a quote that ends a word: a blank or the end after it.
     end = line.size();
@@ -143,8 +159,7 @@ bool readDescription(AreaWords* words, std::string* text) {
   // Word after word, each run of blanks and tabs between them one blank.
   text->clear();
   for (size_t i = start; i < end;) {
-    size_t wordEnd = i;
-    while (wordEnd < end && !isBlankOrTab(line[wordEnd])) ++wordEnd;
+    size_t wordEnd = std::min(blankOrTabAt(line, i), end);
     text->append(line.substr(i, wordEnd - i));
     if (wordEnd == end) break;
     text->push_back(' ');
@@ -207,8 +222,7 @@ bool AreaWords::next(std::string_view* word) {
     position_ = start;
     return false;
   }
-  size_t end = start;
-  while (end < text_.size() && !isBlankOrTab(text_[end])) ++end;
+  size_t end = blankOrTabAt(text_, start);
   *word = text_.substr(start, end - start);
   position_ = end;
   return true;

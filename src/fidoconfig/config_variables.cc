@@ -27,6 +27,7 @@ ConfigVariables::ConfigVariables(EnvironmentLookup environment, const std::strin
 std::string ConfigVariables::key(std::string_view name) { return foldedText(name); }
 
 bool ConfigVariables::set(std::string_view name, std::string_view value) {
+  last_.valid = false;
   std::string folded = key(name);
   auto found = variables_.find(folded);
   if (found != variables_.end()) {
@@ -41,15 +42,24 @@ bool ConfigVariables::set(std::string_view name, std::string_view value) {
 }
 
 bool ConfigVariables::find(std::string_view name, std::string* value) const {
+  const std::string* found = lookUp(name);
+  if (found == nullptr) return false;
+  value->assign(*found);
+  return true;
+}
+
+const std::string* ConfigVariables::lookUp(std::string_view name) const {
+  // Line after line names the same variable ([FILES]): the last answer is
+  // kept until a set line changes the variables.
+  if (last_.valid && name == last_.name) return last_.value;
   lookup_.assign(name);
   for (char& c : lookup_) c = foldedByte(c);
   auto found = variables_.find(lookup_);
-  if (found != variables_.end()) {
-    value->assign(found->second);
-    return true;
-  }
+  if (found != variables_.end()) return remember(name, &found->second);
   // A name with a NUL byte cannot be in the environment.
-  if (name.find('\0') != std::string_view::npos || environment_ == nullptr) return false;
+  if (name.find('\0') != std::string_view::npos || environment_ == nullptr) {
+    return remember(name, nullptr);
+  }
   // The environment does not change while the configuration is read: each
   // name is looked up there once.
   lookup_.assign(name);
@@ -58,22 +68,28 @@ bool ConfigVariables::find(std::string_view name, std::string* value) const {
     std::string text;
     bool set = environment_(lookup_, &text);
     if (environmentBytes_ + name.size() + text.size() > kRoom) {
-      if (!set) return false;
-      *value = std::move(text);
-      return true;
+      // Past the room nothing is kept, the answer neither.
+      if (!set) return nullptr;
+      beyondRoom_ = std::move(text);
+      return &beyondRoom_;
     }
     environmentBytes_ += name.size() + text.size();
     known = environmentSeen_.emplace(lookup_, std::make_pair(set, std::move(text))).first;
   }
-  if (!known->second.first) return false;
-  value->assign(known->second.second);
-  return true;
+  return remember(name, known->second.first ? &known->second.second : nullptr);
+}
+
+const std::string* ConfigVariables::remember(std::string_view name,
+                                             const std::string* value) const {
+  last_.valid = true;
+  last_.name.assign(name);
+  last_.value = value;
+  return value;
 }
 
 void ConfigVariables::expand(std::string_view line, size_t room, std::string* out,
                              Expansion* found) const {
   out->clear();
-  std::string value;
   size_t i = 0;
   // The next [ and ` at or after i (the line's end when there is none),
   // each looked for again only once i has passed it.
@@ -99,8 +115,8 @@ void ConfigVariables::expand(std::string_view line, size_t room, std::string* ou
       found->command = true;
     } else {
       std::string_view name = line.substr(i + 1, close - i - 1);
-      if (find(name, &value)) {
-        out->append(value);
+      if (const std::string* value = lookUp(name)) {
+        out->append(*value);
       } else {
         found->unresolved.emplace_back(name);
       }

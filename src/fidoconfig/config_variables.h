@@ -47,6 +47,11 @@ class ConfigVariables {
  private:
   // `name` with A to Z taken as a to z: set names compare so.
   static std::string key(std::string_view name);
+  // The value of `name` as a [NAME] reads it, or null; valid until the next
+  // lookup or set.
+  const std::string* lookUp(std::string_view name) const;
+  // Keeps `value` as the answer for `name`; returns it.
+  const std::string* remember(std::string_view name, const std::string* value) const;
 
   EnvironmentLookup environment_;
   std::unordered_map<std::string, std::string> variables_;  // by key()
@@ -54,6 +59,14 @@ class ConfigVariables {
   mutable std::unordered_map<std::string, std::pair<bool, std::string>> environmentSeen_;
   mutable size_t environmentBytes_ = 0;
   mutable std::string lookup_;  // a name being looked up, reused
+  // The last name looked up and its answer, while no set line came.
+  struct LastLookup {
+    bool valid = false;
+    std::string name;
+    const std::string* value = nullptr;
+  };
+  mutable LastLookup last_;
+  mutable std::string beyondRoom_;  // an environment value past the room
   size_t bytes_ = 0;
 };
 

@@ -95,14 +95,21 @@ void HuskyNode::index(size_t link, const FtnAddress& address) {
   linkKeys_[link] = address.key();
   firstLink_.emplace(linkKeys_[link], static_cast<int>(link));
   masks_.clear();
+  lastLookup_.valid = false;
 }
 
 std::optional<int> HuskyNode::findLink(std::string_view text) const {
+  // Area after area names the same uplink: the last answer is kept.
+  if (lastLookup_.valid && text == lastLookup_.text) return lastLookup_.link;
   FtnAddress address;
   parseFtnAddress(text, &address);
   auto found = firstLink_.find(address.key());
-  if (found != firstLink_.end()) return found->second;
-  return std::nullopt;
+  std::optional<int> link;
+  if (found != firstLink_.end()) link = found->second;
+  lastLookup_.text.assign(text);
+  lastLookup_.link = link;
+  lastLookup_.valid = true;
+  return link;
 }
 
 void HuskyNode::startSubscriptions() {

@@ -63,6 +63,14 @@ class HuskyNode {
   // where its mark is this number, so no area clears the marks.
   uint32_t subscription_ = 0;
   std::vector<uint32_t> subscribed_;  // by link index
+  // The last link text findLink read, and what it found, while the links
+  // stay as they are.
+  struct Lookup {
+    bool valid = false;
+    std::string text;
+    std::optional<int> link;
+  };
+  mutable Lookup lastLookup_;
   // Masks already matched against the links as they are now.
   std::unordered_map<std::string, std::vector<int>> masks_;
 };

@@ -7,6 +7,7 @@
 #include "fidoconfig/husky_wildcard.h"
 #include "text/byte_classes.h"
 #include "text/message_text.h"
+#include "text/text_match.h"
 
 namespace plovix {
 
@@ -27,12 +28,6 @@ bool HuskyState::splitGroup(std::string_view rest, std::string_view* name,
   return !after->empty();
 }
 
-std::string HuskyState::foldedName(std::string_view name) {
-  std::string folded;
-  for (char c : name) folded.push_back(foldedByte(c));
-  return folded;
-}
-
 Status HuskyState::areaGroup(std::string_view rest) {
   std::string_view name;
   std::string_view patterns;
@@ -42,7 +37,7 @@ Status HuskyState::areaGroup(std::string_view rest) {
   if (!splitGroup(rest, &name, &patterns)) return Status::failure("AreaGroup has no patterns");
   // A name given again adds its patterns to the group where it first
   // stood, which keeps its place among the groups.
-  auto found = byName_.emplace(foldedName(name), groups_.size());
+  auto found = byName_.emplace(foldedText(name), groups_.size());
   if (found.second) groups_.push_back(Group{std::string(name), {}, AreaSettings(), false});
   size_t index = found.first->second;
   // Patterns are separated by blanks, tabs or commas.
@@ -75,7 +70,7 @@ Status HuskyState::areaGroupDefaults(std::string_view rest, Status* ignored) {
     return Status::failure("AreaGroupDefaults has no name");
   }
   if (!splitGroup(rest, &name, &params)) return Status::failure("AreaGroupDefaults has no options");
-  auto found = byName_.find(foldedName(name));
+  auto found = byName_.find(foldedText(name));
   if (found == byName_.end()) {
     return Status::failure("AreaGroupDefaults for " + quotedContent(name) +
                            ", which no AreaGroup line before it defines");
@@ -93,7 +88,9 @@ Status HuskyState::areaGroupDefaults(std::string_view rest, Status* ignored) {
 HuskyState::Start HuskyState::startFor(std::string_view name) const {
   // The library tries the groups in order, each with its patterns: the
   // first group any pattern of which matches is the lowest index that does.
-  size_t first = plainPatterns_.lowestRank(foldedName(name));
+  // Every area asks: the folded name goes into room kept from one to the next.
+  foldLetters(name, &foldedScratch_);
+  size_t first = plainPatterns_.lowestRank(foldedScratch_);
   for (size_t index : withWildcards_) {
     if (index >= first) break;
     const std::vector<HuskyWildcard>& wildcards = groups_[index].wildcards;

@@ -51,7 +51,6 @@ struct HuskyState {
   // Splits `rest` into a group's name and what follows it, as the library
   // does; false when there is nothing after the name.
   static bool splitGroup(std::string_view rest, std::string_view* name, std::string_view* after);
-  static std::string foldedName(std::string_view name);
 
   std::vector<Group> groups_;
   std::unordered_map<std::string, size_t> byName_;  // folded name to index
@@ -59,7 +58,8 @@ struct HuskyState {
   // their group's index: most patterns are an area's name or a prefix of
   // names, and a lookup then costs the same for 20,000 groups as for one.
   PatternIndex plainPatterns_;
-  std::set<size_t> withWildcards_;  // the groups with other patterns, in order
+  std::set<size_t> withWildcards_;     // the groups with other patterns, in order
+  mutable std::string foldedScratch_;  // the name startFor looks up, folded
 };
 
 }  // namespace plovix
