@@ -6,6 +6,7 @@
 #include "output/control_file_writer.h"
 #include "run/settings_keys.h"
 #include "text/decimal.h"
+#include "text/eight_bytes.h"
 #include "text/text_match.h"
 #include "ttick/ttick_reader.h"
 
@@ -38,9 +39,17 @@ struct IdleRuleCount {
   }
 };
 
-bool hasControlByte(const std::string& text) {
-  return std::any_of(text.begin(), text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+// Every tag and description is looked at: eight bytes at a time.
+bool hasControlByte(std::string_view text) {
+  const unsigned char* data = reinterpret_cast<const unsigned char*>(text.data());
+  size_t at = 0;
+  for (; at + 8 <= text.size(); at += 8) {
+    if (marksBelow(loadEight(data + at), 0x20) != 0) return true;
+  }
+  for (; at < text.size(); ++at) {
+    if (data[at] < 0x20) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -168,9 +177,9 @@ void AreaFindings::checkControlFile(const AreaDefinition& area) {
                              "control file");
   }
   checkControlFileLines(area);
-  // A loop, as a search for any of a set would look up the set per byte.
-  if (std::any_of(area.description.begin(), area.description.end(),
-                  [](char c) { return c == '%' || c == ';'; })) {
+  std::string_view description = area.description;
+  if (description.find('%') != std::string_view::npos ||
+      description.find(';') != std::string_view::npos) {
     add(Severity::kNote, "description of " + quoted(area.tag, rendering_) +
                              " holds \"%\" or \";\"; the classic control-file compiler "
                              "takes it as the start of a comment and drops the rest");
@@ -178,9 +187,7 @@ void AreaFindings::checkControlFile(const AreaDefinition& area) {
 }
 
 void AreaFindings::checkControlFileLines(const AreaDefinition& area) {
-  std::string desc;
-  assignDescText(area, &desc);
-  size_t longest = kLabelWidth + desc.size();
+  size_t longest = kLabelWidth + roomOfAll(descPieces(area));
   longest = std::max(longest, kLabelWidth + area.downloadPath.size());
   longest = std::max(longest, kLabelWidth + area.accessLevel.size());
   if (longest <= kControlLineRoom) return;

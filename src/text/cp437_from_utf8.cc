@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "text/cp437.h"
+#include "text/eight_bytes.h"
 #include "text/utf8_sequence.h"
 
 namespace plovix {
@@ -125,7 +126,12 @@ Cp437Conversion appendInCp437(std::string_view text, Charset charset, size_t lim
 }
 
 bool holdsMultiByteUtf8(std::string_view text) {
-  for (size_t pos = 0; pos < text.size(); ++pos) {
+  // Most descriptions are ASCII: eight bytes without a high bit are passed
+  // over at once.
+  const unsigned char* data = reinterpret_cast<const unsigned char*>(text.data());
+  size_t pos = 0;
+  while (pos + 8 <= text.size() && (loadEight(data + pos) & (0x80 * kEachByte)) == 0) pos += 8;
+  for (; pos < text.size(); ++pos) {
     if (static_cast<unsigned char>(text[pos]) >= 0x80 && utf8SequenceLength(text, pos) != 0) {
       return true;
     }
