@@ -1,5 +1,6 @@
 #include "run/run_log.h"
 
+#include "fidoconfig/problem_log.h"
 #include "run/console_texts.h"
 
 #include "text/cp437.h"
@@ -11,19 +12,37 @@ namespace plovix {
 
 namespace {
 
+// The bytes of a log line past which the numbers' tags are counted, not
+// listed: a number file of millions of gone tags would make a line of
+// hundreds of megabytes.
+constexpr size_t kLoggedNumbersRoom = 4096;
+
 // "; new: D 103, E 104" and "; gone: B 101": the tags that got their first
-// number and those whose numbers no area of this run has.
+// number and those whose numbers no area of this run has; the tags past
+// kLoggedNumbersRoom as "and 9,999,900 more".
 void appendNumbers(const AreaNumbers& numbers, std::string* line) {
   const char* separator = "; new: ";
-  for (const NewNumber& number : numbers.newNumbers()) {
-    line->append(separator).append(logText(quotedContent(number.tag))).push_back(' ');
-    appendDecimal(line, number.number);
+  const std::vector<NewNumber>& given = numbers.newNumbers();
+  for (size_t i = 0; i < given.size(); ++i) {
+    if (line->size() > kLoggedNumbersRoom) {
+      line->append(separator).append("and " + groupedDecimal(given.size() - i) + " more");
+      break;
+    }
+    line->append(separator).append(logText(quotedContent(given[i].tag))).push_back(' ');
+    appendDecimal(line, given[i].number);
     separator = ", ";
   }
   separator = "; gone: ";
-  for (const NumberedTag& tag : numbers.freeNumbers()) {
-    line->append(separator).append(logText(quotedContent(tag.tag)));
-    for (int64_t number : tag.numbers) {
+  NumberedTags free(numbers, NumberedTags::Which::kFree);
+  for (size_t told = 0; free.next(); ++told) {
+    if (line->size() > kLoggedNumbersRoom) {
+      line->append(separator).append("and " + groupedDecimal(numbers.freeTagCount() - told) +
+                                     " more");
+      break;
+    }
+    line->append(separator).append(logText(quotedContent(free.tag())));
+    int64_t number = 0;
+    while (free.nextNumber(&number)) {
       line->push_back(' ');
       appendDecimal(line, number);
     }

@@ -3,6 +3,7 @@
 // cannot be written changes nothing but one line on standard error.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -139,6 +140,40 @@ TEST(RunLog, ALogThatCannotBeWrittenIsToldAndChangesNothingElse) {
           << c.name;
     }
   }
+}
+
+// A number file of thousands of gone tags, and as many new ones: the line
+// lists the first of each in full and counts the rest, so that it never
+// grows with the number file.
+TEST(RunLog, TheTagsOfALargeNumberFileAreCountedPastTheFirst) {
+  std::string file;
+  for (int i = 0; i < 3000; ++i)
+    file += "GONE" + std::to_string(i) + " " + std::to_string(i) + "\n";
+  std::unique_ptr<AreaNumbers> book;
+  ASSERT_TRUE(AreaNumbers::parse(file, &book).ok());
+  for (int i = 0; i < 2000; ++i) book->numberFor("NEW" + std::to_string(i), 1);
+  RunLogEntry entry;
+  entry.settingsName = "plovix.cfg";
+  entry.converted = true;
+  entry.areas = 2000;
+  entry.numbers = book.get();
+  entry.outputs = {"numbers replaced"};
+  std::string line = runLogText(entry, "");
+  EXPECT_LT(line.size(), 4096u + 200u);
+  std::smatch parts;
+  ASSERT_TRUE(
+      std::regex_match(line, parts,
+                       std::regex("plovix\\.cfg: done; 2000 areas; new: (NEW[0-9]+ [0-9]+, )+"
+                                  "and ([0-9,]+) more; gone: and ([0-9,]+) more; numbers "
+                                  "replaced; 0 findings\n")))
+      << line;
+  size_t listed = 0;
+  for (size_t at = line.find("NEW"); at != std::string::npos; at = line.find("NEW", at + 1)) {
+    ++listed;
+  }
+  std::string more = std::regex_replace(parts[2].str(), std::regex(","), "");
+  EXPECT_EQ(listed + std::stoul(more), 2000u) << line;
+  EXPECT_EQ(parts[3].str(), "3,000") << line;
 }
 
 TEST(RunLog, TextFromTheFilesBecomesUtf8OnOneLine) {
