@@ -173,6 +173,7 @@ std::unique_ptr<AreaFindings> DryRun::goThroughAreas() {
   areas->noteIdleRules();
   areas->noteTagsGivenAgain(reader, settings);
   reader->tellPassedLines(nullptr);
+  if (areas->numberedPastFile()) wouldFail_ = true;
   flushOutputs();
   checkCopyRoom();
   return areas;
