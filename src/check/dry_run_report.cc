@@ -185,8 +185,9 @@ void DryRun::showNumbers() {
     line->append(" of ").append(shownText(free.tag(), rendering_));
     out_->endLine();
   }
-  if (given.empty() && numbers.freeTagCount() == 0)
+  if (given.empty() && numbers.freeTagCount() == 0) {
     out_->writeLine("  every area keeps its number; none free");
+  }
 }
 
 }  // namespace plovix
