@@ -4,7 +4,7 @@
 #   tag         a 200 MB tag in the TTick and in the Husky input (and one of
 #               50 MB: the time must grow linearly with the input)
 #   numberfile  a number file of 10,000,000 lines with a small input (and one
-#               of 2,500,000 lines, for linearity)
+#               of 2,500,000 lines, for linearity), a run and --check
 #   check       --check with 300,000 SKIP and Priv lines and 200,000 areas:
 #               within 3 × the run's wall time or 2 s, whichever is larger
 #               (and a quarter of both, for linearity)
@@ -16,7 +16,8 @@
 #               (100,000 set lines and a line of 7,500 references; 2,000,000
 #               unset variables; 100,000 names given twice): under 2 s
 # Every run is held to the memory rule: a peak at most 64 MiB above the
-# largest file a run holds whole, the old areas.toml where there is one; the
+# largest file a run holds whole, the old areas.toml or number file where
+# there is one; the
 # longest line of the log is shown where the case writes one (a log line holds
 # at most 4 KiB). The inputs come from bench/cost_inputs.py.
 #
@@ -78,7 +79,9 @@ measure() {
     walls+=("$wall") cpus+=("$cpu") peaks+=("$rss") statuses+=("$status")
   done
   med_wall=$(median "${walls[@]}") med_cpu=$(median "${cpus[@]}") peak=$(largest "${peaks[@]}")
-  [ ! -f "$dir/areas.old" ] || old=$(($(wc -c <"$dir/areas.old") / 1024))
+  for held in areas.old numbers.old; do
+    [ ! -f "$dir/$held" ] || old=$(max "$old" $(($(wc -c <"$dir/$held") / 1024)))
+  done
   limit=$((kMemoryRule + old))
   [ "$(verdict "$peak" "$limit")" = met ] || over=$((over + 1))
   [ ! -f "$dir/plovix.log" ] || log="; longest log line $(LC_ALL=C wc -L <"$dir/plovix.log") bytes"
@@ -87,13 +90,16 @@ measure() {
     "$(smallest "${walls[@]}")" "$(largest "${walls[@]}")" "$med_cpu" \
     "$(smallest "${cpus[@]}")" "$(largest "${cpus[@]}")" "$(mib "$peak")" "$log"
   if [ "$old" = 0 ]; then
-    printf '%-30s memory rule: at most 64 MiB (no old areas.toml): %s\n' "" \
+    printf '%-30s memory rule: at most 64 MiB (no old file held whole): %s\n' "" \
       "$(verdict "$peak" "$limit")"
   else
-    printf '%-30s memory rule: at most %s MiB (64 MiB + the old areas.toml): %s\n' "" \
+    printf '%-30s memory rule: at most %s MiB (64 MiB + the largest old file): %s\n' "" \
       "$(mib "$limit")" "$(verdict "$peak" "$limit")"
   fi
 }
+
+# The larger of two whole numbers.
+max() { echo $(($1 > $2 ? $1 : $2)); }
 
 # Prints whether $2 is within $3 and counts a miss; $1 says what is held.
 bound() {
@@ -132,6 +138,7 @@ cost_numberfile() {
     inputs numberfile "$lines" "numbers$lines"
     measure "$lines lines" "$work/numbers$lines" "$plovix" -q numbers.cfg
     cpus+=("$med_cpu")
+    measure "$lines lines, --check" "$work/numbers$lines" "$plovix" --check numbers.cfg
     rm -rf "$work/numbers$lines"
   done
   linear "${cpus[1]}" "${cpus[0]}"

@@ -12,7 +12,10 @@ plovix.cfg, husky/ and husky.cfg):
                    number file, log)
   numberfile N     a number file of N lines (numbers.old): years of areas a
                    hub made and took away again, the 1,000 areas of the input
-                   among them, ten of them new; numbers.cfg
+                   among them, ten of them new; one gone tag in a hundred
+                   holds a byte the file writes escaped (a vertical tab, a
+                   control byte, a percent sign, as Husky tags can);
+                   numbers.cfg
   rules N          N SKIP and Priv lines of a sysop's script over an input
                    of 2N/3 areas: a Priv line for every area, prefix lines
                    before them that hide many, SKIP lines for areas long
@@ -47,6 +50,8 @@ import generate_inputs  # noqa: E402
 
 SEED = 20260105
 OUTPUT_KEYS = [b"ngareas      areas.toml", b"numberfile   numbers.txt", b"logfile      plovix.log"]
+# Bytes of a tag as the number file writes them: a vertical tab, SOH, "%".
+ESCAPED = [b"%0B7", b"%01", b"%25OFF"]
 REVIVAL_KEYS = [b"ngpath       E:\\FILES\\*     /srv/bbs/files/",
                 b"ngpath       F:\\FILEBASE\\*  /srv/bbs/filebase/",
                 b"ngdivision   tick Files from the tick feeds"]
@@ -122,6 +127,8 @@ def case_numberfile(directory, lines):
             tag = known.get(line)
             if tag is None:
                 tag = gone_tag(gone)
+                if gone % 100 == 99:
+                    tag += ESCAPED[gone // 100 % len(ESCAPED)]
                 gone += 1
             chunk.append(b"%s %d\n" % (tag, 100 + line))
             if len(chunk) == 65536:

@@ -4,6 +4,7 @@
 
 #include "fidoconfig/problem_log.h"
 #include "output/control_file_writer.h"
+#include "run/number_file.h"
 #include "run/settings_keys.h"
 #include "text/decimal.h"
 #include "text/eight_bytes.h"
@@ -145,6 +146,12 @@ void AreaFindings::noteDescriptionCut(const AreaDefinition& area, const LineRest
   message += " after them are dropped and define no area";
   message += cut.length > cut.start.size() ? "; they begin " : ": ";
   add(Severity::kNote, message + quoted(cut.start, rendering_));
+}
+
+void AreaFindings::numberPastFile(const AreaDefinition& area) {
+  if (pastFile_) return;
+  pastFile_ = true;
+  add(Severity::kError, numberPastFileReason(area) + "; a run stops here");
 }
 
 void AreaFindings::noteTagsGivenAgain(AreaReader* reader, const RunSettings& settings) {

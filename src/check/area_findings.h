@@ -34,6 +34,9 @@ class AreaFindings : public AreaVisitor, public PassedLineListener {
 
   void convertedArea(const AreaDefinition& area) override;
   void skippedArea(const AreaDefinition& area) override;
+  // Notes the first area numbered past what the number file holds, where a
+  // run stops; the areas after it would be so too.
+  void numberPastFile(const AreaDefinition& area) override;
   void areaWithoutTag(size_t line) override;
   void longLinePassed(size_t line, size_t length, bool leftOut) override;
   void areaRefused(size_t line, const Status& refusal) override;
@@ -60,6 +63,8 @@ class AreaFindings : public AreaVisitor, public PassedLineListener {
   size_t skipped() const { return skipped_; }
   // Converted areas the areas file would leave out.
   size_t leftOutOfAreasFile() const { return leftOut_; }
+  // Whether an area got a number the number file cannot hold.
+  bool numberedPastFile() const { return pastFile_; }
   // Converted areas per access level, in the order the levels first came.
   const std::vector<std::pair<std::string, size_t>>& levels() const { return levels_; }
 
@@ -118,6 +123,7 @@ class AreaFindings : public AreaVisitor, public PassedLineListener {
   size_t converted_ = 0;
   size_t skipped_ = 0;
   size_t leftOut_ = 0;
+  bool pastFile_ = false;
 };
 
 }  // namespace plovix

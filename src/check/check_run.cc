@@ -228,6 +228,7 @@ std::unique_ptr<AreaFindings> DryRun::goThroughAreas() {
   areas->noteDescriptions(preparation_.echoLists());
   areas->noteTagsGivenAgain(reader, settings);
   reader->tellPassedLines(nullptr);
+  if (areas->numberedPastFile()) wouldFail_ = true;
   flushOutputs();
   checkCopyRoom();
   return areas;

@@ -176,18 +176,24 @@ void DryRun::showNumbers() {
       out_->endLine();
     }
   }
-  std::vector<NumberedTag> free = numbers.freeNumbers();
-  for (const NumberedTag& tag : free) {
-    std::string* line = out_->startLine();
-    line->append(tag.numbers.size() == 1 ? "  left free: number " : "  left free: numbers ");
-    for (size_t i = 0; i < tag.numbers.size(); ++i) {
-      if (i > 0) line->append(", ");
-      appendDecimal(line, tag.numbers[i]);
+  NumberedTags free(numbers, NumberedTags::Which::kFree);
+  std::string list;
+  while (free.next()) {
+    list.clear();
+    size_t count = 0;
+    int64_t number = 0;
+    while (free.nextNumber(&number)) {
+      if (count++ > 0) list.append(", ");
+      appendDecimal(&list, number);
     }
-    line->append(" of ").append(shownText(tag.tag, rendering_));
+    std::string* line = out_->startLine();
+    line->append(count == 1 ? "  left free: number " : "  left free: numbers ").append(list);
+    line->append(" of ").append(shownText(free.tag(), rendering_));
     out_->endLine();
   }
-  if (given.empty() && free.empty()) out_->writeLine("  every area keeps its number; none free");
+  if (given.empty() && numbers.freeTagCount() == 0) {
+    out_->writeLine("  every area keeps its number; none free");
+  }
 }
 
 }  // namespace plovix

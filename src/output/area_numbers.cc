@@ -3,152 +3,162 @@
 #include <algorithm>
 #include <utility>
 
+#include "output/number_file_text.h"
+#include "output/number_tag_codec.h"
 #include "text/byte_classes.h"
-#include "text/decimal.h"
-#include "text/message_text.h"
+#include "text/text_match.h"
 
 namespace plovix {
 
-namespace {
+void AreaNumbers::tagAt(size_t offset, std::string* tag) const {
+  std::string_view bytes(bytes_);
+  size_t end = offset;
+  while (end < bytes.size() && !isSpaceByte(static_cast<unsigned char>(bytes[end]))) ++end;
+  decodeTag(bytes.substr(offset, end - offset), tag);
+}
 
-// More digits than this could overflow once the run counts on from them;
-// no BBS numbers its areas anywhere near.
-constexpr size_t kMostDigits = 18;
+uint32_t AreaNumbers::findTag(std::string_view tag) const {
+  return tags_.find(foldedHash(tag), [this, tag](uint32_t word) {
+    tagAt(word, &other_);
+    return equalsFolded(other_, tag);
+  });
+}
 
-// The words of `line`, split at blanks.
-std::vector<std::string_view> wordsOf(std::string_view line) {
-  std::vector<std::string_view> words;
+AreaNumbers::Asked& AreaNumbers::askedFor(std::string_view tag) {
+  uint64_t hash = foldedHash(tag);
+  auto [first, last] = askedByTag_.equal_range(hash);
+  for (auto place = first; place != last; ++place) {
+    if (equalsFolded(asked_[place->second].tag, tag)) return asked_[place->second];
+  }
+  askedByTag_.emplace(hash, asked_.size());
+  asked_.emplace_back();
+  Asked& entry = asked_.back();
+  entry.word = findTag(tag);
+  if (entry.word == WordIndex::kNone) {
+    entry.tag.assign(tag);
+    return entry;
+  }
+  tagAt(entry.word, &entry.tag);
+  // The numbers follow the tag word on its line.
+  entry.end = static_cast<uint32_t>(lineEndFrom(bytes_, entry.word));
+  LineWords words(bytes_, entry.word, entry.end);
+  std::string_view word;
   size_t at = 0;
-  while (at < line.size()) {
-    while (at < line.size() && isSpaceByte(static_cast<unsigned char>(line[at]))) ++at;
-    size_t start = at;
-    while (at < line.size() && !isSpaceByte(static_cast<unsigned char>(line[at]))) ++at;
-    if (at > start) words.push_back(line.substr(start, at - start));
-  }
-  return words;
+  words.next(&word, &at);
+  words.more();
+  entry.next = static_cast<uint32_t>(words.at());
+  askedByWord_.emplace(entry.word, asked_.size() - 1);
+  return entry;
 }
 
-// `word` as a number: an optional minus sign and at most kMostDigits digits.
-bool parseNumber(std::string_view word, int64_t* number) {
-  bool negative = !word.empty() && word[0] == '-';
-  if (negative) word.remove_prefix(1);
-  if (word.empty() || word.size() > kMostDigits) return false;
-  int64_t value = 0;
-  for (char c : word) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + (c - '0');
-  }
-  *number = negative ? -value : value;
-  return true;
-}
-
-std::string lineWord(size_t line) {
-  std::string text("line ");
-  appendDecimal(&text, static_cast<int64_t>(line));
-  return text;
-}
-
-}  // namespace
-
-Status AreaNumbers::parse(std::string_view text, std::unique_ptr<AreaNumbers>* result) {
-  auto book = std::make_unique<AreaNumbers>();
-  std::unordered_map<int64_t, size_t> numberLines;
-  std::vector<size_t> tagLines;
-  size_t lineNumber = 0;
-  while (!text.empty()) {
-    size_t end = std::min(text.find('\n'), text.size());
-    std::vector<std::string_view> words = wordsOf(text.substr(0, end));
-    text.remove_prefix(std::min(end + 1, text.size()));
-    ++lineNumber;
-    if (words.empty()) continue;
-    std::string tag(words[0]);
-    if (words.size() == 1) {
-      return Status::failure("tag " + quotedContent(tag) + " has no number").atLine(lineNumber);
-    }
-    auto [place, isNew] = book->index_.emplace(foldedText(tag), book->tags_.size());
-    if (!isNew) {
-      return Status::failure("tag " + quotedContent(tag) + " is given again; the first is on " +
-                             lineWord(tagLines[place->second]))
-          .atLine(lineNumber);
-    }
-    NumberedTag entry{tag, {}, 0};
-    for (size_t i = 1; i < words.size(); ++i) {
-      int64_t number = 0;
-      if (!parseNumber(words[i], &number)) {
-        return Status::failure("\"" + quotedContent(words[i]) + "\" is not a number")
-            .atLine(lineNumber);
-      }
-      auto [first, unique] = numberLines.emplace(number, lineNumber);
-      if (!unique) {
-        return Status::failure("number " + quotedContent(words[i]) +
-                               " is given again; the first is on " + lineWord(first->second))
-            .atLine(lineNumber);
-      }
-      entry.numbers.push_back(number);
-      book->highest_ = book->any_ ? std::max(book->highest_, number) : number;
-      book->any_ = true;
-    }
-    book->tags_.push_back(std::move(entry));
-    tagLines.push_back(lineNumber);
-  }
-  book->startedEmpty_ = book->tags_.empty();
-  *result = std::move(book);
-  return Status();
+const AreaNumbers::Asked* AreaNumbers::askedAt(uint32_t word) const {
+  if (askedByWord_.empty()) return nullptr;
+  auto place = askedByWord_.find(word);
+  return place == askedByWord_.end() ? nullptr : &asked_[place->second];
 }
 
 int64_t AreaNumbers::numberFor(std::string_view tag, int64_t firstNumber) {
-  auto [place, isNew] = index_.emplace(foldedText(tag), tags_.size());
-  if (isNew) tags_.push_back(NumberedTag{std::string(tag), {}, 0});
-  NumberedTag& entry = tags_[place->second];
-  if (entry.used < entry.numbers.size()) return entry.numbers[entry.used++];
+  Asked& entry = askedFor(tag);
+  if (entry.next != WordIndex::kNone) {
+    LineWords words(bytes_, entry.next, entry.end);
+    std::string_view word;
+    size_t at = 0;
+    int64_t number = 0;
+    words.next(&word, &at);
+    parseNumberWord(word, &number);
+    if (words.more()) {
+      entry.next = static_cast<uint32_t>(words.at());
+    } else {
+      entry.next = WordIndex::kNone;
+      ++spent_;
+    }
+    return number;
+  }
   int64_t number = any_ ? std::max(highest_ + 1, firstNumber) : firstNumber;
   highest_ = number;
   any_ = true;
-  entry.numbers.push_back(number);
-  ++entry.used;
+  entry.added.push_back(number);
   new_.push_back(NewNumber{entry.tag, number});
   return number;
 }
 
-std::vector<size_t> AreaNumbers::byFirstNumber() const {
-  std::vector<size_t> order(tags_.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [this](size_t a, size_t b) {
-    return tags_[a].numbers.front() < tags_[b].numbers.front();
-  });
-  return order;
-}
-
-std::vector<std::string> AreaNumbers::lines() const {
-  std::vector<std::string> lines;
-  for (size_t i : byFirstNumber()) {
-    const NumberedTag& entry = tags_[i];
-    std::string line(entry.tag);
-    for (int64_t number : entry.numbers) {
-      line.push_back(' ');
-      appendDecimal(&line, number);
+bool NumberedTags::nextLine(uint32_t* word) {
+  const AreaNumbers& book = book_;
+  if (!book.inOrder_) {
+    if (line_ == book.order_.size()) return false;
+    *word = book.order_[line_++];
+    return true;
+  }
+  std::string_view bytes(book.bytes_);
+  while (line_ < bytes.size()) {
+    size_t end = lineEndFrom(bytes, line_);
+    LineWords words(bytes, line_, end);
+    line_ = end + 1;
+    if (words.more()) {
+      *word = static_cast<uint32_t>(words.at());
+      return true;
     }
-    lines.push_back(std::move(line));
   }
-  return lines;
+  return false;
 }
 
-std::vector<NumberedTag> AreaNumbers::freeNumbers() const {
-  std::vector<NumberedTag> free;
-  visitFreeNumbers([&free](const std::string& tag, const int64_t* numbers, size_t count) {
-    free.push_back(NumberedTag{tag, std::vector<int64_t>(numbers, numbers + count), 0});
-  });
-  return free;
+bool NumberedTags::takeLine(uint32_t word) {
+  std::string_view bytes(book_.bytes_);
+  const AreaNumbers::Asked* asked = book_.askedAt(word);
+  end_ = lineEndFrom(bytes, word);
+  if (asked != nullptr && which_ == Which::kFree) {
+    if (asked->next == WordIndex::kNone) return false;
+    numbers_ = asked->next;
+  } else {
+    LineWords words(bytes, word, end_);
+    std::string_view tag;
+    size_t at = 0;
+    words.next(&tag, &at);
+    numbers_ = words.at();
+  }
+  added_ = asked != nullptr && which_ == Which::kAll ? &asked->added : nullptr;
+  nextAdded_ = 0;
+  book_.tagAt(word, &decoded_);
+  tag_ = decoded_;
+  return true;
 }
 
-void AreaNumbers::visitFreeNumbers(
-    const std::function<void(const std::string& tag, const int64_t* numbers, size_t count)>& visit)
-    const {
-  for (size_t i : byFirstNumber()) {
-    const NumberedTag& entry = tags_[i];
-    if (entry.used == entry.numbers.size()) continue;
-    visit(entry.tag, entry.numbers.data() + entry.used, entry.numbers.size() - entry.used);
+bool NumberedTags::next() {
+  uint32_t word = 0;
+  while (nextLine(&word)) {
+    if (takeLine(word)) return true;
   }
+  // The tags new to the file come last: each new number is above every
+  // number the file held.
+  if (which_ == Which::kFree) return false;
+  const std::deque<AreaNumbers::Asked>& asked = book_.asked_;
+  while (newTag_ < asked.size()) {
+    const AreaNumbers::Asked& entry = asked[newTag_++];
+    if (entry.word != WordIndex::kNone) continue;
+    tag_ = entry.tag;  // a tag of megabytes is not copied
+    numbers_ = end_ = 0;
+    added_ = &entry.added;
+    nextAdded_ = 0;
+    return true;
+  }
+  return false;
+}
+
+bool NumberedTags::nextNumber(int64_t* number) {
+  if (numbers_ < end_) {
+    LineWords words(book_.bytes_, numbers_, end_);
+    std::string_view word;
+    size_t at = 0;
+    if (words.next(&word, &at)) {
+      parseNumberWord(word, number);
+      numbers_ = words.at();
+      return true;
+    }
+    numbers_ = end_;
+  }
+  if (added_ == nullptr || nextAdded_ == added_->size()) return false;
+  *number = (*added_)[nextAdded_++];
+  return true;
 }
 
 }  // namespace plovix

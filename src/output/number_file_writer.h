@@ -1,6 +1,9 @@
 #ifndef PLOVIX_OUTPUT_NUMBER_FILE_WRITER_H_
 #define PLOVIX_OUTPUT_NUMBER_FILE_WRITER_H_
 
+#include <string>
+#include <string_view>
+
 #include "output/area_numbers.h"
 #include "output/area_sink.h"
 #include "text/output_line.h"
@@ -19,6 +22,9 @@ class NumberFileWriter : public AreaSink {
   void end() override;
 
  private:
+  // Appends `tag` as the file writes it to `block`, or hands it on in blocks.
+  void appendTag(std::string_view tag, std::string* block);
+
   OutputLine* out_;
   const AreaNumbers* numbers_;
 };

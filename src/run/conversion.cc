@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "text/byte_classes.h"
+#include "output/number_file_text.h"
 #include "text/text_match.h"
 
 namespace plovix {
@@ -23,6 +24,9 @@ class WritingVisitor : public AreaVisitor {
   }
   void skippedArea(const AreaDefinition& area) override {
     if (also_ != nullptr) also_->skippedArea(area);
+  }
+  void numberPastFile(const AreaDefinition& area) override {
+    if (also_ != nullptr) also_->numberPastFile(area);
   }
 
  private:
@@ -71,9 +75,12 @@ void visitAreas(AreaReader* reader, const RunSettings& settings, AreaVisitor* vi
     area.accessLevel.assign(priv != nullptr ? priv->value : settings.defaultPriv);
     reader->readRestOfArea(&area);
     fillFromEchoLists(settings.echoDescriptions, &area);
-    area.number = settings.numbers != nullptr
-                      ? settings.numbers->numberFor(area.tag, settings.firstNumber)
-                      : areaNumber++;
+    if (settings.numbers != nullptr) {
+      area.number = settings.numbers->numberFor(area.tag, settings.firstNumber);
+      if (!fitsNumberFile(area.number)) visitor->numberPastFile(area);
+    } else {
+      area.number = areaNumber++;
+    }
     visitor->convertedArea(area);
   }
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "area/area_definition.h"
 #include "os/env.h"
 #include "output/area_numbers.h"
 
@@ -27,6 +28,10 @@ struct OldNumberFile {
 // numbers. A missing file, or anything else than a regular file, is taken as
 // empty: the numbers are then those counted from firstnr.
 OldNumberFile readOldNumberFile(Env* env, const std::string& name, const FileIdentity& written);
+
+// Why the run cannot give `area` its number: the number file could not hold
+// it, so the next run could not read it back.
+std::string numberPastFileReason(const AreaDefinition& area);
 
 }  // namespace plovix
 

@@ -9,6 +9,7 @@
 #include "run/area_writers.h"
 #include "run/console_texts.h"
 #include "run/conversion.h"
+#include "run/number_file.h"
 #include "run/output_commit.h"
 #include "run/run_log.h"
 #include "run/run_messages.h"
@@ -87,18 +88,31 @@ class Run : public PreparationObserver {
   size_t areas_ = 0;                    // areas converted
   AreaDrop drop_;                       // how many areas the outputs would lose
   bool dropRefused_ = false;            // too many: nothing replaced
+  Status pastFile_;                     // an area numbered past what the number file holds
   std::optional<size_t> findings_;      // counted once, when first needed
 };
 
-// Counts the converted areas for the log.
+// Counts the converted areas for the log, and keeps where the first area
+// stands that the number file could not hold the number of.
 class AreaCounter : public AreaVisitor {
  public:
-  explicit AreaCounter(size_t* count) : count_(count) {}
+  AreaCounter(size_t* count, const InputFile& input, Status* pastFile)
+      : count_(count), input_(input), pastFile_(pastFile) {}
   void convertedArea(const AreaDefinition&) override { ++*count_; }
   void skippedArea(const AreaDefinition&) override {}
+  void numberPastFile(const AreaDefinition& area) override {
+    if (!pastFile_->ok()) return;
+    const AreaReader* reader = input_.areas();
+    size_t file = static_cast<size_t>(reader->areaFile());
+    *pastFile_ = Status::failure(numberPastFileReason(area))
+                     .inFile(file < input_.files.size() ? input_.files[file].first : "")
+                     .atLine(reader->areaLine());
+  }
 
  private:
   size_t* count_;
+  const InputFile& input_;
+  Status* pastFile_;
 };
 
 int Run::execute(const std::string& settingsName) {
@@ -183,7 +197,7 @@ void Run::convert() {
                                      merge, &leftOut_));
     sinks.push_back(writers.back().get());
   }
-  AreaCounter counter(&areas_);
+  AreaCounter counter(&areas_, preparation_.input(), &pastFile_);
   convertAreas(preparation_.input().areas(), settings, sinks, &counter);
   converted_ = true;
 }
@@ -198,7 +212,7 @@ std::vector<StagedOutput*> Run::stagedOutputs() {
 // of them; otherwise every one keeps its old content.
 void Run::commitOrDiscard() {
   AreaReader* reader = preparation_.input().areas();
-  bool failed = reader->readError() || !reader->refusal().ok();
+  bool failed = reader->readError() || !reader->refusal().ok() || !pastFile_.ok();
   for (WrittenOutput& written : written_) {
     StagedOutput& output = written.output->file;
     if (output.failure.ok()) output.failure = written.out->failure();
@@ -267,6 +281,10 @@ int Run::closeAndReport() {
       console::showReason(console_, written.output->file.name,
                           counted(leftOut_.more, "more area") + " left out");
     }
+  }
+  if (!pastFile_.ok()) {
+    console::showReason(console_, pastFile_.where(""), pastFile_.reason() + "; nothing replaced");
+    status = 1;
   }
   const std::string& inputName = preparation_.plan().input.name.text;
   if (readError) {

@@ -32,8 +32,10 @@ Status readWholeFile(OpenFile* source, uint64_t limit, std::string* bytes) {
   uint64_t known = source->identity().size;
   if (known > limit) return tooLarge;
   // Tens of megabytes of fresh memory filled at once: in large pages the
-  // filling takes a few page faults, not thousands.
-  bytes->reserve(static_cast<size_t>(known));
+  // filling takes a few page faults, not thousands. The room of one more
+  // block, for the read that finds the end: without it the string would
+  // move to twice the file's size to take it.
+  bytes->reserve(static_cast<size_t>(known) + kReadBlock);
   preferLargePages(bytes->data(), bytes->capacity());
   bytes->resize(static_cast<size_t>(known));
   size_t got = 0;

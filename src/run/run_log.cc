@@ -4,7 +4,6 @@
 
 #include "run/console_texts.h"
 #include "run/log_line.h"
-
 #include "text/cp437.h"
 #include "text/decimal.h"
 #include "text/message_text.h"
@@ -58,17 +57,19 @@ void appendDrop(const RunLogEntry& entry, std::string* line) {
 // so that a tag with millions of them is never written out whole.
 std::string goneNumbersText(const AreaNumbers& numbers, size_t room) {
   LogList list("; gone: ", room);
-  numbers.visitFreeNumbers([&list](const std::string& tag, const int64_t* free, size_t count) {
-    if (!list.startItem()) return;
-    list.add(loggedTag(tag));
-    std::string number;
-    for (size_t i = 0; i < count; ++i) {
+  NumberedTags free(numbers, NumberedTags::Which::kFree);
+  std::string number;
+  while (free.next()) {
+    if (!list.startItem()) continue;
+    list.add(loggedTag(free.tag()));
+    int64_t each = 0;
+    while (free.nextNumber(&each)) {
       number.assign(" ");
-      appendDecimal(&number, free[i]);
+      appendDecimal(&number, each);
       list.add(number);
     }
     list.endItem();
-  });
+  }
   return list.text();
 }
 

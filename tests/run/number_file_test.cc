@@ -183,6 +183,135 @@ TEST(NumberFile, AMalformedLineIsToldInTheSettingsLanguage) {
   }
 }
 
+// The numbers of the control file's blocks, in input order.
+std::vector<std::string> controlNumbers(const ScratchDirectory& dir) {
+  std::vector<std::string> numbers;
+  for (const auto& [unused, number] :
+       pairsOf(dir.readFile("netfile.ctl").value_or(""), "FileArea (-?[0-9]+)\r\n()")) {
+    numbers.push_back(number);
+  }
+  return numbers;
+}
+
+// Tags and numbers the number file once read back otherwise than it wrote
+// them, through three runs each with the Husky input, whose tags hold any
+// byte but the blank and the tab: every run gives each area the number the
+// first gave it; or the first run fails, names the line the sysop must fix,
+// replaces nothing, and once that line is fixed the next two runs agree.
+TEST(NumberFile, ThreeRunsGiveTheSameNumbersOrRefuseOnceWithTheLineToFix) {
+  struct Case {
+    const char* name;
+    std::string areas;                 // the FileArea lines, from line 2 of husky.fido
+    std::optional<std::string> first;  // the number file before the first run
+    std::string refusal;               // the first run's standard error; empty: it succeeds
+    std::string checkTold;             // what --check tells of the refusal beforehand
+    std::string fixed;                 // the number file as the sysop fixes it
+    std::vector<std::string> numbers;  // of the areas, in input order, in every run that succeeds
+    std::string written;               // the number file after each run that succeeds
+  };
+  const std::string kOpenError = "Kann Ausgabedatei numbers.txt nicht oeffnen!\r\n";
+  const Case cases[] = {
+      {"a vertical tab in a tag",
+       "FileArea ECHO\v7 /a\nFileArea ECHO /b\n",
+       std::nullopt,
+       "",
+       "",
+       "",
+       {"100", "101"},
+       "ECHO%0B7 100\nECHO 101\n"},
+      {"an empty tag",
+       "FileArea \"\" /a\nFileArea A /b\n",
+       std::nullopt,
+       "",
+       "",
+       "",
+       {"100", "101"},
+       "% 100\nA 101\n"},
+      {"a percent sign and a control byte",
+       "FileArea 100%OK /a\nFileArea E\x01"
+       "F /b\n",
+       std::nullopt,
+       "",
+       "",
+       "",
+       {"100", "101"},
+       "100%25OK 100\nE%01F 101\n"},
+      {"a byte 0xFF", "FileArea X\xffY /a\n", std::nullopt, "", "", "", {"100"}, "X\xffY 100\n"},
+      {"2^31 in the file",
+       "FileArea A /a\nFileArea B /b\n",
+       "A 2147483648\n",
+       "",
+       "",
+       "",
+       {"2147483648", "2147483649"},
+       "A 2147483648\nB 2147483649\n"},
+      {"18 digits in the file",
+       "FileArea A /a\n",
+       "A 999999999999999999\n",
+       "",
+       "",
+       "",
+       {"999999999999999999"},
+       "A 999999999999999999\n"},
+      {"18 digits, then a tag new to the file",
+       "FileArea A /a\nFileArea B /b\n",
+       "A 999999999999999999\n",
+       "plovix: husky.fido:3: area B would get number 1000000000000000000, more than the 18 "
+       "digits a number of the number file has; nothing replaced\r\n",
+       "husky.fido:3: error: area B would get number 1000000000000000000, more than the 18 "
+       "digits a number of the number file has; a run stops here\n",
+       "A 500\n",
+       {"500", "501"},
+       "A 500\nB 501\n"},
+      {"19 digits in the file",
+       "FileArea A /a\n",
+       "A 1000000000000000000\n",
+       kOpenError + "plovix: numbers.txt:1: \"1000000000000000000\" is not a number\r\n",
+       "numbers.txt: cannot be used: line 1: \"1000000000000000000\" is not a number\n",
+       "A 100\n",
+       {"100"},
+       "A 100\n"},
+      {"a last line cut short",
+       "FileArea A /a\nFileArea FIDONEWS /b\n",
+       "A 100\nFIDONEWS 10",
+       kOpenError +
+           "plovix: numbers.txt:2: the line has no line end; the file may have been cut short\r\n",
+       "numbers.txt: cannot be used: line 2: the line has no line end; the file may have been "
+       "cut short\n",
+       "A 100\nFIDONEWS 103\n",
+       {"100", "103"},
+       "A 100\nFIDONEWS 103\n"},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory dir;
+    dir.writeFile("plovix.cfg",
+                  "fidoconfig  husky.fido\nfileareactl netfile.ctl\nmeccalist   filearea.mec\n"
+                  "asciilist   arealist.txt\nnumberfile  numbers.txt\n");
+    dir.writeFile("husky.fido", "Address 2:5020/1\n" + c.areas);
+    if (c.first) dir.writeFile("numbers.txt", *c.first);
+    for (int run = 1; run <= 3; ++run) {
+      std::string step = std::string(c.name) + ", run " + std::to_string(run);
+      ProgramRun result = c.refusal.empty() || run > 1 ? dir.run({"-q"}) : ProgramRun();
+      if (run == 1 && !c.refusal.empty()) {
+        ProgramRun check = dir.run({"--check"});
+        EXPECT_EQ(check.exitStatus, 1) << step;
+        EXPECT_NE(check.out.find(c.checkTold), std::string::npos) << step << check.out;
+        result = dir.run({"-q"});
+        EXPECT_EQ(result.exitStatus, 1) << step;
+        EXPECT_EQ(result.err, c.refusal) << step;
+        EXPECT_EQ(dir.readFile("numbers.txt"), c.first) << step;
+        EXPECT_EQ(dir.readFile("netfile.ctl"), std::nullopt) << step;
+        dir.writeFile("numbers.txt", c.fixed);
+        continue;
+      }
+      EXPECT_EQ(result.exitStatus, 0) << step;
+      EXPECT_EQ(result.err, "") << step;
+      EXPECT_EQ(controlNumbers(dir), c.numbers) << step;
+      EXPECT_EQ(dir.readFile("numbers.txt"), c.written) << step;
+    }
+  }
+}
+
 TEST(NumberFile, CheckTellsNewNumbersAndNumbersLeftFree) {
   struct Case {
     const char* name;

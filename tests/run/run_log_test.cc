@@ -278,6 +278,46 @@ TEST(RunLog, ALineHoldsAtMostFourKibibytes) {
   }
 }
 
+// A number file of thousands of gone tags, and as many new ones: the line
+// lists the first of each in full and counts the rest, so that it never
+// grows with the number file.
+TEST(RunLog, TheTagsOfALargeNumberFileAreCountedPastTheFirst) {
+  std::string file;
+  for (int i = 0; i < 3000; ++i)
+    file += "GONE" + std::to_string(i) + " " + std::to_string(i) + "\n";
+  std::unique_ptr<AreaNumbers> book;
+  ASSERT_TRUE(AreaNumbers::parse(file, &book).ok());
+  for (int i = 0; i < 2000; ++i) book->numberFor("NEW" + std::to_string(i), 1);
+  RunLogEntry entry;
+  entry.settingsName = "plovix.cfg";
+  entry.converted = true;
+  entry.areas = 2000;
+  entry.numbers = book.get();
+  entry.outputs.push_back(LoggedOutput{"numbers", "replaced"});
+  std::string line = runLogText(entry, "");
+  EXPECT_LT(line.size(), 4096u + 200u);
+  std::smatch parts;
+  ASSERT_TRUE(
+      std::regex_match(line, parts,
+                       std::regex("plovix\\.cfg: done; 2000 areas; new: (NEW[0-9]+ [0-9]+(, )?)+ "
+                                  "and ([0-9,]+) more; gone: (GONE[0-9]+ [0-9]+(, )?)+ and "
+                                  "([0-9,]+) more; numbers replaced; 0 findings\n")))
+      << line;
+  // Each list's shown and counted tags add up to all of them.
+  auto count = [&line](const std::string& word) {
+    size_t listed = 0;
+    for (size_t at = line.find(word); at != std::string::npos; at = line.find(word, at + 1)) {
+      ++listed;
+    }
+    return listed;
+  };
+  auto number = [](const std::string& grouped) {
+    return std::stoul(std::regex_replace(grouped, std::regex(","), ""));
+  };
+  EXPECT_EQ(count("NEW") + number(parts[3].str()), 2000u) << line;
+  EXPECT_EQ(count("GONE") + number(parts[6].str()), 3000u) << line;
+}
+
 TEST(RunLog, TextFromTheFilesBecomesUtf8OnOneLine) {
   struct Case {
     const char* name;
