@@ -110,13 +110,13 @@ class AreaFindings : public AreaVisitor, public PassedLineListener {
   RuleUse privUse_;
   RuleUse ngUse_;
   RuleUse typesUse_;
-  std::string foldedTag_;                  // of the area just gone through, as the rules compare it
-  std::string foldedPath_;                 // of its download path
+  std::string foldedTag_;   // of the area just gone through, as the rules compare it
+  std::string foldedPath_;  // of its download path
   DescriptionFindings descriptions_;
-  NgAreaNamer ngNames_;                    // names the areas as the areas file would
-  std::unique_ptr<AreasFileText> ngText_;  // renders them so, once set up for the run
-  HashTally tagHashes_;                    // foldedHash of each converted tag
-  std::vector<uint64_t> repeated_;         // sorted hashes that came more than once
+  NgAreaNamer ngNames_;                     // names the areas as the areas file would
+  std::unique_ptr<AreasFileText> ngText_;   // renders them so, once set up for the run
+  HashTally tagHashes_;                     // foldedHash of each converted tag
+  std::vector<uint64_t> repeated_;          // sorted hashes that came more than once
   std::map<std::string, size_t> tagLines_;  // folded repeated tag, first line
   bool secondLook_ = false;                 // reading again for the repeated tags
   std::vector<std::pair<std::string, size_t>> levels_;

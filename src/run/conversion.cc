@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "text/byte_classes.h"
 #include "output/number_file_text.h"
+#include "text/byte_classes.h"
 #include "text/text_match.h"
 
 namespace plovix {

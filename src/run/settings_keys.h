@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "output/ng_settings.h"
-#include "run/area_drop.h"
 #include "output/table_layout.h"
+#include "run/area_drop.h"
 #include "settings/settings_file.h"
 
 namespace plovix {

@@ -44,13 +44,13 @@ TEST(ProgramFailure, ReadsSettingsOnceReplacesOutputsAfterTheRunAndClosesInRever
   EXPECT_EQ(outcome.console, expectedBanner() + expectedStatusBlock(kRealisticNames));
   // The old control file is read through once for its count of areas,
   // right after it was opened for writing.
-  EXPECT_EQ(
-      files.log,
-      (Names{"read plovix.cfg", "read ttick.cfg", "write netfile.ctl", "read netfile.ctl",
-             "close netfile.ctl", "write filearea.mec", "write arealist.txt", "stage netfile.ctl",
-             "stage filearea.mec", "stage arealist.txt", "hold signals", "replace netfile.ctl",
-             "replace filearea.mec", "replace arealist.txt", "sync folder .", "close arealist.txt",
-             "close filearea.mec", "close netfile.ctl", "close ttick.cfg", "close plovix.cfg"}));
+  EXPECT_EQ(files.log, (Names{"read plovix.cfg",      "read ttick.cfg",       "write netfile.ctl",
+                              "read netfile.ctl",     "close netfile.ctl",    "write filearea.mec",
+                              "write arealist.txt",   "stage netfile.ctl",    "stage filearea.mec",
+                              "stage arealist.txt",   "hold signals",         "replace netfile.ctl",
+                              "replace filearea.mec", "replace arealist.txt", "sync folder .",
+                              "close arealist.txt",   "close filearea.mec",   "close netfile.ctl",
+                              "close ttick.cfg",      "close plovix.cfg"}));
   for (const std::string& output : kOutputs) {
     EXPECT_EQ(files.files[output].bytes, realistic("expected/" + output)) << output;
   }
