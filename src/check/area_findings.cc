@@ -97,12 +97,13 @@ void AreaFindings::convertedArea(const AreaDefinition& area) {
   ngUse_.use(foldedPath_);
   typesUse_.use(foldedTag_);
   const LineRest& cut = reader_->descriptionCut();
-  if (cut.length != 0) noteDescriptionCut(area, cut);
+  if (cut.length != 0 && tell(RepeatedNotes::Kind::kDescriptionCut)) noteDescriptionCut(area, cut);
   descriptions_.convertedArea(
       area, AreaPlace{1 + reader_->areaFile(), reader_->areaLine(), reader_->areaOrder()});
   if (controlFile_) checkControlFile(area);
   tagHashes_.add(foldedHash(area.tag));
-  if (meccaList_ && (hasControlByte(area.tag) || hasControlByte(area.description))) {
+  if (meccaList_ && (hasControlByte(area.tag) || hasControlByte(area.description)) &&
+      tell(RepeatedNotes::Kind::kControlBytes)) {
     add(Severity::kWarning, "tag or description of " + quoted(area.tag, rendering_) +
                                 " holds control bytes (shown as ^X); the MECCA list "
                                 "shows blanks there");
@@ -171,22 +172,23 @@ void AreaFindings::noteTagGivenAgain(const AreaDefinition& area) {
   std::string folded;
   foldLetters(area.tag, &folded);
   auto [first, isNew] = tagLines_.emplace(std::move(folded), reader_->areaLine());
-  if (!isNew) {
+  if (!isNew && tell(RepeatedNotes::Kind::kGivenAgain)) {
     add(Severity::kNote, "tag " + quoted(area.tag, rendering_) +
                              " is given again; the first is on " + lineText(first->second));
   }
 }
 
 void AreaFindings::checkControlFile(const AreaDefinition& area) {
-  if (area.tag.size() >= kDescTagWidth) {
+  if (area.tag.size() >= kDescTagWidth && tell(RepeatedNotes::Kind::kLongTag)) {
     add(Severity::kNote, "tag " + quoted(area.tag, rendering_) +
                              " has 15 characters or more; it runs into the description in the "
                              "control file");
   }
   checkControlFileLines(area);
   std::string_view description = area.description;
-  if (description.find('%') != std::string_view::npos ||
-      description.find(';') != std::string_view::npos) {
+  if ((description.find('%') != std::string_view::npos ||
+       description.find(';') != std::string_view::npos) &&
+      tell(RepeatedNotes::Kind::kCommentByte)) {
     add(Severity::kNote, "description of " + quoted(area.tag, rendering_) +
                              " holds \"%\" or \";\"; the classic control-file compiler "
                              "takes it as the start of a comment and drops the rest");
@@ -197,7 +199,7 @@ void AreaFindings::checkControlFileLines(const AreaDefinition& area) {
   size_t longest = kLabelWidth + roomOfAll(descPieces(area));
   longest = std::max(longest, kLabelWidth + area.downloadPath.size());
   longest = std::max(longest, kLabelWidth + area.accessLevel.size());
-  if (longest <= kControlLineRoom) return;
+  if (longest <= kControlLineRoom || !tell(RepeatedNotes::Kind::kLongLine)) return;
   std::string message("control-file block of ");
   message += quoted(area.tag, rendering_) + " has a line of ";
   appendDecimal(&message, static_cast<int64_t>(longest));
@@ -208,34 +210,36 @@ void AreaFindings::checkControlFileLines(const AreaDefinition& area) {
 void AreaFindings::checkRevival(const AreaDefinition& area) {
   std::string name = ngNames_.nameOf(area);
   std::string_view refusal = ngText_->refusal(area, name);
-  if (ng_->naming == NgNaming::kTag && name != area.tag) {
+  if (ng_->naming == NgNaming::kTag && name != area.tag && tell(RepeatedNotes::Kind::kRenamed)) {
     // Callers type the name; one that is not the tag needs telling.
     add(Severity::kNote, "area " + quoted(area.tag, rendering_) + " is named " +
                              quoted(name, rendering_) +
                              " in the areas file, as its tag holds bytes a caller cannot select, "
                              "is given already in any letter case, or is too long");
   }
-  if (!refusal.empty()) {
-    ++leftOut_;
+  if (!refusal.empty()) ++leftOut_;
+  if (!refusal.empty() && tell(RepeatedNotes::Kind::kLeftOut)) {
     add(Severity::kWarning, "area " + quoted(area.tag, rendering_) +
                                 " is left out of the areas file: " + std::string(refusal) +
                                 "; the revival would refuse the whole file over it");
   }
-  if (area.accessLevel.find_first_not_of(" \t") == std::string::npos) {
+  if (area.accessLevel.find_first_not_of(" \t") == std::string::npos &&
+      tell(RepeatedNotes::Kind::kEmptyLevel)) {
     add(Severity::kWarning,
         "area " + quoted(area.tag, rendering_) +
             " has an empty access level; the revival then lets every caller in");
   }
   bool cut = false;
   ngDescription(area, *ng_, &cut);
-  if (cut) {
+  if (cut && tell(RepeatedNotes::Kind::kNgCut)) {
     std::string message = "description of " + quoted(area.tag, rendering_) + " is cut to ";
     appendDecimal(&message, static_cast<int64_t>(ng_->descriptionWidth));
     add(Severity::kNote, message + " bytes in the areas file (ngdescwidth)");
   }
   // The areas file's path rules are the ngpath lines, one for one.
   bool mapped = ngIndex_.firstMatch(foldedPath_) != nullptr;
-  if (!mapped && startsWithDriveLetter(area.downloadPath)) {
+  if (!mapped && startsWithDriveLetter(area.downloadPath) &&
+      tell(RepeatedNotes::Kind::kDriveLetter)) {
     add(Severity::kWarning, "download path " + quoted(area.downloadPath, rendering_) + " of " +
                                 quoted(area.tag, rendering_) +
                                 " has a drive letter and no ngpath rule maps it");

@@ -11,6 +11,7 @@
 
 #include "check/description_findings.h"
 #include "check/findings.h"
+#include "check/repeated_notes.h"
 #include "check/rule_use.h"
 #include "output/areas_file_text.h"
 #include "output/ng_area_name.h"
@@ -57,6 +58,9 @@ class AreaFindings : public AreaVisitor, public PassedLineListener {
   // (as a run reads it, with the rules of `settings` and `run`) for the
   // tags of those hashes alone.
   void noteTagsGivenAgain(AreaReader* reader, const RunSettings& settings);
+  // Tells, for each kind of finding of an area told for its first areas
+  // only, how many more areas have it. Call last.
+  void noteRepeated() { repeatedNotes_.finish(findings_); }
 
   size_t areaLines() const { return converted_ + skipped_; }
   size_t converted() const { return converted_; }
@@ -76,6 +80,12 @@ class AreaFindings : public AreaVisitor, public PassedLineListener {
                           const std::string& kind, const std::string& none,
                           const std::string& each);
 
+  // Whether a finding of `kind` for the area just read is still told:
+  // past the first of each kind, they are counted.
+  bool tell(RepeatedNotes::Kind kind) {
+    return repeatedNotes_.tell(
+        kind, AreaPlace{1 + reader_->areaFile(), reader_->areaLine(), reader_->areaOrder()});
+  }
   // Notes `message` at the area just read.
   void add(Severity severity, std::string message) {
     findings_->add(severity, 1 + reader_->areaFile(), reader_->areaLine(), std::move(message),
@@ -113,6 +123,7 @@ class AreaFindings : public AreaVisitor, public PassedLineListener {
   std::string foldedTag_;   // of the area just gone through, as the rules compare it
   std::string foldedPath_;  // of its download path
   DescriptionFindings descriptions_;
+  RepeatedNotes repeatedNotes_;
   NgAreaNamer ngNames_;                     // names the areas as the areas file would
   std::unique_ptr<AreasFileText> ngText_;   // renders them so, once set up for the run
   HashTally tagHashes_;                     // foldedHash of each converted tag

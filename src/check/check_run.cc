@@ -227,6 +227,7 @@ std::unique_ptr<AreaFindings> DryRun::goThroughAreas() {
   areas->noteIdleRules();
   areas->noteDescriptions(preparation_.echoLists());
   areas->noteTagsGivenAgain(reader, settings);
+  areas->noteRepeated();
   reader->tellPassedLines(nullptr);
   if (areas->numberedPastFile()) wouldFail_ = true;
   flushOutputs();

@@ -25,36 +25,46 @@ uint32_t AreaNumbers::findTag(std::string_view tag) const {
 }
 
 AreaNumbers::Asked& AreaNumbers::askedFor(std::string_view tag) {
-  uint64_t hash = foldedHash(tag);
-  auto [first, last] = askedByTag_.equal_range(hash);
-  for (auto place = first; place != last; ++place) {
-    if (equalsFolded(asked_[place->second].tag, tag)) return asked_[place->second];
+  uint32_t word = findTag(tag);
+  if (word == WordIndex::kNone) {
+    uint64_t hash = foldedHash(tag);
+    auto same = [this, tag](uint32_t place) {
+      return equalsFolded(spellings_[asked_[place].spelling], tag);
+    };
+    uint32_t place = askedNew_.find(hash, same);
+    if (place != WordIndex::kNone) return asked_[place];
+    askedNew_.insert(hash, static_cast<uint32_t>(asked_.size()), same, [this](uint32_t each) {
+      return foldedHash(spellings_[asked_[each].spelling]);
+    });
+    asked_.emplace_back();
+    asked_.back().spelling = static_cast<uint32_t>(spellings_.size());
+    spellings_.emplace_back(tag);
+    return asked_.back();
   }
-  askedByTag_.emplace(hash, asked_.size());
+  auto same = [this, word](uint32_t place) { return asked_[place].word == word; };
+  uint32_t place = askedByWord_.find(word, same);
+  if (place != WordIndex::kNone) return asked_[place];
+  askedByWord_.insert(word, static_cast<uint32_t>(asked_.size()), same,
+                      [this](uint32_t each) { return asked_[each].word; });
   asked_.emplace_back();
   Asked& entry = asked_.back();
-  entry.word = findTag(tag);
-  if (entry.word == WordIndex::kNone) {
-    entry.tag.assign(tag);
-    return entry;
-  }
-  tagAt(entry.word, &entry.tag);
+  entry.word = word;
   // The numbers follow the tag word on its line.
-  entry.end = static_cast<uint32_t>(lineEndFrom(bytes_, entry.word));
-  LineWords words(bytes_, entry.word, entry.end);
-  std::string_view word;
+  entry.end = static_cast<uint32_t>(lineEndFrom(bytes_, word));
+  LineWords words(bytes_, word, entry.end);
+  std::string_view tagWord;
   size_t at = 0;
-  words.next(&word, &at);
+  words.next(&tagWord, &at);
   words.more();
   entry.next = static_cast<uint32_t>(words.at());
-  askedByWord_.emplace(entry.word, asked_.size() - 1);
   return entry;
 }
 
 const AreaNumbers::Asked* AreaNumbers::askedAt(uint32_t word) const {
-  if (askedByWord_.empty()) return nullptr;
-  auto place = askedByWord_.find(word);
-  return place == askedByWord_.end() ? nullptr : &asked_[place->second];
+  if (askedByWord_.size() == 0) return nullptr;
+  uint32_t place =
+      askedByWord_.find(word, [this, word](uint32_t each) { return asked_[each].word == word; });
+  return place == WordIndex::kNone ? nullptr : &asked_[place];
 }
 
 int64_t AreaNumbers::numberFor(std::string_view tag, int64_t firstNumber) {
@@ -77,8 +87,21 @@ int64_t AreaNumbers::numberFor(std::string_view tag, int64_t firstNumber) {
   int64_t number = any_ ? std::max(highest_ + 1, firstNumber) : firstNumber;
   highest_ = number;
   any_ = true;
-  entry.added.push_back(number);
-  new_.push_back(NewNumber{entry.tag, number});
+  if (entry.spelling == kNoIndex) {
+    // A tag of the file given more numbers than the file holds.
+    entry.spelling = static_cast<uint32_t>(spellings_.size());
+    spellings_.emplace_back();
+    tagAt(entry.word, &spellings_.back());
+  }
+  uint32_t added = static_cast<uint32_t>(added_.size());
+  added_.push_back(Added{number, kNoIndex});
+  if (entry.lastAdded == kNoIndex) {
+    entry.firstAdded = added;
+  } else {
+    added_[entry.lastAdded].next = added;
+  }
+  entry.lastAdded = added;
+  new_.push_back(NewNumber{spellings_[entry.spelling], number});
   return number;
 }
 
@@ -116,8 +139,8 @@ bool NumberedTags::takeLine(uint32_t word) {
     words.next(&tag, &at);
     numbers_ = words.at();
   }
-  added_ = asked != nullptr && which_ == Which::kAll ? &asked->added : nullptr;
-  nextAdded_ = 0;
+  nextAdded_ =
+      asked != nullptr && which_ == Which::kAll ? asked->firstAdded : AreaNumbers::kNoIndex;
   book_.tagAt(word, &decoded_);
   tag_ = decoded_;
   return true;
@@ -135,10 +158,9 @@ bool NumberedTags::next() {
   while (newTag_ < asked.size()) {
     const AreaNumbers::Asked& entry = asked[newTag_++];
     if (entry.word != WordIndex::kNone) continue;
-    tag_ = entry.tag;  // a tag of megabytes is not copied
+    tag_ = book_.spellings_[entry.spelling];  // a tag of megabytes is not copied
     numbers_ = end_ = 0;
-    added_ = &entry.added;
-    nextAdded_ = 0;
+    nextAdded_ = entry.firstAdded;
     return true;
   }
   return false;
@@ -156,8 +178,10 @@ bool NumberedTags::nextNumber(int64_t* number) {
     }
     numbers_ = end_;
   }
-  if (added_ == nullptr || nextAdded_ == added_->size()) return false;
-  *number = (*added_)[nextAdded_++];
+  if (nextAdded_ == AreaNumbers::kNoIndex) return false;
+  const AreaNumbers::Added& added = book_.added_[nextAdded_];
+  *number = added.number;
+  nextAdded_ = added.next;
   return true;
 }
 

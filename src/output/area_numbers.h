@@ -4,11 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "output/word_index.h"
@@ -57,13 +55,22 @@ class AreaNumbers {
  private:
   friend class NumberedTags;
 
-  // A tag this run asked for.
+  static constexpr uint32_t kNoIndex = UINT32_MAX;
+
+  // A tag this run asked for: a few words each, as a run asks for the tag
+  // of every area and may number millions.
   struct Asked {
-    std::string tag;                   // spelled as when it was first numbered
     uint32_t word = WordIndex::kNone;  // its word in the file; kNone: new to the file
     uint32_t next = WordIndex::kNone;  // its next number in the file not handed out
     uint32_t end = 0;                  // the end of its line in the file
-    std::vector<int64_t> added;        // numbers it got in this run after the file's
+    uint32_t spelling = kNoIndex;      // its place in spellings_, once spelled out
+    uint32_t firstAdded = kNoIndex;    // its first number of this run after the file's, in added_
+    uint32_t lastAdded = kNoIndex;     // and its last
+  };
+  // A number a tag got in this run after the file's, and the tag's next.
+  struct Added {
+    int64_t number;
+    uint32_t next;
   };
 
   explicit AreaNumbers(std::string bytes) : bytes_(std::move(bytes)) {}
@@ -91,11 +98,16 @@ class AreaNumbers {
   int64_t lastFirst_ = 0;        // the highest first number of a line read so far
   bool any_ = false;             // some number is known
   int64_t highest_ = 0;          // the highest number known, when any_
-  // In the order first asked for; a deque, so that newNumbers() can point
-  // into the tags: a tag of megabytes is held once.
+  // In the order first asked for; a deque, so that it never moves what it
+  // holds to grow.
   std::deque<Asked> asked_;
-  std::unordered_multimap<uint64_t, size_t> askedByTag_;  // folded hash to places in asked_
-  std::unordered_map<uint32_t, size_t> askedByWord_;      // tag word to its place in asked_
+  // The tags as first numbered, of those new to the file and of those that
+  // got a number past the file's; a deque, so that newNumbers() can point
+  // into it: a tag of megabytes is held once.
+  std::deque<std::string> spellings_;
+  std::vector<Added> added_;
+  WordIndex askedByWord_;  // the places in asked_ of the file's tags, by their word
+  WordIndex askedNew_;     // the places in asked_ of the tags new to the file, by folded hash
   std::vector<NewNumber> new_;
   size_t spent_ = 0;           // tags of the file with every number handed out
   std::string decoded_;        // the tag of the line read
@@ -136,8 +148,7 @@ class NumberedTags {
   std::string_view tag_;  // decoded_, or a new tag as the book holds it
   size_t numbers_ = 0;    // the offset of the tag's next number in the file
   size_t end_ = 0;        // the end of its line; numbers_ == end_: none left there
-  const std::vector<int64_t>* added_ = nullptr;  // its numbers from this run
-  size_t nextAdded_ = 0;
+  uint32_t nextAdded_ = AreaNumbers::kNoIndex;  // its next number from this run, in added_
 };
 
 }  // namespace plovix

@@ -349,6 +349,15 @@ TEST(CheckRun, NamesEachMistakeAtItsLineAndChangesNoFile) {
 
 // Each limit a finding measures, one row on either side of it: the finding
 // is there from the first byte past what the program reading the file takes.
+// `count` Area lines, tags `stem` and their number.
+std::string areaLines(int count, const std::string& stem) {
+  std::string lines;
+  for (int i = 0; i < count; ++i) {
+    lines += "Area " + stem + std::to_string(i) + " /srv/x/ d\r\n";
+  }
+  return lines;
+}
+
 TEST(CheckRun, FindingsBeginJustPastTheirLimits) {
   struct Case {
     const char* name;
@@ -455,6 +464,18 @@ TEST(CheckRun, FindingsBeginJustPastTheirLimits) {
        "tagwidth 21 holds it", true},
       {"tagwidth 40", "tagwidth 40\n", "", "plovix.cfg:2: warning", "from 12 to 40", false},
       {"tagwidth 41", "tagwidth 41\n", "", "plovix.cfg:2: warning", "from 12 to 40", true},
+      // Of each kind of an area's finding the first 100 areas are told, the
+      // rest counted at the first of them.
+      {"100 long tags told", "", areaLines(100, "TAGOFFIFTEENCHARS"), "ttick.cfg:100: note",
+       "has 15 characters or more", true},
+      {"no count after 100 long tags", "", areaLines(100, "TAGOFFIFTEENCHARS"),
+       "ttick.cfg:", "more areas from here on", false},
+      {"the 101st long tag not told itself", "", areaLines(101, "TAGOFFIFTEENCHARS"),
+       "ttick.cfg:101: note", "has 15 characters or more", false},
+      {"the 101st long tag counted", "", areaLines(102, "TAGOFFIFTEENCHARS"), "ttick.cfg:101: note",
+       "and 2 more areas from here on have a tag of 15 characters or more; it runs into the "
+       "description in the control file",
+       true},
       // A run reads at most 254 characters of a file name.
       {"file name of 254 characters", "fileareactl " + longText(254, 'n') + "\n", "",
        "plovix.cfg:2: error", "file name longer than 254 characters", false},
