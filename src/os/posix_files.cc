@@ -173,7 +173,7 @@ Status PosixOpenFile::write(const char* data, size_t size) {
   // later line its own wait.
   if (!failure_.ok()) return failure_;
   failure_ = stream_ ? writeToStream(fd_, data, size) : writeAll(fd_, data, size);
-  return failure_;
+  return failure_.ok() ? Status() : failure_;
 }
 
 Status PosixOpenFile::close() {
@@ -252,7 +252,9 @@ char* PosixStagedFile::room(size_t size) {
 Status PosixStagedFile::filled(const char* end) {
   used_ = static_cast<size_t>(end - buffer_.get());
   if (used_ >= kWriteBlock) flushBuffer(false);
-  return failure_;
+  // Every line of every output comes here: a good file's answer is made
+  // fresh, not copied from the one it keeps.
+  return failure_.ok() ? Status() : failure_;
 }
 
 bool PosixStagedFile::flushBuffer(bool whole) {
