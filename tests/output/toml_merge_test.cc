@@ -236,16 +236,6 @@ TEST(TomlMerge, RefusesATableThatCannotStandBesideTheArrayTables) {
     EXPECT_NE(refusal.reason().find(c.words), std::string::npos)
         << c.name << ": " << refusal.reason();
   }
-  // Tables of other names, and what only looks like one, stay.
-  const std::string kept[] = {
-      "[areas]\nx = 1\n",
-      "[\"area list\"]\nx = 1\n",
-      "[general]\ndivision = \"[division]\"\n",
-      "# [area]\n[[other]]\nx = 1\n",
-  };
-  for (const std::string& old : kept) {
-    EXPECT_EQ(merged(old), old + kDivision + kNew) << old;
-  }
 }
 
 // A run that writes no area leaves an old last line without its line end
@@ -272,6 +262,11 @@ TEST(TomlMerge, AcceptsWhatOnlyLooksLikeTrouble) {
       "[[area]]\ndescription = \"[not an array\"\ntypes = [\"a\", \"b]\"]\n",
       "# division = 'tick'\n[[area]]\nname = 'x'\n",
       "[[other]]\ndivision = 'tick'\n",
+      // Tables of other names, and what only looks like [area] or [division].
+      "[areas]\nx = 1\n",
+      "[\"area list\"]\nx = 1\n",
+      "[general]\ndivision = \"[division]\"\n",
+      "# [area]\n[[other]]\nx = 1\n",
   };
   for (const std::string& old : cases) {
     EXPECT_EQ(merged(old), old + kDivision + kNew) << old;

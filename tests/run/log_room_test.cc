@@ -14,21 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "support/area_lines.h"
 #include "support/program_run.h"
 
 namespace plovix {
 namespace {
 
 constexpr std::string_view kOldControl = "FileArea 7\r\n";
-
-std::string manyAreas(int count) {
-  std::string text;
-  for (int i = 0; i < count; ++i) {
-    std::string tag = "AREA" + std::to_string(i);
-    text += "Area " + tag + " /srv/files/" + tag + "/ Files of area " + tag + "\r\n";
-  }
-  return text;
-}
 
 // What is wrong with the lines of `log`: one without its line end, or one
 // that does not start with a run's time and process id; empty when none is.
@@ -89,7 +81,7 @@ TEST(LogRoom, AFullDiskCutsALineThatTheNextRunEnds) {
     numbers += "GONE" + std::to_string(i) + " " + std::to_string(i + 1000) + "\n";
   }
   dir.writeFile("numbers", numbers);
-  dir.writeFile("ttick.cfg", manyAreas(2));
+  dir.writeFile("ttick.cfg", plainAreaLines(2));
   dir.writeFile("plovix.cfg",
                 "fileareactl netfile.ctl\nmeccalist none\nasciilist none\nnumberfile numbers\n"
                 "logfile logs/run.log\n");
@@ -146,7 +138,7 @@ TEST(LogRoom, TheFileSizeLimitIsAMessage) {
     ScratchDirectory dir;
     dir.writeFile("plovix.cfg",
                   "fileareactl netfile.ctl\nmeccalist none\nasciilist none\nlogfile run.log\n");
-    dir.writeFile("ttick.cfg", manyAreas(c.areas));
+    dir.writeFile("ttick.cfg", plainAreaLines(c.areas));
     dir.writeFile("netfile.ctl", kOldControl);
     std::string before = c.logBefore == 0 ? "" : std::string(c.logBefore - 1, 'x') + "\n";
     dir.writeFile("run.log", before);

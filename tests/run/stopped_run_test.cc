@@ -18,22 +18,13 @@
 #include <vector>
 
 #include "os/env.h"
+#include "support/area_lines.h"
 #include "support/program_run.h"
 
 namespace plovix {
 namespace {
 
 constexpr std::string_view kOldControl = "FileArea 7\r\n";
-
-// `count` areas: more than a pipe holds in every output.
-std::string manyAreas(int count) {
-  std::string text;
-  for (int i = 0; i < count; ++i) {
-    std::string tag = "AREA" + std::to_string(i);
-    text += "Area " + tag + " /srv/files/" + tag + "/ Files of area " + tag + "\r\n";
-  }
-  return text;
-}
 
 // Whether the process `pid` holds, within a few seconds, a descriptor whose
 // file's path ends in one of `ends`.
@@ -97,13 +88,13 @@ TEST(StoppedRun, ASignalBeforeTheCommitIsLoggedAndReplacesNothing) {
     dir.writeFile("run.log", c.logBefore);
     int held = -1;  // the lock another run holds, the FIFO's other end
     if (c.moment == Moment::kLockWait) {
-      dir.writeFile("ttick.cfg", manyAreas(10));
+      dir.writeFile("ttick.cfg", plainAreaLines(10));
       held = ::open(dir.pathOf(kLockFileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
       ASSERT_EQ(::flock(held, LOCK_EX), 0) << c.name;
     } else if (c.moment == Moment::kSlowInput) {
       ASSERT_EQ(::mkfifo(dir.pathOf(input).c_str(), 0600), 0);
     } else {
-      dir.writeFile("ttick.cfg", manyAreas(3000));
+      dir.writeFile("ttick.cfg", plainAreaLines(3000));
       ASSERT_EQ(::mkfifo(dir.pathOf(list).c_str(), 0600), 0);
       held = ::open(dir.pathOf(list).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     }
@@ -117,7 +108,7 @@ TEST(StoppedRun, ASignalBeforeTheCommitIsLoggedAndReplacesNothing) {
       // Opening waits for the run to open its end; the first areas come,
       // the rest never does while the run goes on.
       held = ::open(dir.pathOf(input).c_str(), O_WRONLY | O_CLOEXEC);
-      std::string first = manyAreas(100);
+      std::string first = plainAreaLines(100);
       EXPECT_EQ(::write(held, first.data(), first.size()), static_cast<ssize_t>(first.size()));
       // Its staged files are made once every output is open.
       EXPECT_TRUE(holdsFileEndingIn(pid, {" (deleted)", ".plovix-"})) << c.name;
