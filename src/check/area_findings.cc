@@ -104,9 +104,10 @@ void AreaFindings::convertedArea(const AreaDefinition& area) {
   tagHashes_.add(foldedHash(area.tag));
   if (meccaList_ && (hasControlByte(area.tag) || hasControlByte(area.description)) &&
       tell(RepeatedNotes::Kind::kControlBytes)) {
-    add(Severity::kWarning, "tag or description of " + quoted(area.tag, rendering_) +
-                                " holds control bytes (shown as ^X); the MECCA list "
-                                "shows blanks there");
+    add(Severity::kWarning,
+        "tag or description of " + quoted(area.tag, rendering_) +
+            " holds control bytes (shown as ^X)" +
+            std::string(RepeatedNotes::why(RepeatedNotes::Kind::kControlBytes)));
   }
   if (ng_ != nullptr) checkRevival(area);
 }
@@ -180,9 +181,8 @@ void AreaFindings::noteTagGivenAgain(const AreaDefinition& area) {
 
 void AreaFindings::checkControlFile(const AreaDefinition& area) {
   if (area.tag.size() >= kDescTagWidth && tell(RepeatedNotes::Kind::kLongTag)) {
-    add(Severity::kNote, "tag " + quoted(area.tag, rendering_) +
-                             " has 15 characters or more; it runs into the description in the "
-                             "control file");
+    add(Severity::kNote, "tag " + quoted(area.tag, rendering_) + " has 15 characters or more" +
+                             std::string(RepeatedNotes::why(RepeatedNotes::Kind::kLongTag)));
   }
   checkControlFileLines(area);
   std::string_view description = area.description;
@@ -190,8 +190,8 @@ void AreaFindings::checkControlFile(const AreaDefinition& area) {
        description.find(';') != std::string_view::npos) &&
       tell(RepeatedNotes::Kind::kCommentByte)) {
     add(Severity::kNote, "description of " + quoted(area.tag, rendering_) +
-                             " holds \"%\" or \";\"; the classic control-file compiler "
-                             "takes it as the start of a comment and drops the rest");
+                             " holds \"%\" or \";\"" +
+                             std::string(RepeatedNotes::why(RepeatedNotes::Kind::kCommentByte)));
   }
 }
 
@@ -203,7 +203,8 @@ void AreaFindings::checkControlFileLines(const AreaDefinition& area) {
   std::string message("control-file block of ");
   message += quoted(area.tag, rendering_) + " has a line of ";
   appendDecimal(&message, static_cast<int64_t>(longest));
-  message += " characters; the classic control-file compiler reads at most 119";
+  message += " characters";
+  message += RepeatedNotes::why(RepeatedNotes::Kind::kLongLine);
   add(Severity::kNote, message);
 }
 
@@ -221,13 +222,12 @@ void AreaFindings::checkRevival(const AreaDefinition& area) {
   if (!refusal.empty() && tell(RepeatedNotes::Kind::kLeftOut)) {
     add(Severity::kWarning, "area " + quoted(area.tag, rendering_) +
                                 " is left out of the areas file: " + std::string(refusal) +
-                                "; the revival would refuse the whole file over it");
+                                std::string(RepeatedNotes::why(RepeatedNotes::Kind::kLeftOut)));
   }
   if (area.accessLevel.find_first_not_of(" \t") == std::string::npos &&
       tell(RepeatedNotes::Kind::kEmptyLevel)) {
-    add(Severity::kWarning,
-        "area " + quoted(area.tag, rendering_) +
-            " has an empty access level; the revival then lets every caller in");
+    add(Severity::kWarning, "area " + quoted(area.tag, rendering_) + " has an empty access level" +
+                                std::string(RepeatedNotes::why(RepeatedNotes::Kind::kEmptyLevel)));
   }
   bool cut = false;
   ngDescription(area, *ng_, &cut);

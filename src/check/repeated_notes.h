@@ -30,6 +30,9 @@ class RepeatedNotes {
     kGivenAgain,
   };
 
+  // Why a finding of `kind` matters, as its message ends ("; ..."), or
+  // empty.
+  static std::string_view why(Kind kind);
   // Counts one more area with a finding of `kind` at `place`; whether it is
   // still to be told (its message made and added).
   bool tell(Kind kind, const AreaPlace& place);
