@@ -15,8 +15,6 @@ namespace plovix {
 
 namespace {
 
-// The classic control-file compiler reads lines of at most this many bytes.
-constexpr size_t kControlLineRoom = 119;
 // The labels that open lines 2 to 5 of a control-file block.
 constexpr size_t kLabelWidth = 22;
 
@@ -73,7 +71,7 @@ AreaFindings::AreaFindings(SettingsFile* settings, const AreaReader* reader, con
       privUse_(keyIndex(settings, Key::kPriv)),
       ngUse_(ngIndex_),
       typesUse_(keyIndex(settings, Key::kNgTypes)),
-      descriptions_(run, plan, rendering, findings),
+      descriptions_(run, plan, rendering, findings, &repeatedNotes_),
       ngNames_(ng),
       ngText_(ng != nullptr ? std::make_unique<AreasFileText>(*ng, ng->division) : nullptr) {}
 
@@ -97,39 +95,37 @@ void AreaFindings::convertedArea(const AreaDefinition& area) {
   ngUse_.use(foldedPath_);
   typesUse_.use(foldedTag_);
   const LineRest& cut = reader_->descriptionCut();
-  if (cut.length != 0 && tell(RepeatedNotes::Kind::kDescriptionCut)) noteDescriptionCut(area, cut);
+  if (cut.length != 0 && tell(Kind::kDescriptionCut)) noteDescriptionCut(area, cut);
   descriptions_.convertedArea(
       area, AreaPlace{1 + reader_->areaFile(), reader_->areaLine(), reader_->areaOrder()});
   if (controlFile_) checkControlFile(area);
   tagHashes_.add(foldedHash(area.tag));
   if (meccaList_ && (hasControlByte(area.tag) || hasControlByte(area.description)) &&
-      tell(RepeatedNotes::Kind::kControlBytes)) {
-    add(Severity::kWarning,
-        "tag or description of " + quoted(area.tag, rendering_) +
-            " holds control bytes (shown as ^X)" +
-            std::string(RepeatedNotes::why(RepeatedNotes::Kind::kControlBytes)));
+      tell(Kind::kControlBytes)) {
+    add(Kind::kControlBytes, "tag or description of " + quoted(area.tag, rendering_) +
+                                 " holds control bytes (shown as ^X)");
   }
   if (ng_ != nullptr) checkRevival(area);
 }
 
 // A definition meant, by its keyword, that gives the run nothing to convert.
 void AreaFindings::areaWithoutTag(size_t line) {
-  if (secondLook_) return;
-  addAtLine(Severity::kWarning, line,
-            "Area line without a tag defines no area; a tag on the next line does not count");
+  if (secondLook_ || !tellAtLine(Kind::kWithoutTag, line)) return;
+  addAtLine(RepeatedNotes::severity(Kind::kWithoutTag), line,
+            "Area line without a tag defines no area" + RepeatedNotes::why(Kind::kWithoutTag));
 }
 
 // The line is passed over as any other; told as a fact, since a reading that
 // took its tail for a line of its own would find a definition there.
 void AreaFindings::longLinePassed(size_t line, size_t length, bool leftOut) {
-  if (secondLook_) return;
+  if (secondLook_ || !tellAtLine(Kind::kLongLinePassed, line)) return;
   std::string message(leftOut ? "line of an area left out has " : "line passed over has ");
   appendDecimal(&message, static_cast<int64_t>(length));
   message += leftOut ? " characters after its tag, more than "
                      : " characters after its first word, more than ";
   appendDecimal(&message, static_cast<int64_t>(TtickReader::kRestPiece));
-  addAtLine(Severity::kNote, line,
-            message + "; all of them are passed over, and an Area among them defines no area");
+  addAtLine(RepeatedNotes::severity(Kind::kLongLinePassed), line,
+            message + RepeatedNotes::why(Kind::kLongLinePassed));
 }
 
 // What a run refuses the input over is what a run stops at.
@@ -173,25 +169,25 @@ void AreaFindings::noteTagGivenAgain(const AreaDefinition& area) {
   std::string folded;
   foldLetters(area.tag, &folded);
   auto [first, isNew] = tagLines_.emplace(std::move(folded), reader_->areaLine());
-  if (!isNew && tell(RepeatedNotes::Kind::kGivenAgain)) {
-    add(Severity::kNote, "tag " + quoted(area.tag, rendering_) +
-                             " is given again; the first is on " + lineText(first->second));
+  if (!isNew && tell(Kind::kGivenAgain)) {
+    add(Kind::kGivenAgain, "tag " + quoted(area.tag, rendering_) +
+                               " is given again; the first is on " + lineText(first->second));
   }
 }
 
 void AreaFindings::checkControlFile(const AreaDefinition& area) {
-  if (area.tag.size() >= kDescTagWidth && tell(RepeatedNotes::Kind::kLongTag)) {
-    add(Severity::kNote, "tag " + quoted(area.tag, rendering_) + " has 15 characters or more" +
-                             std::string(RepeatedNotes::why(RepeatedNotes::Kind::kLongTag)));
+  if (area.tag.size() >= kDescTagWidth && tell(Kind::kLongTag)) {
+    std::string message = "tag " + quoted(area.tag, rendering_) + " has ";
+    appendDecimal(&message, static_cast<int64_t>(kDescTagWidth));
+    add(Kind::kLongTag, message + " characters or more");
   }
   checkControlFileLines(area);
   std::string_view description = area.description;
   if ((description.find('%') != std::string_view::npos ||
        description.find(';') != std::string_view::npos) &&
-      tell(RepeatedNotes::Kind::kCommentByte)) {
-    add(Severity::kNote, "description of " + quoted(area.tag, rendering_) +
-                             " holds \"%\" or \";\"" +
-                             std::string(RepeatedNotes::why(RepeatedNotes::Kind::kCommentByte)));
+      tell(Kind::kCommentByte)) {
+    add(Kind::kCommentByte,
+        "description of " + quoted(area.tag, rendering_) + " holds \"%\" or \";\"");
   }
 }
 
@@ -199,50 +195,45 @@ void AreaFindings::checkControlFileLines(const AreaDefinition& area) {
   size_t longest = kLabelWidth + roomOfAll(descPieces(area));
   longest = std::max(longest, kLabelWidth + area.downloadPath.size());
   longest = std::max(longest, kLabelWidth + area.accessLevel.size());
-  if (longest <= kControlLineRoom || !tell(RepeatedNotes::Kind::kLongLine)) return;
+  if (longest <= RepeatedNotes::kControlLineRoom || !tell(Kind::kLongLine)) return;
   std::string message("control-file block of ");
   message += quoted(area.tag, rendering_) + " has a line of ";
   appendDecimal(&message, static_cast<int64_t>(longest));
-  message += " characters";
-  message += RepeatedNotes::why(RepeatedNotes::Kind::kLongLine);
-  add(Severity::kNote, message);
+  add(Kind::kLongLine, message + " characters");
 }
 
 void AreaFindings::checkRevival(const AreaDefinition& area) {
   std::string name = ngNames_.nameOf(area);
   std::string_view refusal = ngText_->refusal(area, name);
-  if (ng_->naming == NgNaming::kTag && name != area.tag && tell(RepeatedNotes::Kind::kRenamed)) {
+  if (ng_->naming == NgNaming::kTag && name != area.tag && tell(Kind::kRenamed)) {
     // Callers type the name; one that is not the tag needs telling.
-    add(Severity::kNote, "area " + quoted(area.tag, rendering_) + " is named " +
-                             quoted(name, rendering_) +
-                             " in the areas file, as its tag holds bytes a caller cannot select, "
-                             "is given already in any letter case, or is too long");
+    add(Kind::kRenamed, "area " + quoted(area.tag, rendering_) + " is named " +
+                            quoted(name, rendering_) +
+                            " in the areas file, as its tag holds bytes a caller cannot select, "
+                            "is given already in any letter case, or is too long");
   }
   if (!refusal.empty()) ++leftOut_;
-  if (!refusal.empty() && tell(RepeatedNotes::Kind::kLeftOut)) {
-    add(Severity::kWarning, "area " + quoted(area.tag, rendering_) +
-                                " is left out of the areas file: " + std::string(refusal) +
-                                std::string(RepeatedNotes::why(RepeatedNotes::Kind::kLeftOut)));
+  if (!refusal.empty() && tell(Kind::kLeftOut)) {
+    add(Kind::kLeftOut, "area " + quoted(area.tag, rendering_) +
+                            " is left out of the areas file: " + std::string(refusal));
   }
-  if (area.accessLevel.find_first_not_of(" \t") == std::string::npos &&
-      tell(RepeatedNotes::Kind::kEmptyLevel)) {
-    add(Severity::kWarning, "area " + quoted(area.tag, rendering_) + " has an empty access level" +
-                                std::string(RepeatedNotes::why(RepeatedNotes::Kind::kEmptyLevel)));
+  if (area.accessLevel.find_first_not_of(" \t") == std::string::npos && tell(Kind::kEmptyLevel)) {
+    add(Kind::kEmptyLevel, "area " + quoted(area.tag, rendering_) + " has an empty access level");
   }
   bool cut = false;
   ngDescription(area, *ng_, &cut);
-  if (cut && tell(RepeatedNotes::Kind::kNgCut)) {
+  if (cut && tell(Kind::kNgCut)) {
     std::string message = "description of " + quoted(area.tag, rendering_) + " is cut to ";
     appendDecimal(&message, static_cast<int64_t>(ng_->descriptionWidth));
-    add(Severity::kNote, message + " bytes in the areas file (ngdescwidth)");
+    add(Kind::kNgCut,
+        message + " bytes in the areas file (" + std::string(keyName(Key::kNgDescWidth)) + ")");
   }
   // The areas file's path rules are the ngpath lines, one for one.
   bool mapped = ngIndex_.firstMatch(foldedPath_) != nullptr;
-  if (!mapped && startsWithDriveLetter(area.downloadPath) &&
-      tell(RepeatedNotes::Kind::kDriveLetter)) {
-    add(Severity::kWarning, "download path " + quoted(area.downloadPath, rendering_) + " of " +
-                                quoted(area.tag, rendering_) +
-                                " has a drive letter and no ngpath rule maps it");
+  if (!mapped && startsWithDriveLetter(area.downloadPath) && tell(Kind::kDriveLetter)) {
+    add(Kind::kDriveLetter, "download path " + quoted(area.downloadPath, rendering_) + " of " +
+                                quoted(area.tag, rendering_) + " has a drive letter and no " +
+                                std::string(keyName(Key::kNgPath)) + " rule maps it");
   }
 }
 

@@ -80,11 +80,21 @@ class AreaFindings : public AreaVisitor, public PassedLineListener {
                           const std::string& kind, const std::string& none,
                           const std::string& each);
 
-  // Whether a finding of `kind` for the area just read is still told:
-  // past the first of each kind, they are counted.
-  bool tell(RepeatedNotes::Kind kind) {
+  using Kind = RepeatedNotes::Kind;
+  // Whether a finding of `kind` for the area just read (or for line `line`
+  // of its file) is still told: past the first of each kind, they are
+  // counted.
+  bool tell(Kind kind) {
     return repeatedNotes_.tell(
         kind, AreaPlace{1 + reader_->areaFile(), reader_->areaLine(), reader_->areaOrder()});
+  }
+  bool tellAtLine(Kind kind, size_t line) {
+    return repeatedNotes_.tell(kind, AreaPlace{1 + reader_->areaFile(), line, 0});
+  }
+  // Notes `message` and why a finding of `kind` matters, at its severity,
+  // at the area just read.
+  void add(Kind kind, std::string message) {
+    add(RepeatedNotes::severity(kind), std::move(message) + RepeatedNotes::why(kind));
   }
   // Notes `message` at the area just read.
   void add(Severity severity, std::string message) {
@@ -122,8 +132,8 @@ class AreaFindings : public AreaVisitor, public PassedLineListener {
   RuleUse typesUse_;
   std::string foldedTag_;   // of the area just gone through, as the rules compare it
   std::string foldedPath_;  // of its download path
-  DescriptionFindings descriptions_;
   RepeatedNotes repeatedNotes_;
+  DescriptionFindings descriptions_;
   NgAreaNamer ngNames_;                     // names the areas as the areas file would
   std::unique_ptr<AreasFileText> ngText_;   // renders them so, once set up for the run
   HashTally tagHashes_;                     // foldedHash of each converted tag

@@ -19,11 +19,13 @@ std::string countedWith(size_t count, std::string_view noun, std::string_view on
 }  // namespace
 
 DescriptionFindings::DescriptionFindings(const RunSettings& settings, const RunPlan& plan,
-                                         Rendering rendering, Findings* findings)
+                                         Rendering rendering, Findings* findings,
+                                         RepeatedNotes* repeated)
     : settings_(settings),
       lists_(plan.writes(StatusFile::kAsciiList) || plan.writes(StatusFile::kMeccaList)),
       rendering_(rendering),
       findings_(findings),
+      repeated_(repeated),
       filled_(settings.echoLists.size()) {}
 
 void DescriptionFindings::convertedArea(const AreaDefinition& area, const AreaPlace& place) {
@@ -33,15 +35,16 @@ void DescriptionFindings::convertedArea(const AreaDefinition& area, const AreaPl
     if (utf8Descriptions_++ == 0) firstUtf8_ = place;
     if (utf8Tags_.size() < kNamedAreas) utf8Tags_.push_back(area.tag);
   }
-  if (area.descriptionReplaced) {
+  if (area.descriptionReplaced && repeated_->tell(RepeatedNotes::Kind::kLacksCp437, place)) {
     std::string message = "description of " + quoted(area.tag, rendering_);
     if (fromList && area.descriptionList < settings_.echoLists.size()) {
       message += " from the echo list " +
                  quotedName(settings_.echoLists[area.descriptionList].name.text, rendering_);
     }
-    findings_->add(Severity::kNote, place.file, place.line,
-                   message + " has characters code page 437 lacks; the lists and the BBS show " +
-                       "\"?\" for them",
+    findings_->add(RepeatedNotes::severity(RepeatedNotes::Kind::kLacksCp437), place.file,
+                   place.line,
+                   message + " has characters code page 437 lacks" +
+                       RepeatedNotes::why(RepeatedNotes::Kind::kLacksCp437),
                    place.order);
   }
   if (lists_ && area.tag.size() > settings_.listGeometry.tagWidth) {

@@ -7,19 +7,13 @@
 
 #include "area/area_definition.h"
 #include "check/findings.h"
+#include "check/repeated_notes.h"
 #include "run/run_plan.h"
 #include "run/run_preparation.h"
 #include "run/run_settings.h"
 #include "text/output_line.h"
 
 namespace plovix {
-
-// Where an area stands among the input's files, as findings place it.
-struct AreaPlace {
-  int file = 1;  // 1 the input, then the files it reads in
-  size_t line = 0;
-  size_t order = 0;
-};
 
 // What the callers who read the lists get of the areas' descriptions and
 // tags, noted as the areas are gone through: descriptions written in UTF-8
@@ -34,7 +28,7 @@ class DescriptionFindings {
   // Notes into `findings` what the run with `settings` and `plan` would
   // write; the tag column is noted only where a list is written.
   DescriptionFindings(const RunSettings& settings, const RunPlan& plan, Rendering rendering,
-                      Findings* findings);
+                      Findings* findings, RepeatedNotes* repeated);
 
   // Looks at the converted `area`, read at `place`.
   void convertedArea(const AreaDefinition& area, const AreaPlace& place);
@@ -53,6 +47,7 @@ class DescriptionFindings {
   bool lists_;  // the ASCII or the MECCA list is written
   Rendering rendering_;
   Findings* findings_;
+  RepeatedNotes* repeated_;  // counts the notes past the first of their kind
   // Descriptions that hold UTF-8 under charset cp437: the count, the first
   // place and the first tags.
   size_t utf8Descriptions_ = 0;

@@ -28,6 +28,13 @@ struct Finding {
   std::string message;
 };
 
+// Where an area stands among the input's files, as findings place it.
+struct AreaPlace {
+  int file = 1;  // 1 the input, then the files it reads in
+  size_t line = 0;
+  size_t order = 0;
+};
+
 // The dry run's findings, told as compilers tell theirs: labelled with their
 // severity, errors first, then warnings, then notes; within one severity the
 // settings file, the input files in the order they are read, the areas file.

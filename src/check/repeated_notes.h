@@ -2,9 +2,8 @@
 #define PLOVIX_CHECK_REPEATED_NOTES_H_
 
 #include <cstddef>
-#include <string_view>
+#include <string>
 
-#include "check/description_findings.h"
 #include "check/findings.h"
 
 namespace plovix {
@@ -15,6 +14,8 @@ namespace plovix {
 class RepeatedNotes {
  public:
   static constexpr size_t kTold = 100;
+  // The longest line the classic control-file compiler reads.
+  static constexpr size_t kControlLineRoom = 119;
 
   enum class Kind {
     kControlBytes,
@@ -28,12 +29,17 @@ class RepeatedNotes {
     kNgCut,
     kDriveLetter,
     kGivenAgain,
+    kWithoutTag,
+    kLongLinePassed,
+    kLacksCp437,
   };
 
+  // The severity a finding of `kind` is told at.
+  static Severity severity(Kind kind);
   // Why a finding of `kind` matters, as its message ends ("; ..."), or
   // empty.
-  static std::string_view why(Kind kind);
-  // Counts one more area with a finding of `kind` at `place`; whether it is
+  static std::string why(Kind kind);
+  // Counts one more area (or line) with a finding of `kind` at `place`; whether it is
   // still to be told (its message made and added).
   bool tell(Kind kind, const AreaPlace& place);
   // Adds to `findings`, for each kind told past kTold, the count of the
@@ -41,7 +47,7 @@ class RepeatedNotes {
   void finish(Findings* findings) const;
 
  private:
-  static constexpr size_t kKinds = static_cast<size_t>(Kind::kGivenAgain) + 1;
+  static constexpr size_t kKinds = static_cast<size_t>(Kind::kLacksCp437) + 1;
 
   size_t counts_[kKinds] = {};
   AreaPlace firstUntold_[kKinds] = {};
