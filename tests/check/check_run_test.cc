@@ -476,6 +476,8 @@ TEST(CheckRun, FindingsBeginJustPastTheirLimits) {
        "and 2 more areas from here on have a tag of 15 characters or more; it runs into the "
        "description in the control file",
        true},
+      {"the 101st Area line without a tag counted", "", repeated(102, "Area\r\n"),
+       "ttick.cfg:101: warning", "and 2 more Area lines from here on have no tag", true},
       // A run reads at most 254 characters of a file name.
       {"file name of 254 characters", "fileareactl " + longText(254, 'n') + "\n", "",
        "plovix.cfg:2: error", "file name longer than 254 characters", false},
