@@ -269,7 +269,7 @@ size_t AreasFileText::prepare(const AreaDefinition& area, std::string_view name)
                    : &noTypesLine_;
   return kAreaHeader.size() + kNameStart.size() + kDescriptionStart.size() + kAcsStart.size() +
          middleLines_.size() + kDownloadStart.size() + uploadLine_.size() + kFileListStart.size() +
-         kFileList.size() + 4 * kValueEnd.size() + kBarricadeLine.size() + typesRoom_ +
+         kFileList.size() + 5 * kValueEnd.size() + kBarricadeLine.size() + typesRoom_ +
          2 * (name.size() + safeRoom(description_, settings_.descriptionWidth) + acs_.size() +
               2 * download_.size());
 }

@@ -1,17 +1,20 @@
 #include "output/ng_division.h"
 
-#include "output/areas_file_writer.h"
+#include "output/areas_file_text.h"
 #include "text/byte_classes.h"
+#include "text/decimal.h"
+#include "text/message_text.h"
 
 namespace plovix {
 
-namespace {}  // namespace
-
 Status checkNgDivisionKey(std::string_view key) {
-  std::string shown = "\"" + std::string(key) + "\"";
+  // The key comes from the settings file; the message may reach a terminal.
+  std::string shown = "\"" + quotedContent(key) + "\"";
   if (key.empty()) return Status::failure("the key is empty");
   if (key.size() > kNgDivisionKeyRoom) {
-    return Status::failure("key " + shown + " is longer than 8 characters");
+    std::string reason = "key " + shown + " is longer than ";
+    appendDecimal(&reason, static_cast<int64_t>(kNgDivisionKeyRoom));
+    return Status::failure(reason + " characters");
   }
   if (!isAsciiLetter(key[0]))
     return Status::failure("key " + shown + " does not start with a letter");

@@ -405,6 +405,13 @@ TEST(AreasFileWriter, DivisionKeyRule) {
   for (const auto& [key, good] : cases) {
     EXPECT_EQ(checkNgDivisionKey(key).ok(), good) << key;
   }
+  // The key is the settings file's; quoted, it reaches no terminal as codes.
+  EXPECT_EQ(checkNgDivisionKey("a\x1B[31m\x01"
+                               "b")
+                .reason(),
+            "key \"a?[31m?b\" holds a character other than a letter, digit, \"_\" or \"-\"");
+  EXPECT_EQ(checkNgDivisionKey(std::string(300, 'k')).reason(),
+            "key \"" + std::string(57, 'k') + "...\" is longer than 8 characters");
 }
 
 TEST(AreasFileWriter, LeavesOutWhatTheRevivalWouldRefuse) {
