@@ -125,7 +125,14 @@ Status AreaNumbers::readLines() {
   if (bytes.size() > size_t{WordIndex::kMostOffset} + 1) {
     return Status::failure("larger than " + sizeText(uint64_t{WordIndex::kMostOffset} + 1));
   }
-  size_t lines = 1 + static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+  // The index is made for the lines that hold a tag: blank lines, however
+  // many, cost nothing.
+  size_t lines = 0;
+  for (size_t at = 0; at < bytes.size();) {
+    size_t end = lineEndFrom(bytes, at);
+    if (LineWords(bytes, at, end).more()) ++lines;
+    at = end + 1;
+  }
   tags_ = WordIndex(lines);
   SeenNumbers seen(bytes, lines);
   // The slot of each tag is a miss of the cache: the slots of the tags some
