@@ -11,6 +11,11 @@ namespace plovix {
 struct AreaDefinition {
   // Longest description kept; positions past its end read as blanks.
   static constexpr size_t kDescriptionRoom = 97;
+  // A tag or download path longer than this refuses the input: no
+  // configuration comes near it, as TTick keeps both in short buffers, and
+  // a run would carry it into every output and the log. The room of a
+  // Husky configuration's line; an echo list's longer tag names no area.
+  static constexpr size_t kWordRoom = 64 * 1024;
   // What is read of a description written in UTF-8 before it is converted
   // and cut: a whole one of kDescriptionRoom characters, as no character
   // takes more than four bytes.

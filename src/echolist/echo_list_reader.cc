@@ -1,5 +1,6 @@
 #include "echolist/echo_list_reader.h"
 
+#include "area/area_definition.h"
 #include "text/text_match.h"
 
 namespace plovix {
@@ -31,8 +32,9 @@ Status EchoListReader::status() const {
 
 bool EchoListReader::next(EchoListEntry* entry) {
   for (;;) {
-    // Blank lines pass with the blanks before the first word.
-    scanner_.readWord(&firstWord_);
+    // Blank lines pass with the blanks before the first word. One byte past
+    // the room tells a tag longer than any area's without holding it.
+    scanner_.readWord(&firstWord_, AreaDefinition::kWordRoom + 1);
     if (scanner_.failed()) return false;
     size_t line = scanner_.lineNumber();
     bool usable = readLine(entry);
@@ -52,11 +54,13 @@ bool EchoListReader::readLine(EchoListEntry* entry) {
   bool areaForm = equalsFolded(firstWord_, "area");
   if (areaForm) {
     // Empty where the line ends after the keyword: nothing to describe.
-    scanner_.readWordOnLine(&entry->tag);
+    scanner_.readWordOnLine(&entry->tag, AreaDefinition::kWordRoom + 1);
     if (entry->tag.empty()) return false;
   } else {
     entry->tag.swap(firstWord_);
   }
+  // A tag longer than any area's describes none.
+  if (entry->tag.size() > AreaDefinition::kWordRoom) return false;
   window_.start();
   window_.skipBlanks();
   if (areaForm) {

@@ -44,11 +44,12 @@ bool TtickReader::nextAreaTag(AreaDefinition* area) {
 
 bool TtickReader::readBoundedWord(std::string* holder, std::string_view what) {
   // One byte past the room tells a longer word without holding it.
-  scanner_.readWordOnLine(holder, kWordRoom + 1);
-  if (holder->size() <= kWordRoom) return true;
+  scanner_.readWordOnLine(holder, AreaDefinition::kWordRoom + 1);
+  if (holder->size() <= AreaDefinition::kWordRoom) return true;
   holder->clear();
   Status refused =
-      Status::failure(std::string(what) + " longer than " + sizeText(kWordRoom)).atLine(areaLine_);
+      Status::failure(std::string(what) + " longer than " + sizeText(AreaDefinition::kWordRoom))
+          .atLine(areaLine_);
   if (listener_ != nullptr) listener_->areaRefused(areaLine_, refused);
   if (refusal_.ok()) refusal_ = std::move(refused);
   return false;

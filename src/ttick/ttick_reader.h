@@ -24,11 +24,6 @@ class TtickReader : public AreaReader {
   static constexpr size_t kRestPiece = 254;
   // How much of the text a description's cut drops is kept to be told.
   static constexpr size_t kDroppedKept = 40;
-  // A tag or download path longer than this refuses the input: no
-  // configuration comes near it, as TTick keeps both in short buffers, and
-  // a run would carry it into every output and the log. The room of a
-  // Husky configuration's line.
-  static constexpr size_t kWordRoom = 64 * 1024;
   // How much of a UTF-8 description's dropped rest is read for its count of
   // characters; beyond, its bytes are counted.
   static constexpr size_t kDroppedCounted = 1024;
@@ -45,7 +40,7 @@ class TtickReader : public AreaReader {
   // Finds the next line that starts with Area and holds a tag, and reads the
   // tag into `area->tag`; false when the input has no further word. An Area
   // line without a tag is passed over, and so is one whose tag is longer
-  // than kWordRoom, which refuses the input.
+  // than AreaDefinition::kWordRoom, which refuses the input.
   bool nextAreaTag(AreaDefinition* area) override;
 
   // Passes over the rest of the line of the area just found, however long.
@@ -55,12 +50,12 @@ class TtickReader : public AreaReader {
   // area whose tag was just read, from its line only; fields the line lacks
   // stay empty. A description past its room (in characters, once
   // converted) is cut and the rest of the line passed over. A download path
-  // longer than kWordRoom refuses the input and is left empty.
+  // longer than AreaDefinition::kWordRoom refuses the input and is left empty.
   void readRestOfArea(AreaDefinition* area) override;
 
   // A read of the input failed at some point.
   bool readError() const override { return scanner_.readError(); }
-  // The first tag or download path longer than kWordRoom, at its line.
+  // The first tag or download path longer than AreaDefinition::kWordRoom, at its line.
   const Status& refusal() const override { return refusal_; }
 
   bool rewind() override {
@@ -85,7 +80,7 @@ class TtickReader : public AreaReader {
   // Passes over the rest of the description's line, kept for the telling.
   void dropRestOfLine();
   // Reads the next word of the line into `holder`, which stays empty where
-  // the word is longer than kWordRoom: then the input is refused at the
+  // the word is longer than AreaDefinition::kWordRoom: then the input is refused at the
   // area's line, `what` naming the word. Whether the word was taken.
   bool readBoundedWord(std::string* holder, std::string_view what);
   // Reads the description written in UTF-8 into `area`, converted and cut

@@ -55,6 +55,14 @@ const ListCase kAreaFormCases[] = {
      "Area AGN_ANSI_ART_PACKS ANSI art packs\n",
      {"1|AGN_ANSI_ART_PACKS|ANSI art packs"}},
     {"flags without a level", "Area T ! Text\n", {"1|T|Text"}},
+    // A tag longer than any area's is not held: its line describes nothing.
+    {"tag past the room, both forms",
+     "Area " + std::string(AreaDefinition::kWordRoom + 1, 'T') + " 0 ! Text\n" +
+         std::string(AreaDefinition::kWordRoom + 1, 'U') + " Text\nArea V Vee\n",
+     {"3|V|Vee"}},
+    {"tag of the room whole",
+     std::string(AreaDefinition::kWordRoom, 'T') + " Text\n",
+     {"1|" + std::string(AreaDefinition::kWordRoom, 'T') + "|Text"}},
     {"flags holding more than the mark",
      "Area T 0 !AB Text\nArea U 0 a!b Text\n",
      {"1|T|Text", "2|U|Text"}},

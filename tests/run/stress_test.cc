@@ -220,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
         HugeInputCase{"OneCharacter", "", "x", 20 * kMegabyte, "", Areas::kNone, false},
         HugeInputCase{"NulBytes", "", kNul, 20 * kMegabyte, "", Areas::kNone, false},
         // The longest tag a run takes; a longer one refuses the input.
-        HugeInputCase{"AreaWithHugeTag", "Area ", "T", TtickReader::kWordRoom, " p\\ d\n",
+        HugeInputCase{"AreaWithHugeTag", "Area ", "T", AreaDefinition::kWordRoom, " p\\ d\n",
                       Areas::kOne, true},
         HugeInputCase{"AreaWithHugeDescriptionLine", "Area TAG p\\ ", "words of a description ",
                       5 * kMegabyte, "", Areas::kOne, false}),

@@ -247,8 +247,8 @@ const ReaderCase kTextCases[] = {
 
 // A tag or download path is held up to the word room and refuses the input
 // past it; a description is cut at its room, however long its first word.
-const std::string kRoomWord(TtickReader::kWordRoom, 'w');
-const std::string kPastRoomWord(TtickReader::kWordRoom + 1, 'w');
+const std::string kRoomWord(AreaDefinition::kWordRoom, 'w');
+const std::string kPastRoomWord(AreaDefinition::kWordRoom + 1, 'w');
 const ReaderCase kWordRoomCases[] = {
     {"tag of the room held whole",
      "Area " + kRoomWord + " p\\ d\nArea U q\\ e\n",
