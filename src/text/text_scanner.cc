@@ -65,6 +65,14 @@ size_t restRunEnd(const unsigned char* data, size_t from, size_t to) {
   }
 }
 
+// How many of the `count` bytes at `at` start a UTF-8 character: every
+// byte but a continuation byte.
+size_t leadBytes(const unsigned char* at, size_t count) {
+  size_t lead = 0;
+  for (size_t i = 0; i < count; ++i) lead += (at[i] & 0xC0) != 0x80 ? 1 : 0;
+  return lead;
+}
+
 }  // namespace
 
 bool TextScanner::prime() {
@@ -300,18 +308,19 @@ void TextScanner::skipBlanksOnLine() {
   if (!passLineBlanks() && peekByte() == kEnd) ended_ = true;
 }
 
-size_t TextScanner::passRestOfLine(std::string* kept, size_t room) {
+size_t TextScanner::passRestOfLine(std::string* kept, size_t room, size_t* lead) {
   size_t count = 0;
+  if (lead != nullptr) *lead = 0;
   if (kept != nullptr) {
     kept->clear();
     count = readRest(kept, room);
     // Stopped at the end of the input: nothing is left to pass.
     if (ended_ || failed_) return count;
   }
-  return count + readRest(nullptr, kWhole);
+  return count + readRest(nullptr, kWhole, lead);
 }
 
-size_t TextScanner::readRest(std::string* holder, size_t room) {
+size_t TextScanner::readRest(std::string* holder, size_t room, size_t* lead) {
   if (refuseWhenStopped()) return 0;
   int byte = peekByte();
   if (byte == kEnd) {
@@ -328,6 +337,7 @@ size_t TextScanner::readRest(std::string* holder, size_t room) {
     size_t start = position_;
     size_t limit = position_ + std::min(budget, length_ - position_);
     position_ = restRunEnd(buffer_.get(), position_, limit);
+    if (lead != nullptr) *lead += leadBytes(buffer_.get() + start, position_ - start);
     if (storing) {
       holder->append(reinterpret_cast<const char*>(buffer_.get() + start), position_ - start);
     }
@@ -335,6 +345,7 @@ size_t TextScanner::readRest(std::string* holder, size_t room) {
     byte = peekByte();
     if (budget == 0 || byte == kEnd || byte == kLineFeed) break;
     if (byte == 0) storing = false;
+    if (lead != nullptr && (byte & 0xC0) != 0x80) ++*lead;
     if (storing) holder->push_back(static_cast<char>(byte));
     --budget;
     ++position_;

@@ -72,8 +72,10 @@ class TextScanner {
 
   // Passes over the rest of the line, however long, keeping its first
   // `room` - 1 characters in `kept` where set (as readRestOfLine would);
-  // returns how many characters it passed.
-  size_t passRestOfLine(std::string* kept = nullptr, size_t room = 0);
+  // returns how many characters it passed. Where `lead` is set, it is told
+  // how many of the bytes passed beyond those kept start a UTF-8
+  // character (are no continuation byte).
+  size_t passRestOfLine(std::string* kept = nullptr, size_t room = 0, size_t* lead = nullptr);
 
   // The 1-based number of the line that holds the next unread byte.
   size_t lineNumber() const { return 1 + lineFeeds_; }
@@ -111,7 +113,7 @@ class TextScanner {
   void storeWord(std::string* holder, size_t storeLimit);
   // Reads (or, with a null holder, passes) the rest of the line; how many
   // characters it took.
-  size_t readRest(std::string* holder, size_t room);
+  size_t readRest(std::string* holder, size_t room, size_t* lead = nullptr);
   // Sets `failed` (the step may not run) when either condition is set.
   bool refuseWhenStopped();
 

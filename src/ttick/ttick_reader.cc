@@ -99,13 +99,13 @@ void TtickReader::readUtf8Description(AreaDefinition* area) {
   bool goesOn = lineGoesOn();
   if (met.used == written_.size() && !goesOn) return;
   // What the cut drops is told as the lists would show it: converted, its
-  // characters counted; past kDroppedCounted bytes (or a NUL) its bytes.
+  // characters counted (past kDroppedCounted bytes by the bytes that start
+  // one).
   written_.erase(0, met.used);
-  size_t rest = 0;
+  size_t rest = 0;  // characters of the rest past what was kept of it
   if (goesOn) {
-    rest = scanner_.passRestOfLine(&dropped_, kDroppedCounted + 1);
+    scanner_.passRestOfLine(&dropped_, kDroppedCounted + 1, &rest);
     written_ += dropped_;
-    rest -= dropped_.size();
   }
   descriptionCut_.start.clear();
   appendCp437FromUtf8(written_, kDroppedKept, &descriptionCut_.start);

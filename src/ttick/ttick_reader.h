@@ -24,8 +24,8 @@ class TtickReader : public AreaReader {
   static constexpr size_t kRestPiece = 254;
   // How much of the text a description's cut drops is kept to be told.
   static constexpr size_t kDroppedKept = 40;
-  // How much of a UTF-8 description's dropped rest is read for its count of
-  // characters; beyond, its bytes are counted.
+  // How much of a UTF-8 description's dropped rest is held, converted, for
+  // its count of characters; beyond, the bytes that start one are counted.
   static constexpr size_t kDroppedCounted = 1024;
 
   // Reads `source`, which must outlive the reader; its descriptions are
