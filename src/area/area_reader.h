@@ -28,7 +28,9 @@ class PassedLineListener {
   // reader's cut of such a rest.
   virtual void longLinePassed(size_t line, size_t length, bool leftOut) = 0;
   // The line `line` holds a word a run refuses the input over (`refusal`
-  // says which and why); the area it defines, if any, is no area.
+  // says which and why): a tag (the line then defines no area) or a
+  // download path (the area is handed out with an empty path). A run
+  // stops before anything is replaced.
   virtual void areaRefused(size_t line, const Status& refusal) = 0;
 };
 

@@ -283,7 +283,7 @@ void ConfigWalker::include(const std::string& name, bool fromConfigDir, size_t l
             "include " + quotedContent(name) +
                 " is read from the working folder of whoever runs "
                 "the program; write [configdir]" +
-                name +
+                quotedContent(name) +
                 " for the folder of this "
                 "configuration",
             false);
