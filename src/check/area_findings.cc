@@ -238,13 +238,10 @@ void AreaFindings::checkRevival(const AreaDefinition& area) {
 }
 
 void AreaFindings::countLevel(const std::string& level) {
-  for (auto& counted : levels_) {
-    if (counted.first == level) {
-      ++counted.second;
-      return;
-    }
-  }
-  levels_.emplace_back(level, 1);
+  // Found by hash: as many levels as areas cost no more than one.
+  auto [place, isNew] = levelPlaces_.emplace(level, levels_.size());
+  if (isNew) levels_.emplace_back(level, 0);
+  ++levels_[place->second].second;
 }
 
 void AreaFindings::noteIdleRules() {

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -141,6 +142,7 @@ class AreaFindings : public AreaVisitor, public PassedLineListener {
   std::map<std::string, size_t> tagLines_;  // folded repeated tag, first line
   bool secondLook_ = false;                 // reading again for the repeated tags
   std::vector<std::pair<std::string, size_t>> levels_;
+  std::unordered_map<std::string, size_t> levelPlaces_;  // a level's place in levels_
   size_t converted_ = 0;
   size_t skipped_ = 0;
   size_t leftOut_ = 0;

@@ -53,6 +53,11 @@ Status HuskyState::areaGroup(std::string_view rest) {
       bool prefix = false;
       if (wildcard.plainBytes(&fixed, &prefix)) {
         plainPatterns_.add(fixed, prefix, static_cast<uint32_t>(index));
+      } else if (std::string lead = wildcard.lead(); !lead.empty()) {
+        // Found by the bytes it begins with, then matched whole.
+        uint32_t set = wildcardLeads_.add(lead, true, static_cast<uint32_t>(index));
+        if (set == ledWildcards_.size()) ledWildcards_.emplace_back();
+        ledWildcards_[set].push_back(LedWildcard{index, std::move(wildcard)});
       } else {
         groups_[index].wildcards.push_back(std::move(wildcard));
         withWildcards_.insert(index);
@@ -91,6 +96,11 @@ HuskyState::Start HuskyState::startFor(std::string_view name) const {
   // Every area asks: the folded name goes into room kept from one to the next.
   foldLetters(name, &foldedScratch_);
   size_t first = plainPatterns_.lowestRank(foldedScratch_);
+  wildcardLeads_.forEachMatch(foldedScratch_, [&](uint32_t set) {
+    for (const LedWildcard& led : ledWildcards_[set]) {
+      if (led.group < first && led.wildcard.matches(name)) first = led.group;
+    }
+  });
   for (size_t index : withWildcards_) {
     if (index >= first) break;
     const std::vector<HuskyWildcard>& wildcards = groups_[index].wildcards;

@@ -44,7 +44,7 @@ struct HuskyState {
  private:
   struct Group {
     std::string name;
-    std::vector<HuskyWildcard> wildcards;  // its patterns that plainPatterns_ cannot hold
+    std::vector<HuskyWildcard> wildcards;  // its patterns that no index can hold
     AreaSettings defaults;
     bool hasDefaults = false;
   };
@@ -58,7 +58,17 @@ struct HuskyState {
   // their group's index: most patterns are an area's name or a prefix of
   // names, and a lookup then costs the same for 20,000 groups as for one.
   PatternIndex plainPatterns_;
-  std::set<size_t> withWildcards_;     // the groups with other patterns, in order
+  // The other patterns that begin with bytes of their own, by those bytes
+  // (a set of the index holds those of one beginning), each with its group.
+  struct LedWildcard {
+    size_t group;
+    HuskyWildcard wildcard;
+  };
+  PatternIndex wildcardLeads_;
+  std::vector<std::vector<LedWildcard>> ledWildcards_;  // by set of wildcardLeads_
+  // The groups with patterns that begin with no byte of their own (a
+  // star, a ?, a class), in order.
+  std::set<size_t> withWildcards_;
   mutable std::string foldedScratch_;  // the name startFor looks up, folded
 };
 

@@ -151,4 +151,13 @@ bool HuskyWildcard::plainBytes(std::string* fixed, bool* prefix) const {
   return true;
 }
 
+std::string HuskyWildcard::lead() const {
+  std::string bytes;
+  for (const Item& item : items_) {
+    if (item.kind != Item::Kind::kByte && item.kind != Item::Kind::kExactByte) break;
+    bytes.push_back(item.byte);
+  }
+  return bytes;
+}
+
 }  // namespace plovix

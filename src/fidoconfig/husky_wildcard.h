@@ -28,6 +28,10 @@ class HuskyWildcard {
   // to Z folded, or, when `*prefix`, the texts that begin so, and a lookup
   // by hash finds it among any number of such.
   bool plainBytes(std::string* fixed, bool* prefix) const;
+  // The bytes every text it matches begins with, one for each of its first
+  // items that stands for one byte: with A to Z folded, a superset of those
+  // texts begins so, which a lookup by hash finds candidates with.
+  std::string lead() const;
 
  private:
   struct Item {

@@ -395,6 +395,12 @@ const ReaderCase kGroupCases[] = {
      {"AC|/f/ac|"},
      1,
      {}},
+    {"a wildcard found by its first bytes in any case, an earlier group still first",
+     config("AreaGroup g1 *Q\nAreaGroup g2 ab?d\nAreaGroupDefaults g2 passthrough\n"
+            "FileArea ABCD /f/abcd\nFileArea ABCQ /f/abcq\nFileArea abxd /f/abxd\n"),
+     {"ABCQ|/f/abcq|"},
+     2,
+     {}},
     {"escaped bytes and classes compare exactly",
      config("AreaGroup g1 \\a*,A[[]b]\nAreaGroupDefaults g1 passthrough\nAreaGroup g2 *\n"
             "AreaGroupDefaults g2 -h\nFileArea ABC /f/abc\nFileArea abd /f/abd\n"
