@@ -50,7 +50,8 @@ int DryRun::execute(const std::string& settingsName) {
              list.read.ok() ? "read" : "cannot be read: " + list.read.reason());
   }
   noteAreasFile();
-  findSettingsMistakes(settings, rendering_, &findings_);
+  findSettingsMistakes(settings, preparation_.plan().writes(StatusFile::kMeccaList), rendering_,
+                       &findings_);
   std::unique_ptr<AreaFindings> areas;
   if (preparation_.input().areas() != nullptr) areas = goThroughAreas();
   if (areas) noteAreaDrop(*areas);

@@ -223,16 +223,8 @@ void SettingsLines::checkFileName(size_t line, std::string_view value) {
 
 }  // namespace
 
-void findSettingsMistakes(std::string_view text, Rendering rendering, Findings* findings) {
-  SettingsFile settings{std::string(text)};
-  findSettingsMistakes(&settings, rendering, findings);
-}
-
-void findSettingsMistakes(SettingsFile* settings, Rendering rendering, Findings* findings) {
-  // The settings' own outputs tell which findings concern a file the run writes.
-  RunSettings run;
-  readRunSettings(settings, &run);
-  bool meccaList = makeRunPlan(run).writes(StatusFile::kMeccaList);
+void findSettingsMistakes(SettingsFile* settings, bool meccaList, Rendering rendering,
+                          Findings* findings) {
   SettingsLines lines(settings, meccaList, rendering, findings);
   lines.check();
 }
@@ -254,10 +246,10 @@ std::string levelMessage(std::string_view level, Rendering rendering) {
          "list's guard tests only that letter and hides the row from every caller";
 }
 
-size_t countSettingsMistakes(SettingsFile* settings) {
+size_t countSettingsMistakes(SettingsFile* settings, bool meccaList) {
   // Counted only: the memory does not grow with the file's mistakes.
   Findings findings(true);
-  findSettingsMistakes(settings, Rendering::kRaw, &findings);
+  findSettingsMistakes(settings, meccaList, Rendering::kRaw, &findings);
   return findings.countNeedingAction();
 }
 

@@ -9,22 +9,21 @@
 
 namespace plovix {
 
-// Notes the likely mistakes of the settings file `text`, line by line: keys
+// Notes the likely mistakes of the settings file `settings` as it was read,
+// line by line: keys
 // no lookup knows, values missing or on the next line, lines of one word
 // that hide the next one, keys given twice, file names a run would use
 // differently than meant, access levels no access class answers to or that
 // end in blanks, colour words MECCA does not know, a firstnr that is no
-// whole number, a lineend the run does not know.
-void findSettingsMistakes(std::string_view text, Rendering rendering, Findings* findings);
-
-// The same of the settings file `settings` as it was read, its rule lists
-// read once for the run and these alike: a copy of them would double what a
-// file of 300,000 rules costs.
-void findSettingsMistakes(SettingsFile* settings, Rendering rendering, Findings* findings);
+// whole number, a lineend the run does not know. `meccaList` tells whether the run writes the MECCA
+// list, which some of them concern. The rule lists are those read once for the run: a copy of them
+// would double what a file of 300,000 rules costs.
+void findSettingsMistakes(SettingsFile* settings, bool meccaList, Rendering rendering,
+                          Findings* findings);
 
 // How many errors and warnings findSettingsMistakes notes in `settings`;
 // notes ask nothing of the sysop and are left out.
-size_t countSettingsMistakes(SettingsFile* settings);
+size_t countSettingsMistakes(SettingsFile* settings, bool meccaList);
 
 // Whether a MECCA row guarded by `level` can show for some caller: the BBS
 // tests only its first letter against the keys of the usual access classes.

@@ -37,16 +37,6 @@ constexpr std::string_view kFileListStart = "filelist = \"";
 constexpr std::string_view kValueEnd = "\"\n";
 constexpr std::string_view kBarricadeLine = "barricade = \"\"\n";
 
-std::string_view withoutTrailingBlanks(std::string_view text) {
-  while (!text.empty() && isBlankOrTab(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-std::string_view withoutBlanksAround(std::string_view text) {
-  while (!text.empty() && isBlankOrTab(text.front())) text.remove_prefix(1);
-  return withoutTrailingBlanks(text);
-}
-
 // The expander's view of the byte at `pos` of `text`: the bytes to write for
 // it, `*used` set to how many input bytes they stand for. `*single` holds a
 // byte that goes out alone. With `utf8Whole` a well-formed UTF-8 character

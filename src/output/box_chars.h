@@ -34,16 +34,6 @@ constexpr char kStatusBottomLeft = '\xD3';   // ╙
 constexpr char kStatusBottomRight = '\xBD';  // ╜
 }  // namespace box
 
-// Appends `text` to `line`. A frame piece of a few bytes goes in byte by
-// byte, which costs less than a library call per piece; rows have several.
-inline void appendPiece(std::string* line, std::string_view text) {
-  if (text.size() <= 4) {
-    for (char byte : text) line->push_back(byte);
-  } else {
-    line->append(text);
-  }
-}
-
 // Appends `count` copies of `byte` to `line`.
 inline void repeat(std::string* line, char byte, size_t count) { line->append(count, byte); }
 

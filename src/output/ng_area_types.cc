@@ -5,8 +5,6 @@
 
 namespace plovix {
 
-namespace {}  // namespace
-
 std::string_view ngAreaType(std::string_view word) {
   for (std::string_view type : kNgAreaTypes) {
     if (equalsFolded(word, type)) return type;

@@ -9,11 +9,6 @@ namespace plovix {
 
 namespace {
 
-std::string_view withoutTrailingBlanks(std::string_view text) {
-  while (!text.empty() && isBlankOrTab(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 // `path` turned into a directory of the revival, in place.
 void makeNgDirectory(std::string* path) {
   std::replace(path->begin(), path->end(), '\\', '/');

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "output/ng_division.h"
+#include "text/decimal.h"
 
 namespace plovix {
 
@@ -33,11 +34,7 @@ enum class NgNaming {
 // Descriptions are cut to this many bytes unless ngdescwidth says otherwise:
 // the revival's built-in list ("[area] %-20a ... ") leaves 48 of 80 columns.
 constexpr std::string_view kDefaultNgDescWidthText = "48";
-constexpr size_t kDefaultNgDescriptionWidth = [] {
-  size_t width = 0;
-  for (char digit : kDefaultNgDescWidthText) width = width * 10 + static_cast<size_t>(digit - '0');
-  return width;
-}();
+constexpr size_t kDefaultNgDescriptionWidth = decimalValue(kDefaultNgDescWidthText);
 // The widths ngdescwidth may give.
 constexpr size_t kMinNgDescriptionWidth = 20;
 constexpr size_t kMaxNgDescriptionWidth = 200;

@@ -1,12 +1,7 @@
 #include "output/table_layout.h"
 
-#include <algorithm>
-
 #include "output/box_chars.h"
-#include "output/render.h"
 #include "output/version.h"
-#include "text/decimal.h"
-#include "text/output_line.h"
 
 namespace plovix {
 
@@ -54,7 +49,7 @@ void addRule(TableLine* line, char left, char fill, char mark, char right,
 void addFullRule(TableLine* line, char left, char right) {
   std::string* text = line->scratch();
   text->push_back(left);
-  repeat(text, box::kDoubleHorizontal, 77);
+  repeat(text, box::kDoubleHorizontal, kInnerWidth);
   text->push_back(right);
   line->add(TableColour::kBorder, *text);
 }
@@ -66,9 +61,6 @@ void addBorder(TableLine* line, std::string_view before, size_t blanks, std::str
   text->append(after);
   line->add(TableColour::kBorder, *text);
 }
-
-// Inside the borders: the 77 columns between the two double verticals.
-constexpr size_t kInnerWidth = 77;
 
 // Each text fits its column, so both languages draw the same table.
 constexpr TableTexts kGermanTexts = {"Fileareas", "Nr.", "Areatag", "Beschreibung",

@@ -7,6 +7,7 @@
 
 #include "output/box_chars.h"
 #include "output/language.h"
+#include "text/decimal.h"
 
 namespace plovix {
 
@@ -65,8 +66,12 @@ namespace table {
 constexpr int kHeaderLines = 5;
 constexpr int kFooterLines = 3;
 constexpr size_t kNumberWidth = 4;
-// The columns the tag and the description share between them.
-constexpr size_t kTextColumns = 66;
+// Inside the borders: the 77 columns between the two double verticals.
+constexpr size_t kInnerWidth = 77;
+// The columns the tag and the description share between them: the inside
+// less the number's column and its blank, the two column marks, and a blank
+// each side of either text.
+constexpr size_t kTextColumns = kInnerWidth - (kNumberWidth + 1) - 2 - 2 * 2;
 
 // The pieces of box drawing between a row's fields.
 inline constexpr char kVerticalBytes[] = {box::kDoubleVertical, 0};
@@ -80,11 +85,7 @@ constexpr std::string_view kRightBorder = kRightBorderBytes;      // " ║"
 // The classic tag column, as the tagwidth key's default spells it; the
 // description gets the rest.
 constexpr std::string_view kClassicTagWidthText = "12";
-constexpr size_t kClassicTagWidth = [] {
-  size_t width = 0;
-  for (char digit : kClassicTagWidthText) width = width * 10 + static_cast<size_t>(digit - '0');
-  return width;
-}();
+constexpr size_t kClassicTagWidth = decimalValue(kClassicTagWidthText);
 // The widths tagwidth may give: never narrower than the classic column, and
 // never so wide that the description keeps fewer than 26 columns.
 constexpr size_t kMinTagWidth = kClassicTagWidth;

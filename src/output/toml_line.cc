@@ -10,8 +10,6 @@ namespace plovix {
 
 namespace {
 
-// Blank to the revival's line reader, which trims these around every line.
-
 // The value of the hexadecimal digit `c`, if it is one.
 std::optional<int> hexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';

@@ -17,12 +17,6 @@ namespace {
 // How much of the old areas file the commit reads again at a time.
 constexpr size_t kCompareBlock = 64 * 1024;
 
-std::string_view withoutBlanksAround(std::string_view text) {
-  while (!text.empty() && isBlankOrTab(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isBlankOrTab(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 }  // namespace
 
 NgDivisionSetting readNgDivision(SettingsFile* settings) {

@@ -311,7 +311,10 @@ int Run::closeAndReport() {
 
 size_t Run::findingsCount() {
   if (!findings_) {
-    findings_ = countFindings_ != nullptr ? countFindings_(preparation_.settings()) : 0;
+    findings_ = countFindings_ != nullptr
+                    ? countFindings_(preparation_.settings(),
+                                     preparation_.plan().writes(StatusFile::kMeccaList))
+                    : 0;
   }
   return *findings_;
 }

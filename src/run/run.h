@@ -13,7 +13,7 @@ namespace plovix {
 
 // How many errors and warnings the dry run would tell of the run's settings
 // `settings`, whose rule lists it reads where the run has them.
-using FindingsCounter = size_t (*)(SettingsFile* settings);
+using FindingsCounter = size_t (*)(SettingsFile* settings, bool meccaList);
 
 // One conversion run with the settings file `settingsName`: its files opened
 // through `env`, its console texts written to `console`, first the banner

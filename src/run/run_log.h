@@ -15,9 +15,6 @@
 
 namespace plovix {
 
-// The settings key of the log.
-constexpr std::string_view kLogFileKey = keyName(Key::kLogFile);
-
 // One output as the log tells it: its name and what the run did to it.
 struct LoggedOutput {
   std::string name;

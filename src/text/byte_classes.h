@@ -31,6 +31,18 @@ constexpr bool isLineTrimByte(char byte) {
   return isSpaceByte(static_cast<unsigned char>(byte)) && byte != '\n';
 }
 
+// `text` without the blanks and tabs at its end.
+inline std::string_view withoutTrailingBlanks(std::string_view text) {
+  while (!text.empty() && isBlankOrTab(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// `text` without the blanks and tabs around it.
+inline std::string_view withoutBlanksAround(std::string_view text) {
+  while (!text.empty() && isBlankOrTab(text.front())) text.remove_prefix(1);
+  return withoutTrailingBlanks(text);
+}
+
 // An ASCII digit.
 constexpr bool isDigit(char byte) { return byte >= '0' && byte <= '9'; }
 
@@ -47,10 +59,17 @@ constexpr char foldedByte(char byte) {
   return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte + ('a' - 'A')) : byte;
 }
 
+// Sets `out` to `text` with the letters A to Z made a to z, the form two
+// texts equal under equalsFolded share, reusing its room.
+inline void foldLetters(std::string_view text, std::string* out) {
+  out->assign(text);
+  for (char& c : *out) c = foldedByte(c);
+}
+
 // `text` with A to Z taken as a to z.
 inline std::string foldedText(std::string_view text) {
-  std::string folded(text);
-  for (char& byte : folded) byte = foldedByte(byte);
+  std::string folded;
+  foldLetters(text, &folded);
   return folded;
 }
 

@@ -9,6 +9,14 @@
 
 namespace plovix {
 
+// The value of `digits`, ASCII digits only, when the program is built: a
+// default's number is written once, as its text.
+constexpr size_t decimalValue(std::string_view digits) {
+  size_t value = 0;
+  for (char digit : digits) value = value * 10 + static_cast<size_t>(digit - '0');
+  return value;
+}
+
 // Room enough for any number putDecimal writes without blanks.
 constexpr size_t kDecimalRoom = 20;
 

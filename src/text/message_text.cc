@@ -1,5 +1,7 @@
 #include "text/message_text.h"
 
+#include "text/byte_classes.h"
+
 namespace plovix {
 
 std::string quotedContent(std::string_view content) {
@@ -7,10 +9,7 @@ std::string quotedContent(std::string_view content) {
   if (cut) content = content.substr(0, kQuoteLimit - kQuoteCut.size());
   std::string quoted;
   quoted.reserve(content.size() + kQuoteCut.size());
-  for (char c : content) {
-    unsigned char byte = static_cast<unsigned char>(c);
-    quoted.push_back(byte < 0x20 || byte == 0x7F ? '?' : c);
-  }
+  for (char c : content) quoted.push_back(isControlByte(static_cast<unsigned char>(c)) ? '?' : c);
   if (cut) quoted.append(kQuoteCut);
   return quoted;
 }

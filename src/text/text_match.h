@@ -26,13 +26,6 @@ inline bool equalsFolded(std::string_view a, std::string_view b) {
   return true;
 }
 
-// Sets `out` to `text` with the letters A to Z made a to z, the form two
-// texts equal under equalsFolded share.
-inline void foldLetters(std::string_view text, std::string* out) {
-  out->assign(text);
-  for (char& c : *out) c = foldedByte(c);
-}
-
 // Where foldedHash starts: the hash of the empty text.
 constexpr uint64_t kFoldedHashStart = 14695981039346656037ull;
 

@@ -2,14 +2,22 @@
 
 #include "check/findings.h"
 #include "check/settings_findings.h"
+#include "run/run_plan.h"
+#include "run/run_settings.h"
+#include "settings/settings_file.h"
 #include "support/capture_sink.h"
 #include "text/output_line.h"
 
 namespace plovix {
 
 std::vector<std::string> settingsFindingLines(const std::string& text) {
+  SettingsFile settings{text};
+  // The settings' own outputs tell which findings concern a file the run writes.
+  RunSettings run;
+  readRunSettings(&settings, &run);
   Findings findings;
-  findSettingsMistakes(text, Rendering::kInert, &findings);
+  findSettingsMistakes(&settings, makeRunPlan(run).writes(StatusFile::kMeccaList),
+                       Rendering::kInert, &findings);
   CaptureSink sink;
   OutputLine out(&sink, Rendering::kRaw, LineEnd::kLf);
   findings.write(&out, "", "");
