@@ -45,7 +45,7 @@ OTHER_PROGRAMS = {
 COMPOSED = {
     "more areas left out": ("more area", "left out"),
     "areas dropped": ("area", " dropped"),
-    "areas dropped (maxdrop": ("area", " dropped", " (maxdrop "),
+    "areas dropped (maxdrop": ("area", " dropped", "maxdrop"),
     "let through by --allow-drop": ("; let through by --", "allow-drop"),
 }
 

@@ -13,6 +13,7 @@
 #include "run/settings_keys.h"
 #include "settings/settings_lines.h"
 #include "text/decimal.h"
+#include "text/message_text.h"
 
 namespace plovix {
 
@@ -174,15 +175,15 @@ void DryRun::noteAreasFile() {
   const TomlMergeCounts& counts = oldAreas.merge->counts();
   for (size_t line : counts.repeatedDivisionLines) {
     findings_.add(Severity::kWarning, Findings::kAreasFile, line,
-                  "a [[division]] table with the key \"" + key +
+                  "a [[division]] table with the key \"" + quotedContent(key) +
                       "\" again; the revival lists the division twice");
   }
   if (counts.divisionFound && counts.divisionKey != key) {
     findings_.add(Severity::kWarning, Findings::kAreasFile, counts.divisionKeyLine,
-                  "key \"" + counts.divisionKey +
-                      "\" of the [[division]] table differs in case "
-                      "from ngdivision \"" +
-                      key + "\"; Plovix's areas carry \"" + counts.divisionKey +
+                  "key \"" + quotedContent(counts.divisionKey) +
+                      "\" of the [[division]] table differs in case from " +
+                      std::string(keyName(Key::kNgDivision)) + " \"" + quotedContent(key) +
+                      "\"; Plovix's areas carry \"" + quotedContent(counts.divisionKey) +
                       "\", as the revival's editor compares keys exactly");
   }
 }
@@ -191,10 +192,9 @@ void DryRun::noteAreaDrop(const AreaFindings& areas) {
   AreaDrop drop = measureAreaDrop(preparation_, areas.converted(), areas.leftOutOfAreasFile());
   if (!drop.beyondLimit()) return;
   if (allowDrop_) {
-    std::string message = dropCountsText(drop) + "; a run with --" + kAllowDropOptionName +
-                          " replaces them (maxdrop ";
-    appendDecimal(&message, drop.maxDrop);
-    findings_.add(Severity::kWarning, 1, 0, message + ")");
+    findings_.add(Severity::kWarning, 1, 0,
+                  dropCountsText(drop) + "; a run with --" + kAllowDropOptionName +
+                      " replaces them (" + maxDropText(drop) + ")");
     return;
   }
   // The run's own message: the run would stop with it.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "run/settings_keys.h"
 #include "text/cp437_from_utf8.h"
 #include "text/decimal.h"
 
@@ -79,9 +80,10 @@ void DescriptionFindings::noteUtf8Descriptions() {
     appendDecimal(&message, static_cast<int64_t>(utf8Descriptions_ - utf8Tags_.size()));
     message += " more";
   }
-  message +=
-      "); under charset cp437 callers see each of their bytes as a code page 437 character, "
-      "charset utf-8 shows them right";
+  std::string charset(keyName(Key::kCharset));
+  message += "); under " + charset + " " + std::string(kCharsetChoices[0]) +
+             " callers see each of their bytes as a code page 437 character, " + charset + " " +
+             std::string(kCharsetChoices[1]) + " shows them right";
   findings_->add(Severity::kWarning, firstUtf8_.file, firstUtf8_.line, message, firstUtf8_.order);
 }
 
@@ -97,12 +99,13 @@ void DescriptionFindings::noteLongTags() {
   message += " characters, so their rows run past the box; the longest, " +
              quoted(longestTag_, rendering_) + ", has ";
   appendDecimal(&message, static_cast<int64_t>(longestTag_.size()));
+  std::string tagWidth(keyName(Key::kTagWidth));
   if (longestTag_.size() <= table::kMaxTagWidth) {
-    message += ": tagwidth ";
+    message += ": " + tagWidth + " ";
     appendDecimal(&message, static_cast<int64_t>(longestTag_.size()));
     message += " holds it";
   } else {
-    message += ", more than any tagwidth holds: tagwidth ";
+    message += ", more than any " + tagWidth + " holds: " + tagWidth + " ";
     appendDecimal(&message, static_cast<int64_t>(table::kMaxTagWidth));
     message += " is the widest";
   }

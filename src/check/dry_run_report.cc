@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "run/settings_keys.h"
 #include "text/decimal.h"
 
 namespace plovix {
@@ -166,7 +167,7 @@ void DryRun::showNumbers() {
   const std::vector<NewNumber>& given = numbers.newNumbers();
   if (numbers.startedEmpty() && !given.empty()) {
     out_->writeLine("  the number file holds no number yet: " + counted(given.size(), "area") +
-                    " numbered from firstnr on, as without it");
+                    " numbered from " + std::string(keyName(Key::kFirstNr)) + " on, as without it");
   } else {
     for (const NewNumber& number : given) {
       std::string* line = out_->startLine();

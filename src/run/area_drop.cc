@@ -1,5 +1,7 @@
 #include "run/area_drop.h"
 
+#include "run/settings_keys.h"
+
 #include "run/run_preparation.h"
 #include "text/decimal.h"
 
@@ -44,11 +46,16 @@ std::string dropCountsText(const AreaDrop& drop) {
   return text;
 }
 
+std::string maxDropText(const AreaDrop& drop) {
+  std::string text(keyName(Key::kMaxDrop));
+  text.push_back(' ');
+  appendDecimal(&text, drop.maxDrop);
+  return text;
+}
+
 std::string dropRefusedReason(const AreaDrop& drop) {
-  std::string reason = dropCountsText(drop) + "; nothing replaced (maxdrop ";
-  appendDecimal(&reason, drop.maxDrop);
-  reason.append("; --").append(kAllowDropOptionName).append(" for this run)");
-  return reason;
+  return dropCountsText(drop) + "; nothing replaced (" + maxDropText(drop) + "; --" +
+         std::string(kAllowDropOptionName) + " for this run)";
 }
 
 }  // namespace plovix

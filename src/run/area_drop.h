@@ -47,6 +47,10 @@ struct AreaDrop {
 AreaDrop measureAreaDrop(const RunPreparation& preparation, size_t converted,
                          size_t leftOutOfAreasFile);
 
+// "maxdrop 50": the setting the run holds `drop` to, as the messages and
+// the log name it.
+std::string maxDropText(const AreaDrop& drop);
+
 // The counts of `drop`: "0 areas where the outputs hold 29".
 std::string dropCountsText(const AreaDrop& drop);
 

@@ -47,9 +47,7 @@ void appendDrop(const RunLogEntry& entry, std::string* line) {
   line->append(" of ").append(counted(static_cast<size_t>(drop.oldAreas), "area"));
   line->append(" dropped");
   if (!entry.dropRefused) return;
-  line->append(" (maxdrop ");
-  appendDecimal(line, drop.maxDrop);
-  line->push_back(')');
+  line->append(" (").append(maxDropText(drop)).push_back(')');
 }
 
 // "; gone: B 101, C 102 105": the tags whose numbers no area of this run
