@@ -5,6 +5,7 @@
 #include "output/control_file_writer.h"
 #include "output/ng_area_types.h"
 #include "output/render.h"
+#include "output/toml_line.h"
 #include "text/byte_classes.h"
 #include "text/eight_bytes.h"
 #include "text/output_line.h"
@@ -21,8 +22,9 @@ constexpr std::string_view kFileList = "files.bbs";
 constexpr size_t kNgPathBuffer = 120;
 // A path this long leaves too little room for any folder of the revival.
 constexpr size_t kNgPathRoom = 100;
-// The revival reads lines into a buffer of this size.
-constexpr size_t kNgLineRoom = 4096;
+// The revival reads lines into a buffer of this size: a line, its line
+// end and the closing zero byte.
+constexpr size_t kNgLineRoom = kRevivalLineLimit + 2;
 // The revival keeps an area's strings, each with a closing zero byte and one
 // zero byte before them, in a record of this size.
 constexpr size_t kNgAreaRecord = 960;
@@ -184,14 +186,18 @@ std::string_view refusalOf(size_t longestLine, size_t division, size_t name, siz
 
 }  // namespace
 
-std::string ngDescription(const AreaDefinition& area, const NgSettings& settings, bool* cut) {
+std::string_view ngDescriptionText(const AreaDefinition& area, const NgSettings& settings,
+                                   std::string* room) {
   // Named by tag, the list shows the tag already; the text gets all the room.
-  if (settings.naming == NgNaming::kTag) {
-    return ngSafeText(area.description, settings.descriptionWidth, cut, settings.utf8SafeCut);
-  }
-  std::string desc;
-  assignDescText(area, &desc);
-  return ngSafeText(desc, settings.descriptionWidth, cut, settings.utf8SafeCut);
+  if (settings.naming == NgNaming::kTag) return area.description;
+  assignDescText(area, room);
+  return *room;
+}
+
+std::string ngDescription(const AreaDefinition& area, const NgSettings& settings, bool* cut) {
+  std::string room;
+  return ngSafeText(ngDescriptionText(area, settings, &room), settings.descriptionWidth, cut,
+                    settings.utf8SafeCut);
 }
 
 std::string ngSafeText(std::string_view text, size_t width, bool* cut, bool utf8Whole) {
@@ -243,12 +249,8 @@ char* AreasFileText::putDescription(char* at, std::string_view description,
 }
 
 size_t AreasFileText::prepare(const AreaDefinition& area, std::string_view name) {
-  description_ = area.description;
-  if (settings_.naming != NgNaming::kTag) {
-    releaseHugeRoom(&descText_);
-    assignDescText(area, &descText_);
-    description_ = descText_;
-  }
+  releaseHugeRoom(&descText_);
+  description_ = ngDescriptionText(area, settings_, &descText_);
   // To the revival the level is one word; blanks around it are not part of it.
   acs_ = withoutBlanksAround(area.accessLevel);
   releaseHugeRoom(&download_);

@@ -23,6 +23,11 @@ namespace plovix {
 std::string ngDescription(const AreaDefinition& area, const NgSettings& settings,
                           bool* cut = nullptr);
 
+// The text ngDescription makes safe: the description, or the Desc text put
+// into `room`.
+std::string_view ngDescriptionText(const AreaDefinition& area, const NgSettings& settings,
+                                   std::string* room);
+
 // `text` with every byte the revival's display expander would act on
 // defused, cut to `width` bytes without splitting an escape (nor, with
 // `utf8Whole`, a well-formed UTF-8 character); `cut` as ngDescription's.
