@@ -59,8 +59,10 @@ double now() {
 }
 
 // Opens the lock file at `path` into `fd` as this user's own: never through
-// a link, never another user's file.
-Status openLockFile(const std::string& path, bool create, int* fd) {
+// a link, never another user's file; `missing` tells a file that is not
+// there (and is not made).
+Status openLockFile(const std::string& path, bool create, int* fd, bool* missing) {
+  *missing = false;
   int flags = O_RDWR | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK | (create ? O_CREAT : 0);
   std::string reached = path;
   if (runsAsRoot()) {
@@ -68,7 +70,10 @@ Status openLockFile(const std::string& path, bool create, int* fd) {
     if (!walked.ok()) return walked;
   }
   *fd = ::open(reached.c_str(), flags, 0600);
-  if (*fd < 0) return errnoStatus(errno);
+  if (*fd < 0) {
+    *missing = errno == ENOENT;
+    return errnoStatus(errno);
+  }
   struct stat info;
   if (::fstat(*fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
     ::close(*fd);
@@ -91,10 +96,11 @@ LockResult PosixEnv::lockFolders(const std::vector<std::string>& folders, int se
   for (const std::string& folder : std::set<std::string>(folders.begin(), folders.end())) {
     std::string path = (folder == "/" ? "" : folder) + "/" + std::string(kLockFileName);
     int fd = -1;
-    Status why = openLockFile(path, create, &fd);
+    bool missing = false;
+    Status why = openLockFile(path, create, &fd, &missing);
     if (!why.ok()) {
       // Without a lock file yet, a look finds the folder free.
-      if (!create && why.reason() == "No such file or directory") continue;
+      if (!create && missing) continue;
       if (result.outcome == LockOutcome::kHeld) {
         result.outcome = LockOutcome::kUnlockable;
         result.folder = folder;

@@ -129,6 +129,8 @@ bool RunPreparation::lockOutputs() {
     folders.push_back(place.folder);
   }
   lock_ = env_->lockFolders(folders, rehearsal ? 0 : kLockWaitSeconds, !rehearsal, &heldLock_);
+  // A rehearsal only looks: a run started beside it must not wait for it.
+  if (rehearsal) heldLock_.reset();
   return rehearsal || lock_.outcome != LockOutcome::kBusy;
 }
 

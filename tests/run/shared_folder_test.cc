@@ -435,5 +435,31 @@ TEST(SharedFolder, ReadersCannotHoldTheLock) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
+// --check only looks at the lock: one that waits for its input (here a
+// FIFO whose writer stalls) keeps no run beside it waiting.
+TEST(SharedFolder, ACheckThatWaitsHoldsNoLock) {
+  ScratchDirectory dir;
+  dir.copyFilesFrom(testDataPath("e2e/realistic"));
+  ASSERT_EQ(dir.run({"-q"}).exitStatus, 0);
+  ASSERT_EQ(::mkfifo(dir.pathOf("waiting.cfg").c_str(), 0600), 0);
+  std::string settings = dir.readFile("plovix.cfg").value_or("");
+  dir.writeFile("check.cfg", "ttickcfg waiting.cfg\n" + settings);
+  // Open at both ends here, the check opens it at once; the first block of
+  // lines lets it through its preparation, and it waits for the rest.
+  int fifo = ::open(dir.pathOf("waiting.cfg").c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(fifo, 0);
+  std::string lines;
+  while (lines.size() < 60000) lines += "Area WAITING /srv/files/waiting/ Files\r\n";
+  ASSERT_EQ(::write(fifo, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+  int check = dir.start({"--check", "check.cfg"});
+  ::usleep(300 * 1000);
+  auto start = std::chrono::steady_clock::now();
+  ProgramRun run = dir.run({"-q"});
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  ::close(fifo);
+  waitForExit(check);
+}
+
 }  // namespace
 }  // namespace plovix
